@@ -1,0 +1,9 @@
+#include "components/registration.h"
+
+#include "components/buffer.h"
+#include "components/sample.h"
+
+void registerComponents(automation::Registry &registry) {
+    registry.add<Sample>(QString::fromLatin1(kSampleProgId));
+    registry.add<Buffer>(QString::fromLatin1(kBufferProgId));
+}

@@ -1,0 +1,135 @@
+#include "platform/automation.h"
+
+#include <QDateTime>
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+namespace automation {
+
+Error::Error(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QString Error::message() const { return QString::fromStdString(what()); }
+
+namespace {
+
+Error noMember(const QString &progId, const QString &member) {
+    return Error(QStringLiteral("Object '%1' has no member '%2'").arg(progId, member));
+}
+
+// Members that every QObject has (objectName, deleteLater, ...) are not the component's.
+bool isComponentMember(int index, int inheritedCount) { return index >= inheritedCount; }
+
+// Members run through the instance's own meta-call rather than QtCore's invoke helpers,
+// so that an error raised by a component unwinds through our code alone.
+void dispatch(QObject &instance, QMetaObject::Call call, int index, void **argv,
+              const QString &where) {
+    try {
+        instance.qt_metacall(call, index, argv);
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("%1: %2").arg(where, error.message()));
+    }
+}
+
+QMetaProperty findProperty(const QObject &instance, const QString &progId, const QString &name) {
+    const QMetaObject *meta = instance.metaObject();
+    const int index = meta->indexOfProperty(name.toUtf8().constData());
+    if (!isComponentMember(index, QObject::staticMetaObject.propertyCount()))
+        throw noMember(progId, name);
+    return meta->property(index);
+}
+
+QMetaMethod findMethod(const QObject &instance, const QString &progId, const QString &name) {
+    const QMetaObject *meta = instance.metaObject();
+    const QByteArray wanted = name.toUtf8();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Method && method.name() == wanted &&
+            method.parameterCount() == 1)
+            return method;
+    }
+    throw noMember(progId, name);
+}
+
+} // namespace
+
+Object::Object(std::shared_ptr<QObject> instance, QString progId)
+    : m_instance(std::move(instance)), m_progId(std::move(progId)) {}
+
+QVariant Object::get(const QString &property) const {
+    const QMetaProperty meta = findProperty(*m_instance, m_progId, property);
+    if (!meta.isReadable())
+        throw noMember(m_progId, property);
+    QVariant value(meta.metaType());
+    void *argv[] = {value.data()};
+    dispatch(*m_instance, QMetaObject::ReadProperty, meta.propertyIndex(), argv,
+             m_progId + u'.' + property);
+    return value;
+}
+
+void Object::set(const QString &property, const QVariant &value) const {
+    const QMetaProperty meta = findProperty(*m_instance, m_progId, property);
+    if (!meta.isWritable())
+        throw Error(QStringLiteral("Property '%1' of '%2' is read-only").arg(property, m_progId));
+    requireKind(value, meta.metaType(), property);
+    QVariant copy = value;
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {copy.data(), &copy, &status, &flags};
+    dispatch(*m_instance, QMetaObject::WriteProperty, meta.propertyIndex(), argv,
+             m_progId + u'.' + property);
+}
+
+void Object::call(const QString &method, QVariant &argument) const {
+    const QMetaMethod meta = findMethod(*m_instance, m_progId, method);
+    QVariant copy;
+    void *passed = &argument;
+    if (meta.parameterTypeName(0) != "QVariant&") {
+        requireKind(argument, meta.parameterMetaType(0), method);
+        copy = argument;
+        passed = copy.data();
+    }
+    void *argv[] = {nullptr, passed};
+    dispatch(*m_instance, QMetaObject::InvokeMetaMethod, meta.methodIndex(), argv,
+             m_progId + u'.' + method);
+}
+
+void Registry::add(const QString &progId, Factory factory) {
+    m_factories.insert(progId, std::move(factory));
+}
+
+Object Registry::create(const QString &progId) const {
+    const auto factory = m_factories.constFind(progId);
+    if (factory == m_factories.cend())
+        throw Error(QStringLiteral("Cannot create object '%1': no such class").arg(progId));
+    return Object(std::shared_ptr<QObject>((*factory)()), progId);
+}
+
+QString describeKind(QMetaType type) {
+    switch (type.id()) {
+    case QMetaType::QString:
+        return QStringLiteral("a text");
+    case QMetaType::QDateTime:
+        return QStringLiteral("a date in the years %1 to %2").arg(kFirstYear).arg(kLastYear);
+    case QMetaType::Short:
+        return QStringLiteral("a signed 16-bit integer");
+    case QMetaType::QByteArray:
+        return QStringLiteral("an array of bytes");
+    default:
+        if (type == QMetaType::fromType<Object>())
+            return QStringLiteral("an object reference");
+        return QString::fromUtf8(type.name());
+    }
+}
+
+void requireKind(const QVariant &value, QMetaType type, const QString &member) {
+    bool matches = value.metaType() == type;
+    if (matches && type.id() == QMetaType::QDateTime) {
+        const QDateTime date = value.toDateTime();
+        matches = date.isValid() && date.date().year() >= kFirstYear &&
+                  date.date().year() <= kLastYear;
+    }
+    if (!matches)
+        throw Error(QStringLiteral("Type mismatch: '%1' takes %2").arg(member, describeKind(type)));
+}
+
+} // namespace automation

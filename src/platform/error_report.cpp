@@ -1,0 +1,33 @@
+#include "platform/error_report.h"
+
+#include "platform/automation.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+void reportFatalError(const QString &title, const QString &message) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
+    box.exec();
+    // End at once: no handler may go on after a failed one, and no destructor runs
+    // against the half-updated state it left.
+    std::_Exit(EXIT_FAILURE);
+}
+
+Application::Application(int &argc, char **argv, QString errorTitle)
+    : QApplication(argc, argv), m_errorTitle(std::move(errorTitle)) {}
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const automation::Error &error) {
+        reportFatalError(m_errorTitle, error.message());
+    }
+}
+
+} // namespace platform
