@@ -1,9 +1,10 @@
 #include "components/registration.h"
 #include "platform/error_report.h"
+#include "workflow/program.h"
 
 int main(int argc, char **argv) {
-    platform::Application app(argc, argv, QStringLiteral("Form1"));
+    platform::Application app(argc, argv, QString::fromLatin1(kErrorReportTitle));
     automation::Registry registry;
     registerComponents(registry);
-    return 0;
+    return runForm1(registry);
 }

@@ -60,7 +60,8 @@ private slots:
             m_registry.create(QStringLiteral("Foo.Bar"));
             QFAIL("created an unregistered class");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("Cannot create object 'Foo.Bar': no such class"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Cannot create object 'Foo.Bar': no such class"));
         }
     }
 
@@ -124,13 +125,20 @@ private slots:
     void missingMemberIsNamed_data() {
         QTest::addColumn<QString>("use");
         QTest::addColumn<QString>("member");
-        QTest::newRow("read") << "get" << "Nmae";
-        QTest::newRow("set") << "set" << "Nmae";
-        QTest::newRow("call") << "call" << "Nmae";
-        QTest::newRow("QObject's own property") << "get" << "objectName";
-        QTest::newRow("QObject's own method") << "call" << "deleteLater";
-        QTest::newRow("a property is not a method") << "call" << "Text";
-        QTest::newRow("a method is not a property") << "get" << "Replace";
+        QTest::newRow("read") << "get"
+                              << "Nmae";
+        QTest::newRow("set") << "set"
+                             << "Nmae";
+        QTest::newRow("call") << "call"
+                              << "Nmae";
+        QTest::newRow("QObject's own property") << "get"
+                                                << "objectName";
+        QTest::newRow("QObject's own method") << "call"
+                                              << "deleteLater";
+        QTest::newRow("a property is not a method") << "call"
+                                                    << "Text";
+        QTest::newRow("a method is not a property") << "get"
+                                                    << "Replace";
     }
     void missingMemberIsNamed() {
         QFETCH(QString, use);
@@ -155,10 +163,13 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
-        const QString integer = QStringLiteral("Type mismatch: 'Count' takes a signed 16-bit integer");
-        const QString date = QStringLiteral("Type mismatch: 'When' takes a date in the years 100 to 9999");
+        const QString integer =
+            QStringLiteral("Type mismatch: 'Count' takes a signed 16-bit integer");
+        const QString date =
+            QStringLiteral("Type mismatch: 'When' takes a date in the years 100 to 9999");
         QTest::newRow("int for a 16-bit integer") << "Count" << QVariant(5) << integer;
-        QTest::newRow("text for a 16-bit integer") << "Count" << QVariant(QStringLiteral("5")) << integer;
+        QTest::newRow("text for a 16-bit integer")
+            << "Count" << QVariant(QStringLiteral("5")) << integer;
         QTest::newRow("empty for a 16-bit integer") << "Count" << QVariant() << integer;
         QTest::newRow("text for a date") << "When" << QVariant(QStringLiteral("1/1/96")) << date;
         QTest::newRow("invalid date") << "When" << QVariant(QDateTime()) << date;
@@ -166,10 +177,12 @@ private slots:
         QTest::newRow("year 10000") << "When" << QVariant(utc(10000, 1, 1)) << date;
         QTest::newRow("bytes for a text") << "Text" << QVariant(QByteArray("a"))
                                           << QStringLiteral("Type mismatch: 'Text' takes a text");
-        QTest::newRow("text for an object") << "Other" << QVariant(QStringLiteral("obj"))
-                                            << QStringLiteral("Type mismatch: 'Other' takes an object reference");
-        QTest::newRow("read-only") << "Fixed" << QVariant::fromValue<qint16>(1)
-                                   << QStringLiteral("Property 'Fixed' of 'Test.Probe' is read-only");
+        QTest::newRow("text for an object")
+            << "Other" << QVariant(QStringLiteral("obj"))
+            << QStringLiteral("Type mismatch: 'Other' takes an object reference");
+        QTest::newRow("read-only")
+            << "Fixed" << QVariant::fromValue<qint16>(1)
+            << QStringLiteral("Property 'Fixed' of 'Test.Probe' is read-only");
     }
     void wrongKindIsATypeMismatch() {
         QFETCH(QString, property);

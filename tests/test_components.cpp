@@ -13,7 +13,9 @@ QDateTime utc(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
 }
 
-QVariant years(int value) { return QVariant::fromValue(static_cast<qint16>(value)); }
+QVariant years(int value) {
+    return QVariant::fromValue(static_cast<qint16>(value));
+}
 
 } // namespace
 
@@ -38,7 +40,6 @@ private:
         return {object.get(QStringLiteral("Name")), object.get(QStringLiteral("DateOfBirth")),
                 object.get(QStringLiteral("YearsService"))};
     }
-
 
     // Writes source's CommArea into a fresh buffer and reads it into target.
     void roundTrip(const Object &source, const Object &target) const {
@@ -100,14 +101,14 @@ private slots:
         QTest::addColumn<QString>("field");
         const QByteArray name = QByteArray(30, '\x40');
         QTest::newRow("short") << QByteArray(36, '\x40') << "SAMPLE-YEARS-SERVICE at offset 35";
-        QTest::newRow("bad nibble") << name + QByteArray::fromHex("01996A101F0000")
-                                    << "SAMPLE-DATE-OF-BIRTH at offset 30";
+        QTest::newRow("bad nibble")
+            << name + QByteArray::fromHex("01996A101F0000") << "SAMPLE-DATE-OF-BIRTH at offset 30";
         QTest::newRow("sign D") << name + QByteArray::fromHex("019960101D0000")
                                 << "SAMPLE-DATE-OF-BIRTH at offset 30";
         QTest::newRow("month 13") << name + QByteArray::fromHex("019961301F0000")
                                   << "SAMPLE-DATE-OF-BIRTH at offset 30";
-        QTest::newRow("30 February") << name + QByteArray::fromHex("019960230F0000")
-                                     << "SAMPLE-DATE-OF-BIRTH at offset 30";
+        QTest::newRow("30 February")
+            << name + QByteArray::fromHex("019960230F0000") << "SAMPLE-DATE-OF-BIRTH at offset 30";
     }
     void malformedCommAreaLeavesTheObjectUntouched() {
         QFETCH(QByteArray, data);
@@ -121,8 +122,9 @@ private slots:
             target.call(QStringLiteral("BuildObject"), carrier);
             QFAIL("a malformed CommArea was taken");
         } catch (const Error &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral("MoxBOS.Sample.BuildObject: ") + field),
-                     qPrintable(error.message()));
+            QVERIFY2(
+                error.message().startsWith(QStringLiteral("MoxBOS.Sample.BuildObject: ") + field),
+                qPrintable(error.message()));
         }
         QCOMPARE(record(target), before);
     }
@@ -130,10 +132,12 @@ private slots:
     void onlyABufferCarriesACommArea_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QVariant>("argument");
-        QTest::newRow("text to BuildMoxOBuf") << "BuildMoxOBuf" << QVariant(QStringLiteral("buffer"));
+        QTest::newRow("text to BuildMoxOBuf")
+            << "BuildMoxOBuf" << QVariant(QStringLiteral("buffer"));
         QTest::newRow("empty to BuildMoxOBuf") << "BuildMoxOBuf" << QVariant();
         QTest::newRow("object to BuildMoxOBuf") << "BuildMoxOBuf" << QVariant::fromValue(sample());
-        QTest::newRow("null reference to BuildObject") << "BuildObject" << QVariant::fromValue(Object());
+        QTest::newRow("null reference to BuildObject")
+            << "BuildObject" << QVariant::fromValue(Object());
         QTest::newRow("object to BuildObject") << "BuildObject" << QVariant::fromValue(sample());
     }
     void onlyABufferCarriesACommArea() {
@@ -147,7 +151,8 @@ private slots:
             QFAIL("a value that is not a buffer was taken for one");
         } catch (const Error &error) {
             QCOMPARE(error.message(),
-                     QStringLiteral("MoxBOS.Sample.%1: Type mismatch: '%1' takes a Mox.Buffer").arg(method));
+                     QStringLiteral("MoxBOS.Sample.%1: Type mismatch: '%1' takes a Mox.Buffer")
+                         .arg(method));
         }
         QCOMPARE(record(bo), before);
     }
@@ -156,8 +161,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("empty") << QString() << QByteArray();
-        QTest::newRow("text") << QStringLiteral("Your Name") << QByteArray::fromHex("E896A49940D5819485");
-        QTest::newRow("outside the code page") << QStringLiteral("€ł日") << QByteArray::fromHex("6F6F6F");
+        QTest::newRow("text") << QStringLiteral("Your Name")
+                              << QByteArray::fromHex("E896A49940D5819485");
+        QTest::newRow("outside the code page")
+            << QStringLiteral("€ł日") << QByteArray::fromHex("6F6F6F");
         QTest::newRow("longest") << QString(32767, u'a') << QByteArray(32767, '\x81');
     }
     void setStringFillsTheBuffer() {

@@ -11,4 +11,6 @@ void Buffer::setData(const QByteArray &bytes) {
     m_bytes = bytes;
 }
 
-void Buffer::SetString(const QString &text) { setData(ebcdic037::encode(text)); }
+void Buffer::SetString(const QString &text) {
+    setData(ebcdic037::encode(text));
+}

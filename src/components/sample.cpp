@@ -18,13 +18,14 @@ automation::Object bufferArgument(const QVariant &argument, const QString &metho
 
 void Sample::BuildMoxOBuf(QVariant &buffer) {
     bufferArgument(buffer, QStringLiteral("BuildMoxOBuf"))
-        .set(QStringLiteral("Data"),
-             encodeSampleCommArea({m_name, m_dateOfBirth, m_yearsService}));
+        .set(QStringLiteral("Data"), encodeSampleCommArea({m_name, m_dateOfBirth, m_yearsService}));
 }
 
 void Sample::BuildObject(QVariant &buffer) {
-    const SampleRecord record = decodeSampleCommArea(
-        bufferArgument(buffer, QStringLiteral("BuildObject")).get(QStringLiteral("Data")).toByteArray());
+    const SampleRecord record =
+        decodeSampleCommArea(bufferArgument(buffer, QStringLiteral("BuildObject"))
+                                 .get(QStringLiteral("Data"))
+                                 .toByteArray());
     m_name = record.name;
     m_dateOfBirth = record.dateOfBirth;
     m_yearsService = record.yearsService;

@@ -15,9 +15,12 @@ namespace {
 constexpr unsigned char kUnsignedSign = 0xF;
 constexpr unsigned char kPositiveSign = 0xC;
 
-QString hex(QByteArrayView bytes) { return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper()); }
+QString hex(QByteArrayView bytes) {
+    return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
+}
 
-[[noreturn]] void fieldError(const CommAreaField &field, QByteArrayView bytes, const QString &reason) {
+[[noreturn]] void fieldError(const CommAreaField &field, QByteArrayView bytes,
+                             const QString &reason) {
     QString message = QStringLiteral("%1 at offset %2: %3")
                           .arg(QLatin1StringView(field.name.data(), field.name.size()))
                           .arg(field.offset)
@@ -80,10 +83,12 @@ QDateTime decodeDate(QByteArrayView bytes) {
 void requireLength(const QByteArray &commArea) {
     for (const CommAreaField &field : kFields) {
         if (commArea.size() < field.offset + field.length)
-            fieldError(field, QByteArrayView(commArea).sliced(std::min<qsizetype>(field.offset, commArea.size())),
-                       QStringLiteral("the CommArea has %1 of its %2 bytes")
-                           .arg(commArea.size())
-                           .arg(kLength));
+            fieldError(
+                field,
+                QByteArrayView(commArea).sliced(std::min<qsizetype>(field.offset, commArea.size())),
+                QStringLiteral("the CommArea has %1 of its %2 bytes")
+                    .arg(commArea.size())
+                    .arg(kLength));
     }
 }
 
@@ -96,8 +101,9 @@ QByteArray encodeSampleCommArea(const SampleRecord &record) {
     std::copy(name.begin(), name.end(), fieldStart(commArea, kName));
 
     const QDate date = record.dateOfBirth.date();
-    encodeUnsignedPacked(fieldStart(commArea, kDateOfBirth), kDateOfBirth.length,
-                 static_cast<quint64>(date.year() * 10000 + date.month() * 100 + date.day()));
+    encodeUnsignedPacked(
+        fieldStart(commArea, kDateOfBirth), kDateOfBirth.length,
+        static_cast<quint64>(date.year() * 10000 + date.month() * 100 + date.day()));
 
     qToBigEndian(record.yearsService, fieldStart(commArea, kYearsService));
     return commArea;

@@ -8,7 +8,9 @@ namespace automation {
 
 Error::Error(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-QString Error::message() const { return QString::fromStdString(what()); }
+QString Error::message() const {
+    return QString::fromStdString(what());
+}
 
 namespace {
 
@@ -17,7 +19,9 @@ Error noMember(const QString &progId, const QString &member) {
 }
 
 // Members that every QObject has (objectName, deleteLater, ...) are not the component's.
-bool isComponentMember(int index, int inheritedCount) { return index >= inheritedCount; }
+bool isComponentMember(int index, int inheritedCount) {
+    return index >= inheritedCount;
+}
 
 // Members run through the instance's own meta-call rather than QtCore's invoke helpers,
 // so that an error raised by a component unwinds through our code alone.
@@ -28,6 +32,13 @@ void dispatch(QObject &instance, QMetaObject::Call call, int index, void **argv,
     } catch (const Error &error) {
         throw Error(QStringLiteral("%1: %2").arg(where, error.message()));
     }
+}
+
+// A reference that holds no instance, as one that a callee cleared.
+QObject &instanceOf(const std::shared_ptr<QObject> &instance) {
+    if (!instance)
+        throw Error(QStringLiteral("Object variable not set"));
+    return *instance;
 }
 
 QMetaProperty findProperty(const QObject &instance, const QString &progId, const QString &name) {
@@ -56,7 +67,7 @@ Object::Object(std::shared_ptr<QObject> instance, QString progId)
     : m_instance(std::move(instance)), m_progId(std::move(progId)) {}
 
 QVariant Object::get(const QString &property) const {
-    const QMetaProperty meta = findProperty(*m_instance, m_progId, property);
+    const QMetaProperty meta = findProperty(instanceOf(m_instance), m_progId, property);
     if (!meta.isReadable())
         throw noMember(m_progId, property);
     QVariant value(meta.metaType());
@@ -67,7 +78,7 @@ QVariant Object::get(const QString &property) const {
 }
 
 void Object::set(const QString &property, const QVariant &value) const {
-    const QMetaProperty meta = findProperty(*m_instance, m_progId, property);
+    const QMetaProperty meta = findProperty(instanceOf(m_instance), m_progId, property);
     if (!meta.isWritable())
         throw Error(QStringLiteral("Property '%1' of '%2' is read-only").arg(property, m_progId));
     requireKind(value, meta.metaType(), property);
@@ -80,7 +91,7 @@ void Object::set(const QString &property, const QVariant &value) const {
 }
 
 void Object::call(const QString &method, QVariant &argument) const {
-    const QMetaMethod meta = findMethod(*m_instance, m_progId, method);
+    const QMetaMethod meta = findMethod(instanceOf(m_instance), m_progId, method);
     QVariant copy;
     void *passed = &argument;
     if (meta.parameterTypeName(0) != "QVariant&") {
@@ -125,8 +136,8 @@ void requireKind(const QVariant &value, QMetaType type, const QString &member) {
     bool matches = value.metaType() == type;
     if (matches && type.id() == QMetaType::QDateTime) {
         const QDateTime date = value.toDateTime();
-        matches = date.isValid() && date.date().year() >= kFirstYear &&
-                  date.date().year() <= kLastYear;
+        matches =
+            date.isValid() && date.date().year() >= kFirstYear && date.date().year() <= kLastYear;
     }
     if (!matches)
         throw Error(QStringLiteral("Type mismatch: '%1' takes %2").arg(member, describeKind(type)));

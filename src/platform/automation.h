@@ -44,7 +44,9 @@ public:
     // may replace what it holds; a parameter of another type receives a checked copy.
     void call(const QString &method, QVariant &argument) const;
 
-    friend bool operator==(const Object &a, const Object &b) { return a.m_instance == b.m_instance; }
+    friend bool operator==(const Object &a, const Object &b) {
+        return a.m_instance == b.m_instance;
+    }
 
 private:
     std::shared_ptr<QObject> m_instance;

@@ -1,0 +1,169 @@
+#include "platform/date_conversions.h"
+
+#include "platform/automation.h"
+#include "platform/date_tokens.h"
+#include "platform/locale_date_conventions.h"
+#include "platform/time_of_day.h"
+
+namespace conversions {
+namespace {
+
+using Kind = DateToken::Kind;
+
+// Two-digit years below this are in the 2000s, the others in the 1900s.
+constexpr int kCenturyPivot = 30;
+
+std::optional<int> yearOf(const DateToken &token) {
+    const int value = token.text.toInt();
+    if (token.text.size() == 2)
+        return value < kCenturyPivot ? 2000 + value : 1900 + value;
+    if (token.text.size() == 4)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> dayOrMonthOf(const DateToken &token) {
+    if (token.text.size() > 2)
+        return std::nullopt;
+    return token.text.toInt();
+}
+
+std::optional<QDate> makeDate(const DateToken &yearToken, std::optional<int> month,
+                              const DateToken &dayToken) {
+    const std::optional<int> year = yearOf(yearToken);
+    const std::optional<int> day = dayOrMonthOf(dayToken);
+    if (!year || !month || !day || *year < automation::kFirstYear || *year > automation::kLastYear)
+        return std::nullopt;
+    const QDate date(*year, *month, *day);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+std::optional<QDate> readInOrder(const std::array<DateToken, 3> &fields, DateOrder order) {
+    const DateToken *day = nullptr;
+    const DateToken *month = nullptr;
+    const DateToken *year = nullptr;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        switch (order[i]) {
+        case DateField::Day:
+            day = &fields[i];
+            break;
+        case DateField::Month:
+            month = &fields[i];
+            break;
+        case DateField::Year:
+            year = &fields[i];
+            break;
+        }
+    }
+    return makeDate(*year, dayOrMonthOf(*month), *day);
+}
+
+// The separator of a date written in numbers, blanks removed, where it is one that such a
+// date may use.
+std::optional<QString> numericSeparator(const DateToken &token, const QString &localeSeparator) {
+    QString separator = token.text.toString();
+    separator.removeIf([](QChar c) { return c.isSpace(); });
+    if (separator == u"/" || separator == u"-" || separator == u"." || separator == localeSeparator)
+        return separator;
+    return std::nullopt;
+}
+
+std::optional<QDate> readNumericDate(const QList<DateToken> &tokens, const QLocale &locale) {
+    const QString localeSeparator = dateSeparator(locale);
+    const std::optional<QString> first = numericSeparator(tokens[1], localeSeparator);
+    if (!first || first != numericSeparator(tokens[3], localeSeparator))
+        return std::nullopt;
+    const std::array<DateToken, 3> fields{tokens[0], tokens[2], tokens[4]};
+    QList<DateOrder> orders{shortDateOrder(locale), kDayMonthYear, kMonthDayYear};
+    if (fields[0].text.size() == 4)
+        orders.append(kYearMonthDay);
+    for (const DateOrder &order : orders) {
+        if (const std::optional<QDate> date = readInOrder(fields, order))
+            return date;
+    }
+    return std::nullopt;
+}
+
+// Three fields with a separator between each two: "1/1/96", "1 Jan 1996", "Jan 1, 1996".
+std::optional<QDate> readDate(const QList<DateToken> &tokens, const QLocale &locale) {
+    if (tokens.size() != 5 || tokens[1].kind != Kind::Separator ||
+        tokens[3].kind != Kind::Separator)
+        return std::nullopt;
+    const DateToken &first = tokens[0];
+    const DateToken &second = tokens[2];
+    const DateToken &third = tokens[4];
+    if (third.kind != Kind::Number)
+        return std::nullopt;
+    if (first.kind == Kind::Number && second.kind == Kind::Number)
+        return readNumericDate(tokens, locale);
+    if (first.kind == Kind::MonthName && second.kind == Kind::Number)
+        return makeDate(third, first.month, second);
+    if (first.kind == Kind::Number && second.kind == Kind::MonthName)
+        return first.text.size() == 4 ? makeDate(first, second.month, third)
+                                      : makeDate(third, second.month, first);
+    return std::nullopt;
+}
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDate(const QString &text, const QLocale &locale) {
+    const QString trimmed = text.trimmed();
+    const std::optional<DateAndTimeText> parts = splitTimeOfDay(trimmed, locale);
+    if (!parts)
+        return std::nullopt;
+    const std::optional<QList<DateToken>> tokens = tokenizeDate(parts->date, locale);
+    if (!tokens)
+        return std::nullopt;
+    const std::optional<QDate> date = readDate(*tokens, locale);
+    if (!date)
+        return std::nullopt;
+    return QDateTime(*date, parts->time.value_or(QTime(0, 0)), Qt::UTC);
+}
+
+bool isDate(const QString &text, const QLocale &locale) {
+    return parseDate(text, locale).has_value();
+}
+
+QDateTime toDate(const QString &text, const QLocale &locale) {
+    const std::optional<QDateTime> date = parseDate(text, locale);
+    if (!date)
+        throw automation::Error(QStringLiteral("Type mismatch: '%1' is not a date").arg(text));
+    return *date;
+}
+
+QString formatDate(const QDateTime &date, QStringView pattern, const QLocale &locale) {
+    const QDate day = date.date();
+    QString text;
+    for (qsizetype pos = 0; pos < pattern.size();) {
+        const QStringView rest = pattern.sliced(pos);
+        qsizetype consumed = 1;
+        if (rest.startsWith(u"yyyy")) {
+            text += QStringLiteral("%1").arg(day.year(), 4, 10, QChar(u'0'));
+            consumed = 4;
+        } else if (rest.startsWith(u"yy")) {
+            text += twoDigits(day.year() % 100);
+            consumed = 2;
+        } else if (rest.startsWith(u"mmm")) {
+            text += locale.monthName(day.month(), QLocale::ShortFormat);
+            consumed = 3;
+        } else if (rest.startsWith(u"mm")) {
+            text += twoDigits(day.month());
+            consumed = 2;
+        } else if (rest.startsWith(u"dd")) {
+            text += twoDigits(day.day());
+            consumed = 2;
+        } else if (rest.front() == u'/') {
+            text += dateSeparator(locale);
+        } else {
+            text += rest.front();
+        }
+        pos += consumed;
+    }
+    return text;
+}
+
+} // namespace conversions

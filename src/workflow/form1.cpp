@@ -1,0 +1,203 @@
+#include "workflow/form1.h"
+
+#include "platform/date_conversions.h"
+#include "platform/number_conversions.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+using automation::Object;
+
+namespace {
+
+const QString kSampleClass = QStringLiteral("MoxBOS.Sample");
+const QString kBufferClass = QStringLiteral("Mox.Buffer");
+
+const QString kPromptReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
+const QString kPromptReadyForObject2 =
+    QStringLiteral("Click 'Build Business Object' to build a business object from the CommArea");
+
+const QString kTextBoxDatePattern = QStringLiteral("dd/mm/yy");
+const QString kSummaryDatePattern = QStringLiteral("dd mmm yyyy");
+
+// Where the window asks to be placed, in pixels (1350, 1425 twips).
+constexpr QPoint kWindowPosition(90, 95);
+
+// Reads a property and holds the component to the kind it promises.
+template <class T> T read(const Object &object, const QString &member) {
+    const QVariant value = object.get(member);
+    automation::requireKind(value, QMetaType::fromType<T>(), member);
+    return value.value<T>();
+}
+
+} // namespace
+
+Form1::Form1(const automation::Registry &registry, QWidget *parent)
+    : QWidget(parent), m_registry(registry) {
+    m_ui.setupUi(this);
+    move(kWindowPosition);
+    connectHandlers();
+    formLoad();
+}
+
+void Form1::connectHandlers() {
+    const auto unlessReturningFocus = [this](void (Form1::*handler)()) {
+        return [this, handler] {
+            if (!m_returningFocus)
+                (this->*handler)();
+        };
+    };
+    connect(m_ui.txtName, &TextBox::lostFocus, this,
+            unlessReturningFocus(&Form1::txtNameLostFocus));
+    connect(m_ui.txtDOB, &TextBox::lostFocus, this, unlessReturningFocus(&Form1::txtDOBLostFocus));
+    connect(m_ui.txtYears, &TextBox::lostFocus, this,
+            unlessReturningFocus(&Form1::txtYearsLostFocus));
+    connect(m_ui.lblBO1Content, &DisplayLine::clicked, this, &Form1::lblBO1ContentClick);
+    connect(m_ui.lblBO2Content, &DisplayLine::clicked, this, &Form1::lblBO2ContentClick);
+    connect(m_ui.lblCommAreaContent, &DisplayLine::clicked, this, &Form1::lblCommAreaContentClick);
+    connect(m_ui.cmdBuildComm, &QPushButton::clicked, this, &Form1::cmdBuildCommClick);
+    connect(m_ui.cmdBuildBO, &QPushButton::clicked, this, &Form1::cmdBuildBOClick);
+    connect(m_ui.cmdQuit, &QPushButton::clicked, this, &Form1::cmdQuitClick);
+}
+
+void Form1::formLoad() {
+    m_state.objBO1 = m_registry.create(kSampleClass);
+    m_state.objBO2 = m_registry.create(kSampleClass);
+    m_state.objBO1.set(QStringLiteral("Name"), QStringLiteral("Your Name"));
+    m_state.objBO1.set(QStringLiteral("DateOfBirth"),
+                       conversions::toDate(QStringLiteral("1/1/96")));
+    m_state.objBO1.set(QStringLiteral("YearsService"),
+                       QVariant::fromValue(conversions::toInt16(QStringLiteral("0"))));
+    m_state.objBuffer = QVariant::fromValue(m_registry.create(kBufferClass));
+    QVariant emptyText = QString();
+    buffer().call(QStringLiteral("SetString"), emptyText);
+    m_state.blnCommAreaBuilt = kFalse;
+    m_ui.cmdBuildComm->setEnabled(true);
+    m_ui.cmdBuildBO->setEnabled(false);
+    m_ui.txtName->setText(read<QString>(m_state.objBO1, QStringLiteral("Name")));
+    m_ui.txtDOB->setText(conversions::formatDate(
+        read<QDateTime>(m_state.objBO1, QStringLiteral("DateOfBirth")), kTextBoxDatePattern));
+    m_ui.txtYears->setText(
+        conversions::formatInteger(read<qint16>(m_state.objBO1, QStringLiteral("YearsService"))));
+    lblBO1ContentClick();
+    lblBO2ContentClick();
+    lblCommAreaContentClick();
+    m_ui.lblMsg->setText(kPromptReadyForCommArea);
+}
+
+Object Form1::buffer() const {
+    return m_state.objBuffer.value<Object>();
+}
+
+QString Form1::summaryLine(const Object &businessObject) const {
+    const QString name = read<QString>(businessObject, QStringLiteral("Name"));
+    const QString dateOfBirth = conversions::formatDate(
+        read<QDateTime>(businessObject, QStringLiteral("DateOfBirth")), kSummaryDatePattern);
+    const qint16 yearsService = read<qint16>(businessObject, QStringLiteral("YearsService"));
+    return name + QStringLiteral(" | ") + dateOfBirth + QStringLiteral(" | ") +
+           conversions::formatInteger(yearsService);
+}
+
+void Form1::lblBO1ContentClick() {
+    m_ui.lblBO1Content->setText(summaryLine(m_state.objBO1));
+    m_ui.lblMsg->setText(kPromptReadyForCommArea);
+    m_ui.cmdBuildComm->setEnabled(true);
+    m_ui.cmdBuildBO->setEnabled(false);
+}
+
+void Form1::lblBO2ContentClick() {
+    m_ui.lblBO2Content->setText(m_state.blnBO2Built == kTrue ? summaryLine(m_state.objBO2)
+                                                             : QStringLiteral("Nothing"));
+}
+
+void Form1::lblCommAreaContentClick() {
+    m_ui.lblCommAreaContent->setText(m_state.blnCommAreaBuilt == kTrue ? m_state.strCommArea
+                                                                       : QString());
+}
+
+void Form1::cmdQuitClick() {
+    close();
+}
+
+void Form1::txtNameLostFocus() {
+    m_state.objBO1.set(QStringLiteral("Name"), m_ui.txtName->text());
+    lblBO1ContentClick();
+}
+
+void Form1::txtDOBLostFocus() {
+    const auto dateOfBirth = conversions::parseDate(m_ui.txtDOB->text());
+    if (!dateOfBirth) {
+        refuse(m_ui.txtDOB, QStringLiteral("Invalid date"), m_ui.lblDOB->text());
+        return;
+    }
+    m_state.objBO1.set(QStringLiteral("DateOfBirth"), *dateOfBirth);
+    lblBO1ContentClick();
+}
+
+void Form1::txtYearsLostFocus() {
+    const auto number = conversions::parseNumber(m_ui.txtYears->text());
+    if (!number) {
+        refuse(m_ui.txtYears, QStringLiteral("Must be numeric"), m_ui.lblYears->text());
+        return;
+    }
+    // A number with no 16-bit value is refused like any other bad entry rather than
+    // ending the program.
+    const auto yearsService = conversions::roundToInt16(*number);
+    if (!yearsService) {
+        refuse(m_ui.txtYears, QStringLiteral("Must be between -32768 and 32767"),
+               m_ui.lblYears->text());
+        return;
+    }
+    m_state.objBO1.set(QStringLiteral("YearsService"), QVariant::fromValue(*yearsService));
+    lblBO1ContentClick();
+}
+
+void Form1::refuse(TextBox *box, const QString &prompt, const QString &title) {
+    // A press that took the focus from the box is still on its way to its control;
+    // it must not click a button once the focus is back in the box.
+    const bool pressPending = QApplication::mouseButtons() != Qt::NoButton;
+    QMessageBox message(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, this);
+    message.exec();
+    if (pressPending)
+        qApp->installEventFilter(this);
+    // With no window manager nothing reactivates the window once the box has gone, and
+    // the focus could not be moved; make it the active window at once.
+    activateWindow();
+    QApplication::setActiveWindow(this);
+    m_returningFocus = true;
+    box->setFocus(Qt::OtherFocusReason);
+    m_returningFocus = false;
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    qApp->removeEventFilter(this);
+    return true;
+}
+
+void Form1::cmdBuildCommClick() {
+    m_state.objBO1.call(QStringLiteral("BuildMoxOBuf"), m_state.objBuffer);
+    m_state.intCommAreaLength = read<qint16>(buffer(), QStringLiteral("length"));
+    m_state.bytCommArea = read<QByteArray>(buffer(), QStringLiteral("Data"));
+    // Never past the bytes there are, whatever length the buffer reports.
+    const QByteArray shown =
+        m_state.bytCommArea.left(std::max<qsizetype>(m_state.intCommAreaLength, 0));
+    m_state.strCommArea =
+        shown.isEmpty() ? QString() : u' ' + QString::fromLatin1(shown.toHex(' ').toUpper());
+    m_state.blnCommAreaBuilt = kTrue;
+    lblCommAreaContentClick();
+    m_ui.cmdBuildComm->setEnabled(false);
+    m_ui.cmdBuildBO->setEnabled(true);
+    m_ui.lblMsg->setText(kPromptReadyForObject2);
+    // The next click or Space is meant for "Build Business Object"; with the focus in a
+    // text box that click would first re-arm "Build CommArea" and be lost.
+    m_ui.cmdBuildBO->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::cmdBuildBOClick() {
+    m_state.objBO2.call(QStringLiteral("BuildObject"), m_state.objBuffer);
+    m_state.blnBO2Built = kTrue;
+    lblBO2ContentClick();
+}

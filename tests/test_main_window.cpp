@@ -1,0 +1,556 @@
+#include "ui_form1.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+QRect fromTwips(int left, int top, int width, int height) {
+    return QRect(left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+                 height / twipsPerPixel);
+}
+
+// The window description applied to a plain widget, with none of the window's logic.
+struct Window {
+    QWidget form;
+    Ui::Form1 ui;
+
+    Window() { ui.setupUi(&form); }
+
+    QList<QWidget *> controls() const {
+        return form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    }
+
+    QWidget *control(const QString &name) const {
+        return form.findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    }
+
+    // The controls in the order of the window's focus chain, whether or not they take the focus.
+    QStringList focusChain() const {
+        QStringList names;
+        for (QWidget *w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            if (w->parentWidget() == &form)
+                names << w->objectName();
+        }
+        return names;
+    }
+
+    bool showActive() {
+        form.show();
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
+    }
+};
+
+// Records the reason of every focus-out event that reaches a widget.
+class FocusOutReasons : public QObject {
+public:
+    explicit FocusOutReasons(QWidget *watched) { watched->installEventFilter(this); }
+
+    QList<Qt::FocusReason> reasons;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FocusOut)
+            reasons << static_cast<QFocusEvent *>(event)->reason();
+        return false;
+    }
+};
+
+QImage rendered(QWidget *widget) {
+    return widget->grab().toImage();
+}
+
+bool containsColour(const QImage &image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a control shows its whole caption within its own size.
+bool captionFits(QWidget *control) {
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        const QSize needed = button->sizeHint();
+        return needed.width() <= button->width() && needed.height() <= button->height();
+    }
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        const QRect area = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        return area.contains(label->fontMetrics().boundingRect(area, flags, label->text()));
+    }
+    // A text box draws its line inside its frame.
+    auto *box = qobject_cast<QLineEdit *>(control);
+    if (!box)
+        return false;
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    const QRect line = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+    return box->fontMetrics().height() <= line.height();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window();
+    void controls_data();
+    void controls();
+    void layoutFitsTheClientArea();
+    void appearance_data();
+    void appearance();
+    void promptFont();
+    void othersKeepTheDefaults();
+    void textBoxesAreNamedByTheirCaptionLabels_data();
+    void textBoxesAreNamedByTheirCaptionLabels();
+
+    void tabOrder_data();
+    void tabOrder();
+    void noButtonIsDefault_data();
+    void noButtonIsDefault();
+    void noAccessKeys();
+    void clickOnALabelMovesNoFocus();
+    void clickOnQuitLeavesTheFocus();
+
+    void textBoxReportsAMoveToAnotherControl_data();
+    void textBoxReportsAMoveToAnotherControl();
+    void textBoxIgnoresTheWindowLosingFocus_data();
+    void textBoxIgnoresTheWindowLosingFocus();
+
+    void displayLineClick_data();
+    void displayLineClick();
+    void displayLineCaption_data();
+    void displayLineCaption();
+};
+
+void TestMainWindow::window() {
+    Window w;
+    QCOMPARE(w.form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Form1"));
+    const QSize client = fromTwips(0, 0, 10095, 5025).size();
+    QCOMPARE(w.form.size(), client);
+    QCOMPARE(w.form.minimumSize(), client);
+    QCOMPARE(w.form.maximumSize(), client);
+    QCOMPARE(w.controls().size(), 16);
+}
+
+void TestMainWindow::controls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("tabIndex");
+
+    struct Row {
+        const char *name;
+        const char *kind;
+        const char *caption;
+        int left, top, width, height;
+    };
+    // In the order of the tab indices.
+    const Row rows[] = {
+        {"lblName", "QLabel", "Name", 120, 360, 1695, 255},
+        {"lblDOB", "QLabel", "Date of Birth", 120, 960, 1815, 255},
+        {"lblYears", "QLabel", "Years Service", 120, 1560, 1815, 255},
+        {"txtName", "TextBox", "Text1", 2160, 240, 3135, 285},
+        {"txtDOB", "TextBox", "Text1", 2160, 840, 1335, 285},
+        {"txtYears", "TextBox", "Text1", 2160, 1440, 735, 285},
+        {"cmdBuildComm", "QPushButton", "Build CommArea", 7680, 240, 2175, 495},
+        {"cmdBuildBO", "QPushButton", "Build Business Object", 7680, 960, 2175, 495},
+        {"cmdQuit", "QPushButton", "Quit", 8640, 1680, 1215, 495},
+        {"lblBO1", "QLabel", "Business Object 1", 120, 2760, 1935, 375},
+        {"lblBO2", "QLabel", "Business Object 2", 120, 3240, 2055, 495},
+        {"lblBO1Content", "DisplayLine", "Label1", 2400, 2760, 5895, 255},
+        {"lblBO2Content", "DisplayLine", "Label1", 2400, 3240, 5895, 255},
+        {"lblMsg", "QLabel", "Label1", 2400, 4320, 7335, 375},
+        {"lblCommArea", "QLabel", "CommArea (Hexadecimal)", 120, 3840, 2175, 495},
+        {"lblCommAreaContent", "DisplayLine", "Label1", 2400, 3720, 7335, 255},
+    };
+    int tabIndex = 0;
+    for (const Row &row : rows) {
+        QTest::newRow(row.name) << row.kind << row.caption
+                                << fromTwips(row.left, row.top, row.width, row.height)
+                                << tabIndex++;
+    }
+}
+
+void TestMainWindow::controls() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(int, tabIndex);
+
+    Window w;
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget *control = w.control(name);
+    QVERIFY(control);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(control->property("text").toString(), caption);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisibleTo(&w.form));
+    QVERIFY(control->isEnabled());
+    QCOMPARE(w.focusChain().indexOf(name), tabIndex);
+}
+
+// Also run at QT_SCALE_FACTOR=2, where the window must double and keep its layout.
+void TestMainWindow::layoutFitsTheClientArea() {
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    QCOMPARE(w.form.devicePixelRatioF(), scale);
+    QCOMPARE(w.form.grab().size(), w.form.size() * scale);
+
+    const QList<QWidget *> controls = w.controls();
+    for (QWidget *control : controls) {
+        QVERIFY2(w.form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(captionFits(control), qPrintable(control->objectName()));
+        for (QWidget *other : controls) {
+            if (other != control && other->geometry().intersects(control->geometry()))
+                QFAIL(qPrintable(control->objectName() + " overlaps " + other->objectName()));
+        }
+    }
+}
+
+void TestMainWindow::appearance_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+
+    const QColor white(255, 255, 255);
+    const QColor blue(0, 0, 255);
+    QTest::newRow("lblBO1Content") << white << blue;
+    QTest::newRow("lblBO2Content") << white << blue;
+    QTest::newRow("lblCommAreaContent") << white << blue;
+    QTest::newRow("lblMsg") << QColor() << QColor(255, 0, 0);
+}
+
+void TestMainWindow::appearance() {
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+
+    Window w;
+    QWidget *label = w.control(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(label);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(label->palette().color(group, QPalette::WindowText), text);
+        if (background.isValid())
+            QCOMPARE(label->palette().color(group, QPalette::Window), background);
+    }
+    QCOMPARE(label->autoFillBackground(), background.isValid());
+
+    const QImage image = rendered(label);
+    QVERIFY(containsColour(image, text.rgb()));
+    if (background.isValid())
+        QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), background.rgb());
+}
+
+void TestMainWindow::promptFont() {
+    Window w;
+    w.ui.lblMsg->ensurePolished();
+    const QFont font = w.ui.lblMsg->font();
+    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.pointSizeF(), 9.75);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic());
+    QVERIFY(!font.underline());
+    QVERIFY(!font.strikeOut());
+}
+
+void TestMainWindow::othersKeepTheDefaults() {
+    Window w;
+    const QStringList coloured = {"lblBO1Content", "lblBO2Content", "lblCommAreaContent", "lblMsg"};
+    for (QWidget *control : w.controls()) {
+        const QByteArray name = control->objectName().toLatin1();
+        QVERIFY2(!control->testAttribute(Qt::WA_SetFont), name.constData());
+        QVERIFY2(control == w.ui.lblMsg || control->styleSheet().isEmpty(), name.constData());
+        if (!coloured.contains(control->objectName())) {
+            QVERIFY2(!control->testAttribute(Qt::WA_SetPalette), name.constData());
+            QVERIFY2(!control->autoFillBackground(), name.constData());
+        }
+    }
+}
+
+void TestMainWindow::textBoxesAreNamedByTheirCaptionLabels_data() {
+    QTest::addColumn<QString>("captionLabel");
+    QTest::newRow("txtName") << "lblName";
+    QTest::newRow("txtDOB") << "lblDOB";
+    QTest::newRow("txtYears") << "lblYears";
+}
+
+void TestMainWindow::textBoxesAreNamedByTheirCaptionLabels() {
+    QFETCH(QString, captionLabel);
+
+    Window w;
+    auto *box = w.form.findChild<TextBox *>(QString::fromLatin1(QTest::currentDataTag()));
+    auto *label = w.form.findChild<QLabel *>(captionLabel);
+    QVERIFY(box && label);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), label->text());
+}
+
+void TestMainWindow::tabOrder_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("buildBOEnabled");
+    QTest::addColumn<QStringList>("visited");
+
+    QTest::newRow("Tab") << Qt::Key_Tab << true
+                         << QStringList{"txtDOB",     "txtYears", "cmdBuildComm",
+                                        "cmdBuildBO", "cmdQuit",  "txtName"};
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << true
+                               << QStringList{"cmdQuit",  "cmdBuildBO", "cmdBuildComm",
+                                              "txtYears", "txtDOB",     "txtName"};
+    QTest::newRow("Tab past disabled button")
+        << Qt::Key_Tab << false
+        << QStringList{"txtDOB", "txtYears", "cmdBuildComm", "cmdQuit", "txtName"};
+}
+
+void TestMainWindow::tabOrder() {
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, buildBOEnabled);
+    QFETCH(QStringList, visited);
+
+    Window w;
+    w.ui.cmdBuildBO->setEnabled(buildBOEnabled);
+    QVERIFY(w.showActive());
+    QCOMPARE(QApplication::focusWidget(), w.ui.txtName);
+
+    QStringList actual;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        actual << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(actual, visited);
+}
+
+void TestMainWindow::noButtonIsDefault_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+    QTest::newRow("Esc") << Qt::Key_Escape;
+}
+
+void TestMainWindow::noButtonIsDefault() {
+    QFETCH(Qt::Key, key);
+
+    Window w;
+    QVERIFY(w.showActive());
+    QList<QPushButton *> buttons = w.form.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 3);
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton *button : buttons) {
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+
+    QTest::keyClick(w.ui.txtName, key);
+    for (const auto &spy : clicks)
+        QCOMPARE(spy->count(), 0);
+}
+
+void TestMainWindow::noAccessKeys() {
+    Window w;
+    for (QWidget *control : w.controls()) {
+        const QString caption = control->property("text").toString();
+        QVERIFY2(!caption.contains(u'&'), qPrintable(control->objectName()));
+        if (auto *label = qobject_cast<QLabel *>(control))
+            QVERIFY2(!label->buddy(), qPrintable(control->objectName()));
+    }
+}
+
+void TestMainWindow::clickOnALabelMovesNoFocus() {
+    Window w;
+    QVERIFY(w.showActive());
+    w.ui.txtDOB->setFocus();
+    QSignalSpy lostFocus(w.ui.txtDOB, &TextBox::lostFocus);
+
+    for (QLabel *label : w.form.findChildren<QLabel *>()) {
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QVERIFY2(w.ui.txtDOB->hasFocus(), qPrintable(label->objectName()));
+    }
+    QCOMPARE(lostFocus.count(), 0);
+}
+
+void TestMainWindow::clickOnQuitLeavesTheFocus() {
+    Window w;
+    QVERIFY(w.showActive());
+    QSignalSpy lostFocus(w.ui.txtName, &TextBox::lostFocus);
+    QSignalSpy quit(w.ui.cmdQuit, &QPushButton::clicked);
+
+    QTest::mouseClick(w.ui.cmdQuit, Qt::LeftButton);
+    QCOMPARE(quit.count(), 1);
+    QVERIFY(w.ui.txtName->hasFocus());
+    QCOMPARE(lostFocus.count(), 0);
+}
+
+enum class FocusMove { TabKey, ClickOnTextBox, ClickOnButton, Handler };
+Q_DECLARE_METATYPE(FocusMove)
+
+void TestMainWindow::textBoxReportsAMoveToAnotherControl_data() {
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("Tab") << FocusMove::TabKey << "txtDOB";
+    QTest::newRow("click on a text box") << FocusMove::ClickOnTextBox << "txtYears";
+    QTest::newRow("click on a button") << FocusMove::ClickOnButton << "cmdBuildComm";
+    QTest::newRow("handler sets the focus") << FocusMove::Handler << "txtYears";
+}
+
+void TestMainWindow::textBoxReportsAMoveToAnotherControl() {
+    QFETCH(FocusMove, move);
+    QFETCH(QString, destination);
+
+    Window w;
+    QVERIFY(w.showActive());
+    QWidget *target = w.control(destination);
+    QSignalSpy lostFocus(w.ui.txtName, &TextBox::lostFocus);
+    QSignalSpy clicked(w.ui.cmdBuildComm, &QPushButton::clicked);
+    // The report must come before the click of the button that took the focus.
+    connect(w.ui.txtName, &TextBox::lostFocus, &w.form, [&] { QCOMPARE(clicked.count(), 0); });
+
+    switch (move) {
+    case FocusMove::TabKey:
+        QTest::keyClick(w.ui.txtName, Qt::Key_Tab);
+        break;
+    case FocusMove::ClickOnTextBox:
+    case FocusMove::ClickOnButton:
+        QTest::mouseClick(target, Qt::LeftButton);
+        break;
+    case FocusMove::Handler:
+        target->setFocus();
+        break;
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(lostFocus.count(), 1);
+}
+
+enum class WindowFocusLoss { MenuPopup, OtherWindowActivated, WindowClosed };
+Q_DECLARE_METATYPE(WindowFocusLoss)
+
+void TestMainWindow::textBoxIgnoresTheWindowLosingFocus_data() {
+    QTest::addColumn<WindowFocusLoss>("loss");
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::newRow("menu pops up") << WindowFocusLoss::MenuPopup << Qt::PopupFocusReason;
+    QTest::newRow("another window activated")
+        << WindowFocusLoss::OtherWindowActivated << Qt::ActiveWindowFocusReason;
+    QTest::newRow("window closed") << WindowFocusLoss::WindowClosed << Qt::ActiveWindowFocusReason;
+}
+
+void TestMainWindow::textBoxIgnoresTheWindowLosingFocus() {
+    QFETCH(WindowFocusLoss, loss);
+    QFETCH(Qt::FocusReason, reason);
+
+    Window w;
+    QVERIFY(w.showActive());
+    QSignalSpy lostFocus(w.ui.txtName, &TextBox::lostFocus);
+    FocusOutReasons focusOuts(w.ui.txtName);
+
+    QMenu menu;
+    QWidget otherWindow;
+    switch (loss) {
+    case WindowFocusLoss::MenuPopup:
+        menu.addAction(QStringLiteral("Copy"));
+        menu.popup(w.ui.txtName->mapToGlobal(QPoint(4, 4)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        break;
+    case WindowFocusLoss::OtherWindowActivated:
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        break;
+    case WindowFocusLoss::WindowClosed:
+        w.form.close();
+        break;
+    }
+    QCOMPARE(focusOuts.reasons, QList<Qt::FocusReason>{reason});
+    QCOMPARE(lostFocus.count(), 0);
+}
+
+void TestMainWindow::displayLineClick_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedInside");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left, released inside") << Qt::LeftButton << true << 1;
+    QTest::newRow("left, released outside") << Qt::LeftButton << false << 0;
+    QTest::newRow("right") << Qt::RightButton << true << 0;
+    QTest::newRow("middle") << Qt::MiddleButton << true << 0;
+}
+
+void TestMainWindow::displayLineClick() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedInside);
+    QFETCH(int, clicks);
+
+    Window w;
+    QVERIFY(w.showActive());
+    DisplayLine *line = w.ui.lblBO1Content;
+    QSignalSpy clicked(line, &DisplayLine::clicked);
+    const QPoint inside = line->rect().center();
+    const QPoint outside(line->width() + 4, inside.y());
+
+    QTest::mousePress(line, button, {}, inside);
+    QTest::mouseRelease(line, button, {}, releasedInside ? inside : outside);
+    QCOMPARE(clicked.count(), clicks);
+}
+
+void TestMainWindow::displayLineCaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "Your Name | 01 Jan 1996 | 0" << false;
+    QString bytes;
+    for (int i = 0; i < 60; ++i)
+        bytes += QStringLiteral(" %1").arg(i, 2, 16, QChar(u'0')).toUpper();
+    QTest::newRow("wider than the line") << bytes << true;
+}
+
+void TestMainWindow::displayLineCaption() {
+    QFETCH(QString, caption);
+    QFETCH(bool, cut);
+
+    Window w;
+    QVERIFY(w.showActive());
+    DisplayLine *line = w.ui.lblCommAreaContent;
+    line->setText(caption);
+
+    QCOMPARE(line->text(), caption);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(line);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), caption);
+
+    // What the line draws must look exactly like a plain label showing the expected caption.
+    const QString expected =
+        cut ? line->fontMetrics().elidedText(caption, Qt::ElideRight, line->width()) : caption;
+    QCOMPARE(expected.endsWith(u'…'), cut);
+    QLabel reference(expected, &w.form);
+    reference.setGeometry(line->geometry());
+    reference.setPalette(line->palette());
+    reference.setAutoFillBackground(true);
+    QCOMPARE(rendered(line), rendered(&reference));
+
+    const QPoint inside = line->rect().center();
+    QHelpEvent help(QEvent::ToolTip, inside, line->mapToGlobal(inside));
+    QApplication::sendEvent(line, &help);
+    QCOMPARE(QToolTip::isVisible(), cut);
+    if (cut)
+        QCOMPARE(QToolTip::text(), caption);
+    QToolTip::hideText();
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
