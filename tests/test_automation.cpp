@@ -122,6 +122,19 @@ private slots:
         QVERIFY(instance.isNull());
     }
 
+    void emptyReferenceReachesNoMember() {
+        const Object empty;
+        QVariant argument;
+        QVERIFY_THROWS_EXCEPTION(Error, empty.get(QStringLiteral("Text")));
+        QVERIFY_THROWS_EXCEPTION(Error, empty.set(QStringLiteral("Text"), argument));
+        try {
+            empty.call(QStringLiteral("Replace"), argument);
+            QFAIL("an empty reference was called");
+        } catch (const Error &error) {
+            QCOMPARE(error.message(), QStringLiteral("Object variable not set"));
+        }
+    }
+
     void missingMemberIsNamed_data() {
         QTest::addColumn<QString>("use");
         QTest::addColumn<QString>("member");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/registration.h"
 #include "workflow/form1.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+// The registry the program itself runs with.
+inline automation::Registry realComponents() {
+    automation::Registry registry;
+    registerComponents(registry);
+    return registry;
+}
 
 // Form1 shown and active over a registry, driven the way real input arrives: mouse
 // events go to the window, and Qt finds the control under the pointer.

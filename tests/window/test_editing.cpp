@@ -1,4 +1,3 @@
-#include "components/registration.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 
@@ -7,12 +6,6 @@
 #include <QTest>
 
 namespace {
-
-automation::Registry realComponents() {
-    automation::Registry registry;
-    registerComponents(registry);
-    return registry;
-}
 
 const QString kDefaultLine = QStringLiteral("Your Name | 01 Jan 1996 | 0");
 const QString kReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");

@@ -1,16 +1,9 @@
-#include "components/registration.h"
 #include "form1_fixture.h"
 
 #include <QLocale>
 #include <QTest>
 
 namespace {
-
-automation::Registry realComponents() {
-    automation::Registry registry;
-    registerComponents(registry);
-    return registry;
-}
 
 const char *const kControls[] = {
     "lblName",       "lblDOB",   "lblYears",     "txtName",
