@@ -1,7 +1,5 @@
 #include "components/ebcdic037.h"
 
-#include <QList>
-
 #include <array>
 
 namespace ebcdic037 {
@@ -39,18 +37,36 @@ constexpr std::array<unsigned char, 256> kFromLatin1 = invert(kToLatin1);
 
 } // namespace
 
-QByteArray encode(const QString &text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t codePoint : text.toUcs4())
-        bytes.append(static_cast<char>(codePoint < 256 ? kFromLatin1[codePoint] : kSubstitute));
+qsizetype encodeInto(QStringView text, char *out, qsizetype capacity) {
+    const char16_t *unit = text.utf16();
+    const char16_t *const end = unit + text.size();
+    qsizetype written = 0;
+    while (unit != end && written < capacity) {
+        const char16_t code = *unit++;
+        if (code < kFromLatin1.size()) {
+            out[written++] = static_cast<char>(kFromLatin1[code]);
+            continue;
+        }
+        // A surrogate pair is one character, and like every character past U+00FF it is
+        // not in the code page.
+        if (QChar::isHighSurrogate(code) && unit != end && QChar::isLowSurrogate(*unit))
+            ++unit;
+        out[written++] = kSubstitute;
+    }
+    return written;
+}
+
+QByteArray encode(QStringView text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(encodeInto(text, bytes.data(), bytes.size()));
     return bytes;
 }
 
 QString decode(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = QChar(kToLatin1[static_cast<unsigned char>(bytes[i])]);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(kToLatin1[static_cast<unsigned char>(byte)]);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace sample_layout;
 
@@ -14,6 +15,16 @@ namespace {
 
 constexpr unsigned char kUnsignedSign = 0xF;
 constexpr unsigned char kPositiveSign = 0xC;
+
+// Calendar arithmetic goes through std::chrono, which is much cheaper than QDate's
+// general calendar code on this path.
+constexpr qint64 kJulianDayOfUnixEpoch = 2440588;
+constexpr qint64 kMSecsPerDay = 86'400'000;
+
+std::chrono::year_month_day calendarDate(const QDateTime &value) {
+    return std::chrono::year_month_day{std::chrono::sys_days{
+        std::chrono::days{value.date().toJulianDay() - kJulianDayOfUnixEpoch}}};
+}
 
 QString hex(QByteArrayView bytes) {
     return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
@@ -39,24 +50,25 @@ char *fieldStart(QByteArray &commArea, const CommAreaField &field) {
 }
 
 // Packed decimal: one digit a nibble, most significant first, then the sign nibble.
-void encodeUnsignedPacked(char *out, int length, quint64 value) {
-    std::fill(out, out + length, '\0');
-    out[length - 1] = static_cast<char>(kUnsignedSign);
-    // Nibble positions count from the right: 0 is the sign, odd ones are high nibbles.
-    for (int position = 1; position < 2 * length; ++position, value /= 10) {
-        const int digit = static_cast<int>(value % 10);
-        out[length - 1 - position / 2] |= static_cast<char>(position % 2 ? digit << 4 : digit);
-    }
+// The date's nine digits are the most any field holds, well within a quint32.
+static_assert(2 * kDateOfBirth.length - 1 <= 9);
+void encodeUnsignedPacked(char *out, int length, quint32 value) {
+    // The last byte holds the least significant digit and the sign; each byte before it
+    // two digits.
+    out[length - 1] = static_cast<char>(value % 10 << 4 | kUnsignedSign);
+    value /= 10;
+    for (int i = length - 2; i >= 0; --i, value /= 100)
+        out[i] = static_cast<char>(value / 10 % 10 << 4 | value % 10);
 }
 
-quint64 decodeUnsignedPacked(const CommAreaField &field, QByteArrayView bytes) {
-    quint64 value = 0;
+quint32 decodeUnsignedPacked(const CommAreaField &field, QByteArrayView bytes) {
+    quint32 value = 0;
     for (qsizetype nibble = 0; nibble < 2 * bytes.size() - 1; ++nibble) {
         const auto byte = static_cast<unsigned char>(bytes[nibble / 2]);
         const int digit = nibble % 2 == 0 ? byte >> 4 : byte & 0x0F;
         if (digit > 9)
             fieldError(field, bytes, QStringLiteral("not a packed decimal digit"));
-        value = value * 10 + static_cast<quint64>(digit);
+        value = value * 10 + static_cast<quint32>(digit);
     }
     const int sign = static_cast<unsigned char>(bytes.back()) & 0x0F;
     if (sign != kUnsignedSign && sign != kPositiveSign)
@@ -71,13 +83,15 @@ QString decodeName(QByteArrayView bytes) {
 }
 
 QDateTime decodeDate(QByteArrayView bytes) {
-    const quint64 digits = decodeUnsignedPacked(kDateOfBirth, bytes);
-    const QDate date(static_cast<int>(digits / 10000), static_cast<int>(digits / 100 % 100),
-                     static_cast<int>(digits % 100));
-    if (!date.isValid() || date.year() < automation::kFirstYear ||
-        date.year() > automation::kLastYear)
+    const quint32 digits = decodeUnsignedPacked(kDateOfBirth, bytes);
+    const auto year = static_cast<int>(digits / 10000);
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{unsigned(digits / 100 % 100)},
+                                           std::chrono::day{unsigned(digits % 100)}};
+    if (year < automation::kFirstYear || year > automation::kLastYear || !date.ok())
         fieldError(kDateOfBirth, bytes, QStringLiteral("not a valid date"));
-    return QDateTime(date, QTime(0, 0), Qt::UTC);
+    const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return QDateTime::fromMSecsSinceEpoch(days * kMSecsPerDay, Qt::UTC);
 }
 
 void requireLength(const QByteArray &commArea) {
@@ -95,15 +109,16 @@ void requireLength(const QByteArray &commArea) {
 } // namespace
 
 QByteArray encodeSampleCommArea(const SampleRecord &record) {
-    QByteArray commArea(kLength, ebcdic037::kBlank);
+    QByteArray commArea(kLength, Qt::Uninitialized);
 
-    const QByteArray name = ebcdic037::encode(record.name).left(kName.length);
-    std::copy(name.begin(), name.end(), fieldStart(commArea, kName));
+    char *name = fieldStart(commArea, kName);
+    const qsizetype written = ebcdic037::encodeInto(record.name, name, kName.length);
+    std::fill(name + written, name + kName.length, ebcdic037::kBlank);
 
-    const QDate date = record.dateOfBirth.date();
-    encodeUnsignedPacked(
-        fieldStart(commArea, kDateOfBirth), kDateOfBirth.length,
-        static_cast<quint64>(date.year() * 10000 + date.month() * 100 + date.day()));
+    const std::chrono::year_month_day date = calendarDate(record.dateOfBirth);
+    encodeUnsignedPacked(fieldStart(commArea, kDateOfBirth), kDateOfBirth.length,
+                         static_cast<quint32>(int(date.year()) * 10000 +
+                                              unsigned(date.month()) * 100 + unsigned(date.day())));
 
     qToBigEndian(record.yearsService, fieldStart(commArea, kYearsService));
     return commArea;
