@@ -62,24 +62,28 @@ void encodeUnsignedPacked(char *out, int length, quint32 value) {
 }
 
 quint32 decodeUnsignedPacked(const CommAreaField &field, QByteArrayView bytes) {
+    const auto isDigit = [](unsigned nibble) { return nibble <= 9; };
     quint32 value = 0;
-    for (qsizetype nibble = 0; nibble < 2 * bytes.size() - 1; ++nibble) {
-        const auto byte = static_cast<unsigned char>(bytes[nibble / 2]);
-        const int digit = nibble % 2 == 0 ? byte >> 4 : byte & 0x0F;
-        if (digit > 9)
+    for (const char byte : bytes.first(bytes.size() - 1)) {
+        const auto high = static_cast<unsigned char>(byte) >> 4;
+        const auto low = static_cast<unsigned char>(byte) & 0x0Fu;
+        if (!isDigit(high) || !isDigit(low))
             fieldError(field, bytes, QStringLiteral("not a packed decimal digit"));
-        value = value * 10 + static_cast<quint32>(digit);
+        value = value * 100 + high * 10 + low;
     }
-    const int sign = static_cast<unsigned char>(bytes.back()) & 0x0F;
+    const auto last = static_cast<unsigned char>(bytes.back());
+    if (!isDigit(last >> 4u))
+        fieldError(field, bytes, QStringLiteral("not a packed decimal digit"));
+    const unsigned sign = last & 0x0Fu;
     if (sign != kUnsignedSign && sign != kPositiveSign)
         fieldError(field, bytes, QStringLiteral("not an unsigned packed number"));
-    return value;
+    return value * 10 + (last >> 4u);
 }
 
 QString decodeName(QByteArrayView bytes) {
-    while (!bytes.isEmpty() && (bytes.back() == ebcdic037::kBlank || bytes.back() == '\0'))
-        bytes.chop(1);
-    return ebcdic037::decode(bytes);
+    const auto isPadding = [](char byte) { return byte == ebcdic037::kBlank || byte == '\0'; };
+    const auto end = std::find_if_not(bytes.rbegin(), bytes.rend(), isPadding).base();
+    return ebcdic037::decode(QByteArrayView(bytes.begin(), end));
 }
 
 QDateTime decodeDate(QByteArrayView bytes) {
