@@ -1,0 +1,33 @@
+# Installs the program as a desktop program (executable, desktop entry, AppStream
+# metainfo, icon, and the copybook for COBOL programs on the other end) and packages
+# that tree as a Debian package under /usr.
+include(GNUInstallDirs)
+
+set(COMMAREA_APP_ID org.example.CommAreaDemo)
+set(COMMAREA_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+
+install(TARGETS commarea-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/src/components/sample_commarea.cpy
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Edit a business record and see it as a COBOL CommArea")
+set(CPACK_PACKAGE_DESCRIPTION
+    "One window shows a business record held by a business object. It is written into \
+a CommArea, the flat record of bytes a COBOL program receives, shown in hexadecimal, \
+and read back from those bytes into a second business object. The copybook that lays \
+out the CommArea is installed with the program.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "CommArea Demo developers <commarea-demo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Depends line comes from the libraries the executable links (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,61 @@
+#include "locales.h"
+#include "platform/automation.h"
+#include "platform/number_conversions.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Whatever text passes isNumeric becomes the nearest 16-bit integer or is reported out of range:
+// roundToInt16 gives nullopt and toInt16 throws an overflow, never a type mismatch or a crash.
+namespace {
+
+[[noreturn]] void fail(const QLocale &locale, const QString &text, const char *what) {
+    std::fprintf(stderr, "%s: \"%s\" in %s\n", what, qPrintable(text), qPrintable(locale.name()));
+    std::abort();
+}
+
+// The message toInt16 throws, or a null text when it returns the integer expected.
+QString toInt16Failure(const QString &text, const QLocale &locale, std::optional<qint16> expected) {
+    try {
+        if (conversions::toInt16(text, locale) != expected)
+            return QStringLiteral("another integer");
+    } catch (const automation::Error &error) {
+        return error.message();
+    }
+    return {};
+}
+
+void check(const QString &text, const QLocale &locale) {
+    const std::optional<double> number = conversions::parseNumber(text, locale);
+    if (number.has_value() != conversions::isNumeric(text, locale))
+        fail(locale, text, "parseNumber and isNumeric disagree");
+    if (!number) {
+        if (!toInt16Failure(text, locale, std::nullopt).startsWith(u"Type mismatch"))
+            fail(locale, text, "toInt16 does not refuse a text that is not numeric");
+        return;
+    }
+    if (std::isnan(*number))
+        fail(locale, text, "a numeric text reads as NaN");
+    const std::optional<qint16> integer = conversions::roundToInt16(*number);
+    if (integer && !(std::abs(*number - *integer) <= 0.5))
+        fail(locale, text, "the integer is not the nearest one");
+    if (!integer && std::abs(*number) < 32767.5)
+        fail(locale, text, "a number within the 16-bit range is reported out of range");
+    const QString failure = toInt16Failure(text, locale, integer);
+    if (integer ? !failure.isNull() : !failure.startsWith(u"Overflow"))
+        fail(locale, text, "toInt16 and roundToInt16 disagree");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    for (const QLocale &locale : fuzzedLocales())
+        check(text, locale);
+    return 0;
+}

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Drives the real program on the X server in DISPLAY as a user would, with real key and
+# mouse events (XTEST), and checks what the user sees and how the program ends.
+# Usage: drive_form1.sh PROGRAM SEND_DELETE_WINDOW SCENARIO SCREENSHOT
+#   SCENARIO: quit_with_the_mouse, close_by_title_bar or refused_date_then_quit
+#   SCREENSHOT: where to keep a picture of the window as it first shows
+set -euo pipefail
+
+program=$1
+send_delete_window=$2
+scenario=$3
+screenshot=$4
+
+# Where the controls lie in the window's client area: x y width height.
+declare -A control=(
+    [txtDOB]="144 56 89 19"
+    [cmdQuit]="576 112 81 33"
+    [lblBO1Content]="160 184 393 17"
+)
+
+workdir=$(mktemp -d)
+program_pid=
+stop_program() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    rm -rf "$workdir"
+}
+trap stop_program EXIT
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    exit 1
+}
+
+# Tests a condition every tenth of a second, for 30 seconds at most.
+eventually() {
+    local attempt
+    for ((attempt = 0; attempt < 300; attempt++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_window() {
+    timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$"
+}
+
+visible_titles() {
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null || true
+}
+
+has_focus() {
+    [ "$(xdotool getwindowfocus -f)" = "$1" ]
+}
+
+is_gone() {
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+}
+
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+
+crop_geometry() {
+    local x y width height
+    read -r x y width height <<<"${control[$1]}"
+    echo "${width}x${height}+${x}+${y}"
+}
+
+# A signature of the pixels of one control in a screenshot.
+pixels_of() {
+    convert "$1" -crop "$(crop_geometry "$2")" +repage -format '%#' info:
+}
+
+colours_in() {
+    convert "$1" -crop "$(crop_geometry "$2")" +repage -format '%k' info:
+}
+
+shoot() {
+    import -window "$window" "$1"
+}
+
+line_is_drawn() {
+    shoot "$workdir/first.png" && [ "$(colours_in "$workdir/first.png" lblBO1Content)" -gt 1 ]
+}
+
+line_has_changed() {
+    shoot "$workdir/now.png" &&
+        [ "$(pixels_of "$workdir/now.png" lblBO1Content)" != "$(pixels_of "$workdir/first.png" lblBO1Content)" ]
+}
+
+click() {
+    local x y width height
+    read -r x y width height <<<"${control[$1]}"
+    # One run, so the X server takes the move before the press.
+    xdotool mousemove $((origin_x + x + width / 2)) $((origin_y + y + height / 2)) click 1
+}
+
+replace_text() {
+    click "$1"
+    xdotool key ctrl+a
+    xdotool type "$2"
+}
+
+start_program() {
+    "$program" &
+    program_pid=$!
+    window=$(visible_window Form1) || fail "no window titled Form1 appeared"
+    local width height
+    read -r origin_x origin_y width height < <(xwininfo -id "$window" | awk '
+        /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+        /^ *Width:/ {w = $2} /^ *Height:/ {h = $2}
+        END {print x, y, w, h}')
+    [ "${width}x${height}" = 673x335 ] || fail "client area is ${width}x${height}, not 673x335"
+    # With no window manager to move it, the window lies where it asked to be.
+    [ "$origin_x,$origin_y" = 90,95 ] || fail "window at $origin_x,$origin_y, not 90,95"
+    eventually line_is_drawn || fail "the window was never drawn"
+    cp "$workdir/first.png" "$screenshot"
+    # Nothing else activates a window on a bare X server: the program has to ask.
+    eventually has_focus "$window" || fail "the window never got the keyboard focus"
+}
+
+expect_exit_status_0() {
+    eventually program_ended || fail "still running; visible windows: $(visible_titles)"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "ended with status $status"
+}
+
+quit_with_the_mouse() {
+    start_program
+    xdotool type "Ann"
+    xdotool key Tab
+    eventually line_has_changed || fail "the name typed and Tab did not reach the object-1 line"
+    click cmdQuit
+    expect_exit_status_0
+}
+
+close_by_title_bar() {
+    start_program
+    # An entry that leaving the box would refuse: closing must not show a box for it.
+    replace_text txtDOB abc
+    "$send_delete_window" "$window"
+    expect_exit_status_0
+}
+
+refused_date_then_quit() {
+    start_program
+    replace_text txtDOB abc
+    xdotool key Tab
+    local box
+    box=$(visible_window "Date of Birth") || fail "no box titled Date of Birth appeared"
+    local titles
+    titles=$(visible_titles | sort | tr '\n' ',')
+    [ "$titles" = "Date of Birth,Form1," ] || fail "expected Form1 and one box, saw: $titles"
+    eventually has_focus "$box" || fail "the box never got the keyboard focus"
+    xdotool key Return
+    eventually is_gone "Date of Birth" || fail "Enter did not close the box"
+    if program_ended; then
+        fail "the program ended when the box closed"
+    fi
+    [ -n "$(xdotool search --onlyvisible --name '^Form1$')" ] || fail "Form1 is no longer shown"
+    click cmdQuit
+    expect_exit_status_0
+}
+
+case $scenario in
+quit_with_the_mouse | close_by_title_bar | refused_date_then_quit) "$scenario" ;;
+*) fail "unknown scenario" ;;
+esac
