@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMouseEvent>
 
 using automation::Object;
 
@@ -33,12 +32,11 @@ template <class T> T read(const Object &object, const QString &member) {
 
 } // namespace
 
-Form1::Form1(const automation::Registry &registry, QWidget *parent)
-    : QWidget(parent), m_registry(registry) {
+Form1::Form1(const automation::Registry &registry, QWidget *parent) : QWidget(parent) {
     m_ui.setupUi(this);
     move(kWindowPosition);
     connectHandlers();
-    formLoad();
+    formLoad(registry);
 }
 
 void Form1::connectHandlers() {
@@ -61,15 +59,15 @@ void Form1::connectHandlers() {
     connect(m_ui.cmdQuit, &QPushButton::clicked, this, &Form1::cmdQuitClick);
 }
 
-void Form1::formLoad() {
-    m_state.objBO1 = m_registry.create(kSampleClass);
-    m_state.objBO2 = m_registry.create(kSampleClass);
+void Form1::formLoad(const automation::Registry &registry) {
+    m_state.objBO1 = registry.create(kSampleClass);
+    m_state.objBO2 = registry.create(kSampleClass);
     m_state.objBO1.set(QStringLiteral("Name"), QStringLiteral("Your Name"));
     m_state.objBO1.set(QStringLiteral("DateOfBirth"),
                        conversions::toDate(QStringLiteral("1/1/96")));
     m_state.objBO1.set(QStringLiteral("YearsService"),
                        QVariant::fromValue(conversions::toInt16(QStringLiteral("0"))));
-    m_state.objBuffer = QVariant::fromValue(m_registry.create(kBufferClass));
+    m_state.objBuffer = QVariant::fromValue(registry.create(kBufferClass));
     QVariant emptyText = QString();
     buffer().call(QStringLiteral("SetString"), emptyText);
     m_state.blnCommAreaBuilt = kFalse;

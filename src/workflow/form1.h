@@ -19,13 +19,17 @@ public:
     const WorkflowState &state() const { return m_state; }
 
 private:
-    void formLoad();
+    // The window's Load event: creates the components and fills the window.
+    void formLoad(const automation::Registry &registry);
 
+    // The three display routines, each also the Click handler of its line. The object-1
+    // display also brings the buttons and the prompt back to ready for a CommArea.
     void lblBO1ContentClick();
     void lblBO2ContentClick();
     void lblCommAreaContentClick();
     void cmdQuitClick();
 
+    // Each stores its box's entry in object 1, or refuses it and takes the focus back.
     void txtNameLostFocus();
     void txtDOBLostFocus();
     void txtYearsLostFocus();
@@ -37,9 +41,9 @@ private:
     automation::Object buffer() const;
     QString summaryLine(const automation::Object &businessObject) const;
     void refuse(TextBox *box, const QString &prompt, const QString &title);
+    // Installed by a refusal that a mouse press caused: swallows that press.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    const automation::Registry &m_registry;
     Ui::Form1 m_ui;
     WorkflowState m_state;
     // Set while a refused text box takes the focus back, so that the control the focus

@@ -29,6 +29,8 @@ public:
     bool enterIgnored = false;
 
 private:
+    static constexpr qsizetype kMostBoxes = 10;
+
     void answer() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
@@ -42,6 +44,10 @@ private:
         }
         if (!box->isActiveWindow())
             return;
+        // Boxes that keep opening as each one is answered would never let the test resume.
+        if (shown.size() == kMostBoxes)
+            qFatal("message boxes keep opening, the last titled %s",
+                   qPrintable(box->windowTitle()));
         shown.append({box->windowTitle(), box->text()});
         m_answered = box;
         m_sinceAnswered.start();
