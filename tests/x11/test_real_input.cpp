@@ -9,7 +9,7 @@
 namespace {
 
 // Generous: the X server, xdotool and Qt all take their turn.
-constexpr int kTimeout = 15000;
+constexpr int kTimeout = 10000;
 
 } // namespace
 
