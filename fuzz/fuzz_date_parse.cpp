@@ -1,22 +1,11 @@
-#include "locales.h"
 #include "platform/automation.h"
 #include "platform/date_conversions.h"
 #include "platform/locale_date_conventions.h"
-
-#include <QString>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include "text_fuzzing.h"
 
 // Whatever text passes isDate converts, and the day it names, written again in numbers, reads
 // back as the same day.
 namespace {
-
-[[noreturn]] void fail(const QLocale &locale, const QString &text, const char *what) {
-    std::fprintf(stderr, "%s: \"%s\" in %s\n", what, qPrintable(text), qPrintable(locale.name()));
-    std::abort();
-}
 
 // Day first where the locale reads it so; elsewhere "03/04/1996" could be read as the third
 // month, so the year goes first, which every locale reads in one way only.
@@ -48,9 +37,5 @@ void check(const QString &text, const QLocale &locale) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    for (const QLocale &locale : fuzzedLocales())
-        check(text, locale);
-    return 0;
+    return checkInEveryLocale(data, size, check);
 }

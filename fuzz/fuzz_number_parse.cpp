@@ -1,22 +1,12 @@
-#include "locales.h"
 #include "platform/automation.h"
 #include "platform/number_conversions.h"
-
-#include <QString>
+#include "text_fuzzing.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 // Whatever text passes isNumeric becomes the nearest 16-bit integer or is reported out of range:
 // roundToInt16 gives nullopt and toInt16 throws an overflow, never a type mismatch or a crash.
 namespace {
-
-[[noreturn]] void fail(const QLocale &locale, const QString &text, const char *what) {
-    std::fprintf(stderr, "%s: \"%s\" in %s\n", what, qPrintable(text), qPrintable(locale.name()));
-    std::abort();
-}
 
 // The message toInt16 throws, or a null text when it returns the integer expected.
 QString toInt16Failure(const QString &text, const QLocale &locale, std::optional<qint16> expected) {
@@ -53,9 +43,5 @@ void check(const QString &text, const QLocale &locale) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    for (const QLocale &locale : fuzzedLocales())
-        check(text, locale);
-    return 0;
+    return checkInEveryLocale(data, size, check);
 }

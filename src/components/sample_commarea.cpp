@@ -98,16 +98,17 @@ QDateTime decodeDate(QByteArrayView bytes) {
     return QDateTime::fromMSecsSinceEpoch(days * kMSecsPerDay, Qt::UTC);
 }
 
+// A CommArea too short for the record is reported at the first field that it cuts.
 void requireLength(const QByteArray &commArea) {
-    for (const CommAreaField &field : kFields) {
-        if (commArea.size() < field.offset + field.length)
-            fieldError(
-                field,
-                QByteArrayView(commArea).sliced(std::min<qsizetype>(field.offset, commArea.size())),
-                QStringLiteral("the CommArea has %1 of its %2 bytes")
-                    .arg(commArea.size())
-                    .arg(kLength));
-    }
+    if (commArea.size() >= kLength)
+        return;
+    const CommAreaField &cut =
+        *std::find_if(kFields.begin(), kFields.end(), [&](const CommAreaField &field) {
+            return commArea.size() < field.offset + field.length;
+        });
+    fieldError(
+        cut, QByteArrayView(commArea).sliced(std::min<qsizetype>(cut.offset, commArea.size())),
+        QStringLiteral("the CommArea has %1 of its %2 bytes").arg(commArea.size()).arg(kLength));
 }
 
 } // namespace
