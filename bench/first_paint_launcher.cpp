@@ -9,6 +9,8 @@
 // close as a window manager would; a program that does not exit is killed, and its peak
 // memory is reported all the same.
 
+#include "delete_window_message.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -66,18 +68,6 @@ Window waitForFirstPaint(Display *display, int damageEventBase, Clock::time_poin
         }
     }
     return None;
-}
-
-void askToClose(Display *display, Window window) {
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &message);
-    XFlush(display);
 }
 
 bool waitForExit(pid_t pid, int &status, rusage &usage) {

@@ -1,8 +1,6 @@
-// Asks a window to close as a window manager does when the user clicks the close button of
-// its title bar: it sends the window a WM_DELETE_WINDOW client message. The window's owner
-// decides what happens; nothing is destroyed here.
+// Asks a window to close as the close button of its title bar does.
 // Usage: send_delete_window WINDOW-ID (decimal, or hexadecimal with 0x)
-#include <X11/Xlib.h>
+#include "delete_window_message.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,15 +23,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
+    const bool sent = askToClose(display, window);
     XCloseDisplay(display);
     return sent ? 0 : 1;
 }
