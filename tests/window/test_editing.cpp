@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,11 @@ namespace {
 
 const QString kDefaultLine = QStringLiteral("Your Name | 01 Jan 1996 | 0");
 const QString kReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
+const QHash<QString, QString> kPropertyOfBox{
+    {QStringLiteral("txtName"), QStringLiteral("Name")},
+    {QStringLiteral("txtDOB"), QStringLiteral("DateOfBirth")},
+    {QStringLiteral("txtYears"), QStringLiteral("YearsService")},
+};
 
 } // namespace
 
@@ -25,43 +31,55 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("line");
-        const auto accepted = [](const char *box, const QString &typed, const QString &line) {
-            QTest::addRow("%s %s", box, qPrintable(typed)) << box << typed << QString() << line;
+        const auto accepted = [](const char *box, const QString &typed, const QVariant &stored,
+                                 const QString &line) {
+            QTest::addRow("%s %s", box, qPrintable(typed))
+                << box << typed << QString() << stored << line;
         };
         const auto refused = [](const char *box, const QString &typed, const char *refusal) {
             QTest::addRow("%s %s refused", box, qPrintable(typed))
-                << box << typed << refusal << kDefaultLine;
+                << box << typed << refusal << QVariant() << kDefaultLine;
         };
-        accepted("txtYears", "3.5", "Your Name | 01 Jan 1996 | 4");
-        accepted("txtYears", "2.5", "Your Name | 01 Jan 1996 | 2");
-        accepted("txtYears", "-1", "Your Name | 01 Jan 1996 | -1");
-        accepted("txtYears", "0", kDefaultLine);
-        accepted("txtYears", "32767", "Your Name | 01 Jan 1996 | 32767");
-        accepted("txtYears", "-32768", "Your Name | 01 Jan 1996 | -32768");
+        const auto years = [](int value) { return QVariant::fromValue(qint16(value)); };
+        const auto date = [](int year, int month, int day, QTime time = QTime(0, 0)) {
+            return QVariant(QDateTime(QDate(year, month, day), time, Qt::UTC));
+        };
+        accepted("txtYears", "3.5", years(4), "Your Name | 01 Jan 1996 | 4");
+        accepted("txtYears", "2.5", years(2), "Your Name | 01 Jan 1996 | 2");
+        accepted("txtYears", "-1", years(-1), "Your Name | 01 Jan 1996 | -1");
+        accepted("txtYears", "0", years(0), kDefaultLine);
+        accepted("txtYears", "32767", years(32767), "Your Name | 01 Jan 1996 | 32767");
+        accepted("txtYears", "-32768", years(-32768), "Your Name | 01 Jan 1996 | -32768");
         refused("txtYears", "32768", "Must be between -32768 and 32767");
         refused("txtYears", "1e400", "Must be between -32768 and 32767");
         refused("txtYears", "abc", "Must be numeric");
         refused("txtYears", "", "Must be numeric");
-        accepted("txtDOB", "29/02/96", "Your Name | 29 Feb 1996 | 0");
-        accepted("txtDOB", "1996-12-31", "Your Name | 31 Dec 1996 | 0");
+        accepted("txtDOB", "29/02/96", date(1996, 2, 29), "Your Name | 29 Feb 1996 | 0");
+        accepted("txtDOB", "1996-12-31", date(1996, 12, 31), "Your Name | 31 Dec 1996 | 0");
+        accepted("txtDOB", "1/1/96 13:45", date(1996, 1, 1, QTime(13, 45)), kDefaultLine);
         refused("txtDOB", "29/02/97", "Invalid date");
         refused("txtDOB", "abc", "Invalid date");
         refused("txtDOB", "", "Invalid date");
-        accepted("txtName", "", " | 01 Jan 1996 | 0");
-        accepted("txtName", "   ", "    | 01 Jan 1996 | 0");
-        accepted("txtName", "Ann", "Ann | 01 Jan 1996 | 0");
+        accepted("txtName", "", QString(), " | 01 Jan 1996 | 0");
+        accepted("txtName", "   ", QStringLiteral("   "), "    | 01 Jan 1996 | 0");
+        accepted("txtName", "Ann", QStringLiteral("Ann"), "Ann | 01 Jan 1996 | 0");
     }
     void entryIsStoredOrRefused() {
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
+        QFETCH(QVariant, stored);
         QFETCH(QString, line);
         Form1Fixture window(m_registry);
+        const QString property = kPropertyOfBox.value(box);
+        const QVariant before = window.form.state().objBO1.get(property);
         MessageBoxWatcher boxes;
         window.typeInto(qPrintable(box), typed);
         window.key(Qt::Key_Tab);
 
+        QCOMPARE(window.form.state().objBO1.get(property), refusal.isEmpty() ? stored : before);
         QCOMPARE(window.caption("lblBO1Content"), line);
         QCOMPARE(window.caption(qPrintable(box)), typed);
         QCOMPARE(window.caption("lblMsg"), kReadyForCommArea);
