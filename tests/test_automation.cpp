@@ -25,6 +25,7 @@ public:
     Q_INVOKABLE void Replace(QVariant &argument) { argument = QStringLiteral("replaced"); }
     Q_INVOKABLE void Append(const QString &text) { m_text += text; }
     Q_INVOKABLE void Fail(QVariant &) { throw Error(QStringLiteral("boom")); }
+    Q_INVOKABLE void Break(QVariant &) { throw std::runtime_error("broken"); }
 
 private:
     QString m_text;
@@ -32,6 +33,14 @@ private:
     qint16 m_count = 0;
     QByteArray m_bytes;
     automation::Object m_other;
+};
+
+// A subclass whose member of the same name takes the place of its base's.
+class DerivedProbe : public Probe {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void Replace(QVariant &argument) { argument = QStringLiteral("derived"); }
 };
 
 constexpr auto kProbe = "Test.Probe";
@@ -229,14 +238,32 @@ private slots:
         QCOMPARE(probe.get(QStringLiteral("Text")).toString(), QStringLiteral("abc"));
     }
 
+    void subclassMemberHidesItsBase() {
+        automation::Registry registry;
+        registry.add<DerivedProbe>(QStringLiteral("Test.Derived"));
+        QVariant argument;
+        registry.create(QStringLiteral("Test.Derived")).call(QStringLiteral("Replace"), argument);
+        QCOMPARE(argument, QVariant(QStringLiteral("derived")));
+    }
+
+    void componentErrorSaysWhere_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("automation error") << "Fail"
+                                          << "Test.Probe.Fail: boom";
+        QTest::newRow("any other exception") << "Break"
+                                             << "Test.Probe.Break: broken";
+    }
     void componentErrorSaysWhere() {
+        QFETCH(QString, method);
+        QFETCH(QString, message);
         const Object probe = m_registry.create(QString::fromLatin1(kProbe));
         QVariant argument;
         try {
-            probe.call(QStringLiteral("Fail"), argument);
+            probe.call(method, argument);
             QFAIL("the component's error was lost");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("Test.Probe.Fail: boom"));
+            QCOMPARE(error.message(), message);
         }
     }
 };

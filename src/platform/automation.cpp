@@ -31,6 +31,9 @@ void dispatch(QObject &instance, QMetaObject::Call call, int index, void **argv,
         instance.qt_metacall(call, index, argv);
     } catch (const Error &error) {
         throw Error(QStringLiteral("%1: %2").arg(where, error.message()));
+    } catch (const std::exception &error) {
+        // Whatever else a component raises is reported the same way.
+        throw Error(QStringLiteral("%1: %2").arg(where, QString::fromLocal8Bit(error.what())));
     }
 }
 
@@ -52,7 +55,8 @@ QMetaProperty findProperty(const QObject &instance, const QString &progId, const
 QMetaMethod findMethod(const QObject &instance, const QString &progId, const QString &name) {
     const QMetaObject *meta = instance.metaObject();
     const QByteArray wanted = name.toUtf8();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+    // From the most derived class down, so that a subclass's member hides its base's.
+    for (int i = meta->methodCount() - 1; i >= QObject::staticMetaObject.methodCount(); --i) {
         const QMetaMethod method = meta->method(i);
         if (method.methodType() == QMetaMethod::Method && method.name() == wanted &&
             method.parameterCount() == 1)
