@@ -6,5 +6,5 @@ void TextBox::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        emit lostFocus();
+        emit lostFocus(reason);
 }

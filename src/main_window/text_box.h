@@ -12,7 +12,8 @@ public:
     using QLineEdit::QLineEdit;
 
 signals:
-    void lostFocus();
+    // How the focus left: by Tab, by a click (MouseFocusReason), or moved by the program.
+    void lostFocus(Qt::FocusReason reason);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

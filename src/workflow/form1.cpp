@@ -40,17 +40,18 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent) : QWidget(pa
 }
 
 void Form1::connectHandlers() {
-    const auto unlessReturningFocus = [this](void (Form1::*handler)()) {
-        return [this, handler] {
-            if (!m_returningFocus)
-                (this->*handler)();
+    const auto departure = [this](void (Form1::*handler)()) {
+        return [this, handler](Qt::FocusReason reason) {
+            if (m_returningFocus)
+                return;
+            m_leftByPress =
+                reason == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
+            (this->*handler)();
         };
     };
-    connect(m_ui.txtName, &TextBox::lostFocus, this,
-            unlessReturningFocus(&Form1::txtNameLostFocus));
-    connect(m_ui.txtDOB, &TextBox::lostFocus, this, unlessReturningFocus(&Form1::txtDOBLostFocus));
-    connect(m_ui.txtYears, &TextBox::lostFocus, this,
-            unlessReturningFocus(&Form1::txtYearsLostFocus));
+    connect(m_ui.txtName, &TextBox::lostFocus, this, departure(&Form1::txtNameLostFocus));
+    connect(m_ui.txtDOB, &TextBox::lostFocus, this, departure(&Form1::txtDOBLostFocus));
+    connect(m_ui.txtYears, &TextBox::lostFocus, this, departure(&Form1::txtYearsLostFocus));
     connect(m_ui.lblBO1Content, &DisplayLine::clicked, this, &Form1::lblBO1ContentClick);
     connect(m_ui.lblBO2Content, &DisplayLine::clicked, this, &Form1::lblBO2ContentClick);
     connect(m_ui.lblCommAreaContent, &DisplayLine::clicked, this, &Form1::lblCommAreaContentClick);
@@ -152,12 +153,11 @@ void Form1::txtYearsLostFocus() {
 }
 
 void Form1::refuse(TextBox *box, const QString &prompt, const QString &title) {
-    // A press that took the focus from the box is still on its way to its control;
-    // it must not click a button once the focus is back in the box.
-    const bool pressPending = QApplication::mouseButtons() != Qt::NoButton;
     QMessageBox message(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, this);
     message.exec();
-    if (pressPending)
+    // A press that took the focus from the box is still on its way to its control;
+    // it must not click a button once the focus is back in the box.
+    if (m_leftByPress)
         qApp->installEventFilter(this);
     // With no window manager nothing reactivates the window once the box has gone, and
     // the focus could not be moved; make it the active window at once.

@@ -49,4 +49,6 @@ private:
     // Set while a refused text box takes the focus back, so that the control the focus
     // had moved to does not run its own handler as it loses the focus again.
     bool m_returningFocus = false;
+    // Whether the box being left lost the focus to a mouse press still being delivered.
+    bool m_leftByPress = false;
 };

@@ -164,6 +164,23 @@ private slots:
             window.caption("lblCommAreaContent").endsWith(QStringLiteral(" 01 99 60 30 2F 00 00")));
     }
 
+    // Only the press that moved the focus is swallowed: a button merely held down while Tab
+    // leaves the box must not cost the user a later click.
+    void refusalByTabKeepsTheNextClick() {
+        Form1Fixture window(m_registry);
+        window.typeInto("txtDOB", QStringLiteral("abc"));
+        QWidget *prompt = window.control("lblMsg");
+        const QPoint onPrompt = prompt->mapTo(&window.form, prompt->rect().center());
+        QTest::mousePress(window.form.windowHandle(), Qt::LeftButton, {}, onPrompt);
+        MessageBoxWatcher boxes;
+        window.key(Qt::Key_Tab);
+        QCOMPARE(boxes.shown.size(), 1);
+        QTest::mouseRelease(window.form.windowHandle(), Qt::LeftButton, {}, onPrompt);
+        window.typeInto("txtDOB", QStringLiteral("2/3/96"));
+        window.click("cmdBuildComm");
+        QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
+    }
+
     void acceptedEntryThatDisablesTheButtonSwallowsItsClick() {
         Form1Fixture window(m_registry);
         window.click("cmdBuildComm");
