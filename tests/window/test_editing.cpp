@@ -10,6 +10,8 @@ namespace {
 
 const QString kDefaultLine = QStringLiteral("Your Name | 01 Jan 1996 | 0");
 const QString kReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
+const QString kReadyForObject2 =
+    QStringLiteral("Click 'Build Business Object' to build a business object from the CommArea");
 const QHash<QString, QString> kPropertyOfBox{
     {QStringLiteral("txtName"), QStringLiteral("Name")},
     {QStringLiteral("txtDOB"), QStringLiteral("DateOfBirth")},
@@ -73,17 +75,23 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, line);
         Form1Fixture window(m_registry);
+        // From ready for object 2, so that an entry's effect on the buttons and the prompt
+        // shows: an accepted one re-arms "Build CommArea", a refused one changes nothing.
+        window.click("cmdBuildComm");
         const QString property = kPropertyOfBox.value(box);
         const QVariant before = window.form.state().objBO1.get(property);
         MessageBoxWatcher boxes;
         window.typeInto(qPrintable(box), typed);
         window.key(Qt::Key_Tab);
 
-        QCOMPARE(window.form.state().objBO1.get(property), refusal.isEmpty() ? stored : before);
+        const bool accepted = refusal.isEmpty();
+        QCOMPARE(window.form.state().objBO1.get(property), accepted ? stored : before);
         QCOMPARE(window.caption("lblBO1Content"), line);
         QCOMPARE(window.caption(qPrintable(box)), typed);
-        QCOMPARE(window.caption("lblMsg"), kReadyForCommArea);
-        if (refusal.isEmpty()) {
+        QCOMPARE(window.caption("lblMsg"), accepted ? kReadyForCommArea : kReadyForObject2);
+        QCOMPARE(window.enabled("cmdBuildComm"), accepted);
+        QCOMPARE(window.enabled("cmdBuildBO"), !accepted);
+        if (accepted) {
             QVERIFY(boxes.shown.isEmpty());
             return;
         }

@@ -1,3 +1,4 @@
+#include "components/sample.h"
 #include "form1_fixture.h"
 
 #include <QLocale>
@@ -21,6 +22,22 @@ public:
 private:
     qint16 m_length;
     QByteArray m_data;
+};
+
+// A business object that counts how often it is built from a CommArea.
+class CountingSample : public Sample {
+    Q_OBJECT
+
+public:
+    explicit CountingSample(int &builds) : m_builds(builds) {}
+
+    Q_INVOKABLE void BuildObject(QVariant &buffer) {
+        ++m_builds;
+        Sample::BuildObject(buffer);
+    }
+
+private:
+    int &m_builds;
 };
 
 automation::Registry scriptedBuffer(qint16 length, const QByteArray &data) {
@@ -154,11 +171,16 @@ private slots:
     }
 
     void object2CanBeBuiltAgainUntilObject1IsShownAgain() {
-        Form1Fixture window(m_realComponents);
+        int builds = 0;
+        automation::Registry registry = realComponents();
+        registry.add(QStringLiteral("MoxBOS.Sample"),
+                     [&builds] { return std::make_unique<CountingSample>(builds); });
+        Form1Fixture window(registry);
         window.click("cmdBuildComm");
         window.click("cmdBuildBO");
         const QString first = window.caption("lblBO2Content");
         window.click("cmdBuildBO");
+        QCOMPARE(builds, 2);
         QCOMPARE(window.caption("lblBO2Content"), first);
         expectReadyForObject2(window);
 
