@@ -1,4 +1,5 @@
 #include "components/registration.h"
+#include "components/sample_commarea.h"
 #include "platform/automation.h"
 
 #include <QDateTime>
@@ -33,31 +34,23 @@ qint64 residentBytes() {
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-struct Record {
-    QString name;
-    QDateTime dateOfBirth;
-    qint16 yearsService;
-
-    friend bool operator==(const Record &, const Record &) = default;
-};
-
 const QDate kFirstDay(automation::kFirstYear, 1, 1);
 const qint64 kDays = kFirstDay.daysTo(QDate(automation::kLastYear, 12, 31)) + 1;
 
 // A different record each round, spread over every year and the whole 16-bit range.
-Record recordOfRound(int round) {
+SampleRecord recordOfRound(int round) {
     return {QStringLiteral("Zoë %1").arg(round),
             QDateTime(kFirstDay.addDays(qint64(round) * 37 % kDays), QTime(0, 0), Qt::UTC),
             qint16(round * 7 % 65536 - 32768)};
 }
 
-void write(const Object &sample, const Record &record) {
+void write(const Object &sample, const SampleRecord &record) {
     sample.set(QStringLiteral("Name"), record.name);
     sample.set(QStringLiteral("DateOfBirth"), record.dateOfBirth);
     sample.set(QStringLiteral("YearsService"), QVariant::fromValue(record.yearsService));
 }
 
-Record read(const Object &sample) {
+SampleRecord read(const Object &sample) {
     return {sample.get(QStringLiteral("Name")).toString(),
             sample.get(QStringLiteral("DateOfBirth")).toDateTime(),
             sample.get(QStringLiteral("YearsService")).value<qint16>()};
@@ -78,7 +71,7 @@ private slots:
 
         qint64 settled = 0;
         for (int round = 1; round <= kRounds; ++round) {
-            const Record record = recordOfRound(round);
+            const SampleRecord record = recordOfRound(round);
             write(object1, record);
             object1.call(QStringLiteral("BuildMoxOBuf"), buffer);
             const Object commArea = buffer.value<Object>();
