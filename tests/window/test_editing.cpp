@@ -105,6 +105,18 @@ private slots:
         QCOMPARE(window.focusName(), box);
     }
 
+    void everyDepartureOfAFailingEntryIsRefusedAgain() {
+        Form1Fixture window(m_registry);
+        window.typeInto("txtYears", QStringLiteral("abc"));
+        MessageBoxWatcher boxes;
+        window.key(Qt::Key_Tab);
+        window.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(window.focusName(), QStringLiteral("txtYears"));
+        QCOMPARE(window.form.state().objBO1.get(QStringLiteral("YearsService")),
+                 QVariant::fromValue(qint16(0)));
+    }
+
     void tabThroughTheBoxesStoresTheSameRecord() {
         Form1Fixture window(m_registry);
         MessageBoxWatcher boxes;
