@@ -26,6 +26,8 @@ public:
     Q_INVOKABLE void Append(const QString &text) { m_text += text; }
     Q_INVOKABLE void Fail(QVariant &) { throw Error(QStringLiteral("boom")); }
     Q_INVOKABLE void Break(QVariant &) { throw std::runtime_error("broken"); }
+    Q_INVOKABLE void Clear() { m_text.clear(); }
+    Q_INVOKABLE void Join(const QString &a, const QString &b) { m_text = a + b; }
 
 private:
     QString m_text;
@@ -161,6 +163,10 @@ private slots:
                                                     << "Text";
         QTest::newRow("a method is not a property") << "get"
                                                     << "Replace";
+        QTest::newRow("a method without an argument") << "call"
+                                                      << "Clear";
+        QTest::newRow("a method with two arguments") << "call"
+                                                     << "Join";
     }
     void missingMemberIsNamed() {
         QFETCH(QString, use);

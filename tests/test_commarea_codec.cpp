@@ -133,6 +133,9 @@ private slots:
         QTest::newRow("bad digit nibble")
             << head + hexBytes("0199A0101F0000")
             << "SAMPLE-DATE-OF-BIRTH at offset 30: not a packed decimal digit: 01 99 A0 10 1F";
+        QTest::newRow("bad digit nibble in the sign byte")
+            << head + hexBytes("01996010AF0000")
+            << "SAMPLE-DATE-OF-BIRTH at offset 30: not a packed decimal digit: 01 99 60 10 AF";
         QTest::newRow("sign D")
             << head + hexBytes("019960101D0000")
             << "SAMPLE-DATE-OF-BIRTH at offset 30: not an unsigned packed number: 01 99 60 10 1D";

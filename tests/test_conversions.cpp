@@ -326,6 +326,9 @@ void TestConversions::parseNumber_data() {
         notNumber(localeName, "1.234.567");
         notNumber(localeName, "1 234");
         notNumber(localeName, ",123");
+        // Three digits before the first group separator are still grouped by threes.
+        number(localeName, "123,456", 123456);
+        number(localeName, "-100,000.5", -100000.5);
     }
     number("de_DE", "3,5", 3.5);
     number("de_DE", "1.234", 1234);
@@ -346,6 +349,11 @@ void TestConversions::parseNumber_data() {
     notNumber("en_US", ".5");
     notNumber("en_US", "5.");
     notNumber("de_DE", ",5");
+
+    // A plain "+" is read in a locale whose own positive sign carries a direction mark.
+    number("he_IL", "+5", 5);
+    number("he_IL", "\u200E+5", 5);
+    number("he_IL", "-5", -5);
 }
 
 void TestConversions::parseNumber() {

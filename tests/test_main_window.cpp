@@ -132,9 +132,12 @@ private slots:
     void textBoxReportsAMoveToAnotherControl();
     void textBoxIgnoresTheWindowLosingFocus_data();
     void textBoxIgnoresTheWindowLosingFocus();
+    void textBoxDropsItsSelectionWhenLeft();
 
     void displayLineClick_data();
     void displayLineClick();
+    void displayLineClickNeedsItsOwnLeftPress_data();
+    void displayLineClickNeedsItsOwnLeftPress();
     void displayLineCaption_data();
     void displayLineCaption();
 };
@@ -482,6 +485,21 @@ void TestMainWindow::textBoxIgnoresTheWindowLosingFocus() {
     QCOMPARE(lostFocus.count(), 0);
 }
 
+// The box still behaves as a line edit when left: its selection goes, and editing ends.
+void TestMainWindow::textBoxDropsItsSelectionWhenLeft() {
+    Window w;
+    QVERIFY(w.showActive());
+    w.ui.txtName->setFocus();
+    w.ui.txtName->setText(QStringLiteral("Your Name"));
+    w.ui.txtName->selectAll();
+    QVERIFY(w.ui.txtName->hasSelectedText());
+    QSignalSpy editingFinished(w.ui.txtName, &QLineEdit::editingFinished);
+    QTest::keyClick(w.ui.txtName, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.ui.txtDOB);
+    QVERIFY(!w.ui.txtName->hasSelectedText());
+    QCOMPARE(editingFinished.count(), 1);
+}
+
 void TestMainWindow::displayLineClick_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("releasedInside");
@@ -506,6 +524,38 @@ void TestMainWindow::displayLineClick() {
 
     QTest::mousePress(line, button, {}, inside);
     QTest::mouseRelease(line, button, {}, releasedInside ? inside : outside);
+    QCOMPARE(clicked.count(), clicks);
+}
+
+// Events sent directly, since QTest keeps track of the buttons it has pressed.
+using MouseEvents = QList<std::pair<QEvent::Type, Qt::MouseButton>>;
+
+void TestMainWindow::displayLineClickNeedsItsOwnLeftPress_data() {
+    QTest::addColumn<MouseEvents>("events");
+    QTest::addColumn<int>("clicks");
+    const auto press = QEvent::MouseButtonPress;
+    const auto release = QEvent::MouseButtonRelease;
+    QTest::newRow("right press, left release")
+        << MouseEvents{{press, Qt::RightButton}, {release, Qt::LeftButton}} << 0;
+    QTest::newRow("a second left release after a click") << MouseEvents{{press, Qt::LeftButton},
+                                                                        {release, Qt::LeftButton},
+                                                                        {release, Qt::LeftButton}}
+                                                         << 1;
+}
+
+void TestMainWindow::displayLineClickNeedsItsOwnLeftPress() {
+    QFETCH(MouseEvents, events);
+    QFETCH(int, clicks);
+    Window w;
+    QVERIFY(w.showActive());
+    DisplayLine *line = w.ui.lblBO1Content;
+    QSignalSpy clicked(line, &DisplayLine::clicked);
+    const QPointF inside = line->rect().center();
+    for (const auto &[type, button] : events) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+        QMouseEvent event(type, inside, line->mapToGlobal(inside), button, held, {});
+        QApplication::sendEvent(line, &event);
+    }
     QCOMPARE(clicked.count(), clicks);
 }
 
