@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The layout of COBOL records as a copybook declares them, laid out as IBM Enterprise COBOL
+// lays them out. Offsets and lengths are in bytes.
+namespace copybook {
+
+enum class Usage {
+    Display,      // zoned decimal, or text
+    Binary,       // COMP, COMP-4, BINARY: big-endian, truncated to the picture
+    NativeBinary, // COMP-5: the whole binary range; big-endian or little-endian by dialect
+    Packed,       // COMP-3, PACKED-DECIMAL
+    Float,        // COMP-1: four bytes
+    Double,       // COMP-2: eight bytes
+};
+
+enum class Category {
+    Group,
+    Alphanumeric,  // X, or a mix of X, A and 9
+    Alphabetic,    // A
+    Numeric,       // 9, S, V, P
+    NumericEdited, // Z * , . + - CR DB B 0 /: text of its length
+    FloatingPoint, // COMP-1, COMP-2: no picture
+};
+
+enum class SignPosition {
+    None,              // unsigned
+    TrailingOverpunch, // the sign in the zone of the last digit (the default)
+    LeadingOverpunch,
+    TrailingSeparate, // a sign byte after the digits
+    LeadingSeparate,
+};
+
+// One value or range of an 88 level: VALUE "A" or VALUE 1 THRU 9, as written.
+struct ConditionValue {
+    QString low;
+    QString high; // empty when not a range
+};
+
+struct Condition {
+    QString name;
+    std::vector<ConditionValue> values;
+};
+
+inline constexpr int kNone = -1;
+
+// One data description entry of levels 01-49 or 77, with its 88 levels.
+struct Item {
+    int level = 0;
+    QString name;    // as written, upper case; "FILLER" for FILLER and for an unnamed item
+    QString path;    // "SAMPLE-COMMAREA.SAMPLE-NAME", without subscripts
+    QString picture; // as written after PIC, upper case; empty for a group or a float
+    Category category = Category::Group;
+    Usage usage = Usage::Display;
+    int offset = 0; // of its first occurrence, from the start of the record
+    int length = 0; // of one occurrence
+    int digits = 0; // numeric items: the digit positions, P included
+    int scale = 0;  // digits after the decimal point; negative for P on the left of 9s
+    SignPosition sign = SignPosition::None;
+    bool justifiedRight = false;
+    bool blankWhenZero = false;
+    // OCCURS: occursMax occurrences, from occursMin to occursMax with DEPENDING ON; both
+    // 1 for an item that is not a table itself.
+    int occursMin = 1;
+    int occursMax = 1;
+    int dependingOn = kNone; // index in Record::items of the DEPENDING ON counter
+    int redefines = kNone;   // index in Record::items of the item this one redefines
+    int parent = kNone;      // index in Record::items; kNone for the record itself
+    std::vector<int> children;
+    std::vector<Condition> conditions;
+    // Where the entry starts in the copybook, from 1.
+    int line = 0;
+    int column = 0;
+
+    bool isGroup() const { return category == Category::Group; }
+    bool isFiller() const { return name == QLatin1StringView("FILLER"); }
+    bool isTable() const { return occursMax > 1 || dependingOn != kNone; }
+    // The bytes between one occurrence of a table and the next.
+    int stride() const { return length; }
+};
+
+// One record: its level-01 item (or, in a copybook with no 01, a group made for its top
+// items, named after the copybook) and everything under it, in the copybook's order.
+struct Record {
+    std::vector<Item> items; // items[0] is the record itself
+    // The record's length with every table at its largest.
+    int maxLength() const { return items.empty() ? 0 : items.front().length; }
+    const QString &name() const { return items.front().name; }
+    bool isVariable() const; // an OCCURS DEPENDING ON somewhere in it
+};
+
+struct Copybook {
+    QString fileName;
+    QString text;
+    std::vector<Record> records;
+
+    // The record of that name, or nullptr.
+    const Record *record(const QString &name) const;
+};
+
+} // namespace copybook
