@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <span>
 #include <vector>
 
 // The layout of COBOL records as a copybook declares them, laid out as IBM Enterprise COBOL
@@ -85,12 +87,36 @@ struct Item {
 
 // One record: its level-01 item (or, in a copybook with no 01, a group made for its top
 // items, named after the copybook) and everything under it, in the copybook's order.
+//
+// Occurrences are named by subscripts from 1, one for each table that holds an item (the item
+// itself included), outermost first, as COBOL writes them: REC.TABLE(2).INNER(3).FIELD.
 struct Record {
     std::vector<Item> items; // items[0] is the record itself
     // The record's length with every table at its largest.
     int maxLength() const { return items.empty() ? 0 : items.front().length; }
     const QString &name() const { return items.front().name; }
     bool isVariable() const; // an OCCURS DEPENDING ON somewhere in it
+
+    // The index of the item with that path (without subscripts), or kNone.
+    int find(QStringView path) const;
+    // The number of subscripts the item takes.
+    int dimensions(int item) const;
+    // The offset of one occurrence from the start of the record, every table before it at its
+    // largest; kNone when there are not dimensions(item) subscripts or one is out of 1..occursMax.
+    int offsetOf(int item, std::span<const int> subscripts) const;
+    // Appends the item's path with those subscripts, "REC.TABLE(2).FIELD", to out; the
+    // subscripts are taken as given, so that a caller may name an occurrence it refuses.
+    void appendPath(QString &out, int item, std::span<const int> subscripts) const;
+    QString path(int item, std::span<const int> subscripts) const;
+
+    // Calls visit(item, subscripts, offset) for every occurrence of every item, in the order of
+    // the bytes' layout: each occurrence of a table with everything under it before the next.
+    // The subscripts span is valid for the call only.
+    template <typename Visit> void forEachOccurrence(Visit &&visit) const;
+
+private:
+    template <typename Visit>
+    void visitOccurrences(int item, int base, std::vector<int> &subscripts, Visit &visit) const;
 };
 
 struct Copybook {
@@ -101,5 +127,34 @@ struct Copybook {
     // The record of that name, or nullptr.
     const Record *record(const QString &name) const;
 };
+
+template <typename Visit> void Record::forEachOccurrence(Visit &&visit) const {
+    if (items.empty())
+        return;
+    std::vector<int> subscripts;
+    subscripts.reserve(8);
+    visitOccurrences(0, 0, subscripts, visit);
+}
+
+template <typename Visit>
+void Record::visitOccurrences(int item, int base, std::vector<int> &subscripts,
+                              Visit &visit) const {
+    const Item &entry = items[static_cast<size_t>(item)];
+    const bool table = entry.isTable();
+    if (table)
+        subscripts.push_back(0);
+    for (int occurrence = 0; occurrence < entry.occursMax; ++occurrence) {
+        if (table)
+            subscripts.back() = occurrence + 1;
+        const int offset = base + entry.offset + occurrence * entry.stride();
+        visit(item, std::span<const int>(subscripts), offset);
+        // Children's offsets are from the record's start within the first occurrence of
+        // every table above them, so each occurrence shifts them by its distance.
+        for (int child : entry.children)
+            visitOccurrences(child, offset - entry.offset, subscripts, visit);
+    }
+    if (table)
+        subscripts.pop_back();
+}
 
 } // namespace copybook
