@@ -1,4 +1,5 @@
 #include "platform/automation.h"
+#include "support/utc.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -53,10 +54,6 @@ automation::Registry probeRegistry() {
     return registry;
 }
 
-QDateTime utc(int year, int month, int day, QTime time = QTime(0, 0)) {
-    return QDateTime(QDate(year, month, day), time, Qt::UTC);
-}
-
 } // namespace
 
 class TestAutomation : public QObject {
@@ -91,7 +88,7 @@ private slots:
         QTest::newRow("text") << "Text" << QVariant(QStringLiteral("Zoë"));
         QTest::newRow("empty text") << "Text" << QVariant(QString());
         QTest::newRow("date") << "When" << QVariant(utc(1996, 1, 1));
-        QTest::newRow("date with time") << "When" << QVariant(utc(2000, 2, 29, QTime(13, 45, 30)));
+        QTest::newRow("date with time") << "When" << QVariant(utc(2000, 2, 29, 13, 45, 30));
         QTest::newRow("first year") << "When" << QVariant(utc(100, 1, 1));
         QTest::newRow("last year") << "When" << QVariant(utc(9999, 12, 31));
         QTest::newRow("integer min") << "Count" << QVariant::fromValue<qint16>(-32768);

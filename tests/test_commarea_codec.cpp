@@ -1,16 +1,14 @@
 #include "components/commarea_layout.h"
 #include "components/sample_commarea.h"
 #include "platform/automation.h"
+#include "support/sample_record.h"
+#include "support/utc.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-QDateTime utc(int year, int month, int day, QTime time = QTime(0, 0)) {
-    return QDateTime(QDate(year, month, day), time, Qt::UTC);
-}
 
 QByteArray hexBytes(const char *hex) {
     return QByteArray::fromHex(hex);
@@ -89,8 +87,8 @@ private slots:
             << SampleRecord{QString(), utc(9999, 12, 31), 0} << hexBytes("099991231F") << 30
             << SampleRecord{QString(), utc(9999, 12, 31), 0};
         QTest::newRow("time of day is dropped")
-            << SampleRecord{QString(), utc(1996, 1, 1, QTime(13, 45)), 0} << hexBytes("019960101F")
-            << 30 << SampleRecord{QString(), day, 0};
+            << SampleRecord{QString(), utc(1996, 1, 1, 13, 45), 0} << hexBytes("019960101F") << 30
+            << SampleRecord{QString(), day, 0};
     }
     void fieldEdges() {
         QFETCH(SampleRecord, record);
@@ -98,7 +96,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(SampleRecord, readBack);
         const QByteArray commArea = encodeSampleCommArea(record);
-        QCOMPARE(commArea.size(), sample_layout::kLength);
+        QCOMPARE(commArea.size(), kSampleCommAreaLength);
         QCOMPARE(commArea.mid(offset, field.size()).toHex(' '), field.toHex(' '));
         QCOMPARE(decodeSampleCommArea(commArea), readBack);
     }

@@ -1,5 +1,7 @@
 #include "components/registration.h"
 #include "platform/automation.h"
+#include "support/sample_record.h"
+#include "support/utc.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -8,10 +10,6 @@ using automation::Error;
 using automation::Object;
 
 namespace {
-
-QDateTime utc(int year, int month, int day) {
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
-}
 
 QVariant years(int value) {
     return QVariant::fromValue(static_cast<qint16>(value));
@@ -61,7 +59,7 @@ private slots:
 
         bo.call(QStringLiteral("BuildMoxOBuf"), carrier);
         const Object filled = carrier.value<Object>();
-        QCOMPARE(filled.get(QStringLiteral("length")), years(37));
+        QCOMPARE(filled.get(QStringLiteral("length")), years(kSampleCommAreaLength));
         QCOMPARE(filled.get(QStringLiteral("Data")).toByteArray().toHex(' ').toUpper(),
                  QByteArray("E8 96 A4 99 40 D5 81 94 85 ") + QByteArray("40 ").repeated(21) +
                      "01 99 60 10 1F 00 00");

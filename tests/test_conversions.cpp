@@ -1,6 +1,7 @@
 #include "platform/automation.h"
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"
+#include "support/utc.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -13,10 +14,6 @@
 namespace {
 
 const QStringList kLocaleNames{"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"};
-
-QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
-}
 
 const QDateTime kNewYear96 = utc(1996, 1, 1);
 

@@ -1,5 +1,6 @@
 #include "components/registration.h"
 #include "platform/automation.h"
+#include "support/sample_record.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -143,7 +144,9 @@ private slots:
 
         for (int record = 0; record < 2; ++record) {
             QVariant buffer = newBuffer();
-            buffer.value<Object>().set(QStringLiteral("Data"), written.mid(record * 37, 37));
+            buffer.value<Object>().set(
+                QStringLiteral("Data"),
+                written.mid(record * kSampleCommAreaLength, kSampleCommAreaLength));
             const Object bo = sample();
             bo.call(QStringLiteral("BuildObject"), buffer);
             QCOMPARE(bo.get(QStringLiteral("Name")), QVariant(name));

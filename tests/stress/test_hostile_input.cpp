@@ -1,5 +1,6 @@
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
+#include "support/sample_record.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,8 +8,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int kCommAreaLength = 37;
 
 QVariantList propertiesOf(const automation::Object &sample) {
     return {sample.get(QStringLiteral("Name")), sample.get(QStringLiteral("DateOfBirth")),
@@ -141,8 +140,8 @@ void TestHostileInput::pastedEntryMakesTheTripOrIsRefused() {
     }
 
     window.click("cmdBuildComm");
-    QCOMPARE(window.form.state().intCommAreaLength, qint16(kCommAreaLength));
-    QCOMPARE(window.form.state().bytCommArea.size(), kCommAreaLength);
+    QCOMPARE(window.form.state().intCommAreaLength, qint16(kSampleCommAreaLength));
+    QCOMPARE(window.form.state().bytCommArea.size(), kSampleCommAreaLength);
     window.click("cmdBuildBO");
     QCOMPARE(window.caption("lblBO2Content"), object2);
     QVERIFY(window.form.isVisible());

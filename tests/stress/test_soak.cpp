@@ -1,6 +1,7 @@
 #include "components/registration.h"
 #include "components/sample_commarea.h"
 #include "platform/automation.h"
+#include "support/sample_record.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,7 +17,6 @@ constexpr int kRounds = 100'000;
 // Caches and allocator pools have settled by then; growth after it is what a leak looks like.
 constexpr int kSettlingRounds = 1'000;
 constexpr qint64 kResidentGrowthLimit = 1024 * 1024;
-constexpr int kCommAreaLength = 37;
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer keeps freed blocks in quarantine, so resident size grows without a leak;
@@ -78,7 +78,7 @@ private slots:
             const qint16 length = commArea.get(QStringLiteral("length")).value<qint16>();
             const QByteArray data = commArea.get(QStringLiteral("Data")).toByteArray();
             object2.call(QStringLiteral("BuildObject"), buffer);
-            if (length != kCommAreaLength || data.size() != kCommAreaLength ||
+            if (length != kSampleCommAreaLength || data.size() != kSampleCommAreaLength ||
                 !(read(object2) == record))
                 QFAIL(qPrintable(QStringLiteral("round %1 did not come back").arg(round)));
             if (round == kSettlingRounds)

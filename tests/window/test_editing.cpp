@@ -1,5 +1,6 @@
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
+#include "support/prompts.h"
 
 #include <QHash>
 #include <QLocale>
@@ -9,9 +10,6 @@
 namespace {
 
 const QString kDefaultLine = QStringLiteral("Your Name | 01 Jan 1996 | 0");
-const QString kReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
-const QString kReadyForObject2 =
-    QStringLiteral("Click 'Build Business Object' to build a business object from the CommArea");
 const QHash<QString, QString> kPropertyOfBox{
     {QStringLiteral("txtName"), QStringLiteral("Name")},
     {QStringLiteral("txtDOB"), QStringLiteral("DateOfBirth")},
@@ -88,7 +86,8 @@ private slots:
         QCOMPARE(window.form.state().objBO1.get(property), accepted ? stored : before);
         QCOMPARE(window.caption("lblBO1Content"), line);
         QCOMPARE(window.caption(qPrintable(box)), typed);
-        QCOMPARE(window.caption("lblMsg"), accepted ? kReadyForCommArea : kReadyForObject2);
+        QCOMPARE(window.caption("lblMsg"),
+                 accepted ? kPromptReadyForCommArea : kPromptReadyForObject2);
         QCOMPARE(window.enabled("cmdBuildComm"), accepted);
         QCOMPARE(window.enabled("cmdBuildBO"), !accepted);
         if (accepted) {
@@ -139,7 +138,7 @@ private slots:
         window.key(Qt::Key_Tab);
         QVERIFY(window.enabled("cmdBuildComm"));
         QVERIFY(!window.enabled("cmdBuildBO"));
-        QCOMPARE(window.caption("lblMsg"), kReadyForCommArea);
+        QCOMPARE(window.caption("lblMsg"), kPromptReadyForCommArea);
         QCOMPARE(window.caption("lblCommAreaContent"), commArea);
         QCOMPARE(window.caption("lblBO2Content"), kDefaultLine);
     }

@@ -1,4 +1,5 @@
 #include "form1_fixture.h"
+#include "support/prompts.h"
 
 #include <QLocale>
 #include <QTest>
@@ -28,9 +29,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        const auto row = [](const char *control, const char *caption, bool enabled = true) {
-            QTest::newRow(control)
-                << QString::fromLatin1(control) << QString::fromUtf8(caption) << enabled;
+        const auto row = [](const char *control, const QString &caption, bool enabled = true) {
+            QTest::newRow(control) << QString::fromLatin1(control) << caption << enabled;
         };
         row("lblName", "Name");
         row("lblDOB", "Date of Birth");
@@ -45,7 +45,7 @@ private slots:
         row("lblBO2", "Business Object 2");
         row("lblBO1Content", "Your Name | 01 Jan 1996 | 0");
         row("lblBO2Content", "Nothing");
-        row("lblMsg", "Enter details, and click 'Build CommArea'");
+        row("lblMsg", kPromptReadyForCommArea);
         row("lblCommArea", "CommArea (Hexadecimal)");
         row("lblCommAreaContent", "");
     }

@@ -1,5 +1,7 @@
 #include "components/sample.h"
 #include "form1_fixture.h"
+#include "support/prompts.h"
+#include "support/sample_record.h"
 
 #include <QLocale>
 #include <QTest>
@@ -50,9 +52,6 @@ automation::Registry scriptedBuffer(qint16 length, const QByteArray &data) {
 const QString kDefaultCommArea = QStringLiteral(" E8 96 A4 99 40 D5 81 94 85") +
                                  QStringLiteral(" 40").repeated(21) +
                                  QStringLiteral(" 01 99 60 10 1F 00 00");
-const QString kReadyForObject2 =
-    QStringLiteral("Click 'Build Business Object' to build a business object from the CommArea");
-const QString kReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
 
 } // namespace
 
@@ -65,7 +64,7 @@ private:
     static void expectReadyForObject2(Form1Fixture &window) {
         QVERIFY(!window.enabled("cmdBuildComm"));
         QVERIFY(window.enabled("cmdBuildBO"));
-        QCOMPARE(window.caption("lblMsg"), kReadyForObject2);
+        QCOMPARE(window.caption("lblMsg"), kPromptReadyForObject2);
     }
 
 private slots:
@@ -75,7 +74,7 @@ private slots:
         Form1Fixture window(m_realComponents);
         window.click("cmdBuildComm");
         QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
-        QCOMPARE(window.form.state().intCommAreaLength, qint16(37));
+        QCOMPARE(window.form.state().intCommAreaLength, qint16(kSampleCommAreaLength));
         QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
         expectReadyForObject2(window);
         QCOMPARE(window.focusName(), QStringLiteral("cmdBuildBO"));
@@ -187,7 +186,7 @@ private slots:
         window.click("lblBO1Content");
         QVERIFY(window.enabled("cmdBuildComm"));
         QVERIFY(!window.enabled("cmdBuildBO"));
-        QCOMPARE(window.caption("lblMsg"), kReadyForCommArea);
+        QCOMPARE(window.caption("lblMsg"), kPromptReadyForCommArea);
         QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
         QCOMPARE(window.caption("lblBO2Content"), first);
         QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
