@@ -1,8 +1,10 @@
+#include "main_window/form_font.h"
 #include "ui_form1.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -109,10 +111,13 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void window();
     void controls_data();
     void controls();
     void layoutFitsTheClientArea();
+    void fontIgnoresTheDesktopDefault_data();
+    void fontIgnoresTheDesktopDefault();
     void appearance_data();
     void appearance();
     void promptFont();
@@ -141,6 +146,11 @@ private slots:
     void displayLineCaption_data();
     void displayLineCaption();
 };
+
+void TestMainWindow::initTestCase() {
+    // The program's own font, whatever fonts this machine has.
+    main_window::useFormFont();
+}
 
 void TestMainWindow::window() {
     Window w;
@@ -228,6 +238,32 @@ void TestMainWindow::layoutFitsTheClientArea() {
             if (other != control && other->geometry().intersects(control->geometry()))
                 QFAIL(qPrintable(control->objectName() + " overlaps " + other->objectName()));
         }
+    }
+}
+
+void TestMainWindow::fontIgnoresTheDesktopDefault_data() {
+    QTest::addColumn<QFont>("desktopFont");
+    QTest::newRow("Noto Sans 10") << QFont(QStringLiteral("Noto Sans"), 10);
+    QTest::newRow("Cantarell 11") << QFont(QStringLiteral("Cantarell"), 11);
+    QTest::newRow("DejaVu Serif 11") << QFont(QStringLiteral("DejaVu Serif"), 11);
+}
+
+void TestMainWindow::fontIgnoresTheDesktopDefault() {
+    QFETCH(QFont, desktopFont);
+    const QFont original = QApplication::font();
+    QApplication::setFont(desktopFont);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    for (QWidget *control : w.controls()) {
+        control->ensurePolished();
+        const QFontInfo shown(control->font());
+        const QByteArray what = (control->objectName() + ": " + shown.family()).toUtf8();
+        QVERIFY2(shown.family() == QStringLiteral("DejaVu Sans"), what.constData());
+        QVERIFY2(shown.pointSizeF() == (control == w.ui.lblMsg ? 9.75 : 9.0), what.constData());
+        QVERIFY2(captionFits(control), what.constData());
     }
 }
 
