@@ -71,7 +71,7 @@ void Form1::formLoad(const automation::Registry &registry) {
     m_state.objBuffer = QVariant::fromValue(registry.create(kBufferClass));
     QVariant emptyText = QString();
     buffer().call(QStringLiteral("SetString"), emptyText);
-    m_state.blnCommAreaBuilt = kFalse;
+    m_state.blnCommAreaBuilt = false;
     m_ui.cmdBuildComm->setEnabled(true);
     m_ui.cmdBuildBO->setEnabled(false);
     m_ui.txtName->setText(read<QString>(m_state.objBO1, QStringLiteral("Name")));
@@ -106,13 +106,12 @@ void Form1::lblBO1ContentClick() {
 }
 
 void Form1::lblBO2ContentClick() {
-    m_ui.lblBO2Content->setText(m_state.blnBO2Built == kTrue ? summaryLine(m_state.objBO2)
-                                                             : QStringLiteral("Nothing"));
+    m_ui.lblBO2Content->setText(m_state.blnBO2Built ? summaryLine(m_state.objBO2)
+                                                    : QStringLiteral("Nothing"));
 }
 
 void Form1::lblCommAreaContentClick() {
-    m_ui.lblCommAreaContent->setText(m_state.blnCommAreaBuilt == kTrue ? m_state.strCommArea
-                                                                       : QString());
+    m_ui.lblCommAreaContent->setText(m_state.blnCommAreaBuilt ? m_state.strCommArea : QString());
 }
 
 void Form1::cmdQuitClick() {
@@ -184,7 +183,7 @@ void Form1::cmdBuildCommClick() {
         m_state.bytCommArea.left(std::max<qsizetype>(m_state.intCommAreaLength, 0));
     m_state.strCommArea =
         shown.isEmpty() ? QString() : u' ' + QString::fromLatin1(shown.toHex(' ').toUpper());
-    m_state.blnCommAreaBuilt = kTrue;
+    m_state.blnCommAreaBuilt = true;
     lblCommAreaContentClick();
     m_ui.cmdBuildComm->setEnabled(false);
     m_ui.cmdBuildBO->setEnabled(true);
@@ -196,6 +195,6 @@ void Form1::cmdBuildCommClick() {
 
 void Form1::cmdBuildBOClick() {
     m_state.objBO2.call(QStringLiteral("BuildObject"), m_state.objBuffer);
-    m_state.blnBO2Built = kTrue;
+    m_state.blnBO2Built = true;
     lblBO2ContentClick();
 }

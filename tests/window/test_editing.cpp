@@ -197,7 +197,7 @@ private slots:
         QTest::mouseRelease(window.form.windowHandle(), Qt::LeftButton, {}, onPrompt);
         window.typeInto("txtDOB", QStringLiteral("2/3/96"));
         window.click("cmdBuildComm");
-        QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
+        QVERIFY(window.form.state().blnCommAreaBuilt);
     }
 
     void acceptedEntryThatDisablesTheButtonSwallowsItsClick() {

@@ -75,13 +75,13 @@ private slots:
         window.click("cmdBuildComm");
         QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
         QCOMPARE(window.form.state().intCommAreaLength, qint16(kSampleCommAreaLength));
-        QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
+        QVERIFY(window.form.state().blnCommAreaBuilt);
         expectReadyForObject2(window);
         QCOMPARE(window.focusName(), QStringLiteral("cmdBuildBO"));
 
         window.click("cmdBuildBO");
         QCOMPARE(window.caption("lblBO2Content"), window.caption("lblBO1Content"));
-        QCOMPARE(window.form.state().blnBO2Built, kTrue);
+        QVERIFY(window.form.state().blnBO2Built);
         expectReadyForObject2(window);
     }
 
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(window.form.state().strCommArea, shown);
         // The bytes are kept whole, also those that are not shown.
         QCOMPARE(window.form.state().bytCommArea, data);
-        QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
+        QVERIFY(window.form.state().blnCommAreaBuilt);
         expectReadyForObject2(window);
     }
 
@@ -189,8 +189,8 @@ private slots:
         QCOMPARE(window.caption("lblMsg"), kPromptReadyForCommArea);
         QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
         QCOMPARE(window.caption("lblBO2Content"), first);
-        QCOMPARE(window.form.state().blnCommAreaBuilt, kTrue);
-        QCOMPARE(window.form.state().blnBO2Built, kTrue);
+        QVERIFY(window.form.state().blnCommAreaBuilt);
+        QVERIFY(window.form.state().blnBO2Built);
     }
 
     void buildingTheCommAreaLeavesObject2Alone() {
