@@ -3,7 +3,12 @@
 #include "platform/automation.h"
 #include "platform/date_tokens.h"
 #include "platform/locale_date_conventions.h"
+#include "platform/locale_digits.h"
 #include "platform/time_of_day.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace conversions {
 namespace {
@@ -12,6 +17,10 @@ using Kind = DateToken::Kind;
 
 // Two-digit years below this are in the 2000s, the others in the 1900s.
 constexpr int kCenturyPivot = 30;
+
+bool inYearRange(const QDate &date) {
+    return date.year() >= automation::kFirstYear && date.year() <= automation::kLastYear;
+}
 
 std::optional<int> yearOf(const DateToken &token) {
     const int value = token.text.toInt();
@@ -32,10 +41,10 @@ std::optional<QDate> makeDate(const DateToken &yearToken, std::optional<int> mon
                               const DateToken &dayToken) {
     const std::optional<int> year = yearOf(yearToken);
     const std::optional<int> day = dayOrMonthOf(dayToken);
-    if (!year || !month || !day || *year < automation::kFirstYear || *year > automation::kLastYear)
+    if (!year || !month || !day)
         return std::nullopt;
     const QDate date(*year, *month, *day);
-    return date.isValid() ? std::optional(date) : std::nullopt;
+    return date.isValid() && inYearRange(date) ? std::optional(date) : std::nullopt;
 }
 
 std::optional<QDate> readInOrder(const std::array<DateToken, 3> &fields, DateOrder order) {
@@ -104,21 +113,65 @@ std::optional<QDate> readDate(const QList<DateToken> &tokens, const QLocale &loc
     return std::nullopt;
 }
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+// A date as the locale writes it in full or in short ("1985年3月15日金曜日", "15.03.85"). Qt
+// reads a two-digit year in the 1900s, so it is moved to the same century as in a date in numbers.
+std::optional<QDate> readLocaleFormat(const QString &text, const QLocale &locale) {
+    for (const DateFormat &format : localeDateFormats(locale)) {
+        QDate date = locale.toDate(text, format.format);
+        if (format.twoDigitYear && date.isValid() && date.year() < 1900 + kCenturyPivot)
+            date = date.addYears(100);
+        if (date.isValid() && inYearRange(date))
+            return date;
+    }
+    return std::nullopt;
+}
+
+// Replaces the codes of a date pattern by the fields of a Qt date format; any other text is
+// quoted, so that it is copied as it stands.
+QString qtDateFormat(QStringView pattern, const QLocale &locale) {
+    static constexpr std::array<std::pair<QStringView, QStringView>, 5> kCodes{{
+        {u"yyyy", u"yyyy"},
+        {u"yy", u"yy"},
+        {u"mmm", u"MMM"},
+        {u"mm", u"MM"},
+        {u"dd", u"dd"},
+    }};
+    QString format;
+    QString literal;
+    const auto flushLiteral = [&] {
+        if (!literal.isEmpty())
+            format +=
+                u'\'' + std::exchange(literal, {}).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (qsizetype pos = 0; pos < pattern.size();) {
+        const QStringView rest = pattern.sliced(pos);
+        const auto code = std::find_if(kCodes.begin(), kCodes.end(), [&](const auto &entry) {
+            return rest.startsWith(entry.first);
+        });
+        if (code != kCodes.end()) {
+            flushLiteral();
+            format += code->second;
+            pos += code->first.size();
+            continue;
+        }
+        literal += rest.front() == u'/' ? dateSeparator(locale) : rest.front();
+        ++pos;
+    }
+    flushLiteral();
+    return format;
 }
 
 } // namespace
 
 std::optional<QDateTime> parseDate(const QString &text, const QLocale &locale) {
-    const QString trimmed = text.trimmed();
-    const std::optional<DateAndTimeText> parts = splitTimeOfDay(trimmed, locale);
+    const QString digits = withAsciiDigits(text.trimmed(), locale);
+    const std::optional<DateAndTimeText> parts = splitTimeOfDay(digits, locale);
     if (!parts)
         return std::nullopt;
     const std::optional<QList<DateToken>> tokens = tokenizeDate(parts->date, locale);
-    if (!tokens)
-        return std::nullopt;
-    const std::optional<QDate> date = readDate(*tokens, locale);
+    std::optional<QDate> date = tokens ? readDate(*tokens, locale) : std::nullopt;
+    if (!date)
+        date = readLocaleFormat(parts->date.toString(), locale);
     if (!date)
         return std::nullopt;
     return QDateTime(*date, parts->time.value_or(QTime(0, 0)), Qt::UTC);
@@ -136,34 +189,7 @@ QDateTime toDate(const QString &text, const QLocale &locale) {
 }
 
 QString formatDate(const QDateTime &date, QStringView pattern, const QLocale &locale) {
-    const QDate day = date.date();
-    QString text;
-    for (qsizetype pos = 0; pos < pattern.size();) {
-        const QStringView rest = pattern.sliced(pos);
-        qsizetype consumed = 1;
-        if (rest.startsWith(u"yyyy")) {
-            text += QStringLiteral("%1").arg(day.year(), 4, 10, QChar(u'0'));
-            consumed = 4;
-        } else if (rest.startsWith(u"yy")) {
-            text += twoDigits(day.year() % 100);
-            consumed = 2;
-        } else if (rest.startsWith(u"mmm")) {
-            text += locale.monthName(day.month(), QLocale::ShortFormat);
-            consumed = 3;
-        } else if (rest.startsWith(u"mm")) {
-            text += twoDigits(day.month());
-            consumed = 2;
-        } else if (rest.startsWith(u"dd")) {
-            text += twoDigits(day.day());
-            consumed = 2;
-        } else if (rest.front() == u'/') {
-            text += dateSeparator(locale);
-        } else {
-            text += rest.front();
-        }
-        pos += consumed;
-    }
-    return text;
+    return locale.toString(date.date(), qtDateFormat(pattern, locale));
 }
 
 } // namespace conversions

@@ -1,13 +1,10 @@
 #include "platform/date_tokens.h"
 
 #include "platform/locale_date_conventions.h"
+#include "platform/locale_digits.h"
 
 namespace conversions {
 namespace {
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 qsizetype runLength(QStringView text, auto belongs) {
     qsizetype length = 0;

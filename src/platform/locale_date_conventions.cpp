@@ -1,55 +1,121 @@
 #include "platform/locale_date_conventions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace conversions {
 namespace {
 
-// One field of a Qt date format ("dd", "MMM", "yyyy") and the literal text before it.
-struct FormatField {
-    QChar letter;
-    qsizetype width;
-    QString literalBefore;
+// A piece of a Qt date format: a field ("dd", "MMM", "yyyy") or the literal text between fields,
+// unquoted.
+struct FormatPiece {
+    QString text;
+    bool isField;
+
+    QChar letter() const { return text.front(); }
+    qsizetype width() const { return text.size(); }
 };
 
-QList<FormatField> scanFormat(QStringView format) {
-    QList<FormatField> fields;
+bool isFieldLetter(QChar c) {
+    return c == u'd' || c == u'M' || c == u'y';
+}
+
+QList<FormatPiece> splitFormat(QStringView format) {
+    QList<FormatPiece> pieces;
     QString literal;
     bool quoted = false;
     for (qsizetype pos = 0; pos < format.size();) {
         const QChar c = format[pos];
-        if (c == u'\'') {
+        if (c == u'\'' && pos + 1 < format.size() && format[pos + 1] == u'\'') {
+            literal += c;
+            pos += 2;
+        } else if (c == u'\'') {
             quoted = !quoted;
             ++pos;
-        } else if (!quoted && c.isLetter()) {
+        } else if (!quoted && isFieldLetter(c)) {
             qsizetype width = 1;
             while (pos + width < format.size() && format[pos + width] == c)
                 ++width;
-            fields.append({c, width, literal});
-            literal.clear();
+            if (!literal.isEmpty())
+                pieces.append({std::exchange(literal, {}), false});
+            pieces.append({format.sliced(pos, width).toString(), true});
             pos += width;
         } else {
             literal += c;
             ++pos;
         }
     }
-    return fields;
+    if (!literal.isEmpty())
+        pieces.append({literal, false});
+    return pieces;
+}
+
+QString joinFormat(const QList<FormatPiece> &pieces) {
+    QString format;
+    for (const FormatPiece &piece : pieces) {
+        if (piece.isField)
+            format += piece.text;
+        else
+            format += u'\'' + QString(piece.text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    return format;
+}
+
+bool isWeekday(const FormatPiece &piece) {
+    return piece.isField && piece.letter() == u'd' && piece.width() >= 3;
 }
 
 // "ddd" is a weekday and "MMM" a month name; only the numbers separate like a date does.
-bool isNumericField(const FormatField &field) {
-    return (field.letter == u'd' && field.width <= 2) ||
-           (field.letter == u'M' && field.width <= 2) || field.letter == u'y';
+bool isNumericField(const FormatPiece &piece) {
+    return piece.isField && (piece.letter() == u'y' || piece.width() <= 2);
 }
 
-std::optional<DateField> dateFieldOf(const FormatField &field) {
-    if (field.letter == u'd' && field.width <= 2)
+std::optional<DateField> dateFieldOf(const FormatPiece &piece) {
+    if (!piece.isField || isWeekday(piece))
+        return std::nullopt;
+    if (piece.letter() == u'd')
         return DateField::Day;
-    if (field.letter == u'M')
-        return DateField::Month;
-    if (field.letter == u'y')
-        return DateField::Year;
-    return std::nullopt;
+    return piece.letter() == u'M' ? DateField::Month : DateField::Year;
+}
+
+// The blanks and the one comma or dash that part a weekday from the date after it.
+void chopWeekdaySeparator(QString &literal) {
+    const auto chopBlanks = [&] {
+        while (!literal.isEmpty() && literal.back().isSpace())
+            literal.chop(1);
+    };
+    chopBlanks();
+    if (!literal.isEmpty() && QStringView(u",\u060C-").contains(literal.back()))
+        literal.chop(1);
+    chopBlanks();
+}
+
+// The format with its weekday left out, as people write a date: the text that ties a leading
+// weekday to the date goes with it ("dddd, d. MMMM yyyy"), as do the blanks and comma before a
+// trailing one ("yyyy. MMMM d., dddd"), but not the text of the field before it ("d日dddd").
+std::optional<QList<FormatPiece>> withoutWeekday(QList<FormatPiece> pieces) {
+    const auto weekday = std::find_if(pieces.begin(), pieces.end(), isWeekday);
+    if (weekday == pieces.end())
+        return std::nullopt;
+    const qsizetype at = weekday - pieces.begin();
+    if (at == 0) {
+        const qsizetype end = pieces.size() > 1 && !pieces[1].isField ? 2 : 1;
+        pieces.remove(0, end);
+        return pieces;
+    }
+    pieces.remove(at);
+    if (!pieces[at - 1].isField) {
+        chopWeekdaySeparator(pieces[at - 1].text);
+        if (pieces[at - 1].text.isEmpty())
+            pieces.remove(at - 1);
+    }
+    return pieces;
+}
+
+bool hasTwoDigitYear(const QList<FormatPiece> &pieces) {
+    return std::any_of(pieces.begin(), pieces.end(), [](const FormatPiece &piece) {
+        return piece.isField && piece.letter() == u'y' && piece.width() == 2;
+    });
 }
 
 } // namespace
@@ -57,8 +123,8 @@ std::optional<DateField> dateFieldOf(const FormatField &field) {
 DateOrder shortDateOrder(const QLocale &locale) {
     DateOrder order = kDayMonthYear;
     qsizetype found = 0;
-    for (const FormatField &field : scanFormat(locale.dateFormat(QLocale::ShortFormat))) {
-        const std::optional<DateField> kind = dateFieldOf(field);
+    for (const FormatPiece &piece : splitFormat(locale.dateFormat(QLocale::ShortFormat))) {
+        const std::optional<DateField> kind = dateFieldOf(piece);
         const auto known = order.begin() + found;
         if (kind && found < 3 && std::find(order.begin(), known, *kind) == known)
             order[found++] = *kind;
@@ -67,18 +133,30 @@ DateOrder shortDateOrder(const QLocale &locale) {
 }
 
 QString dateSeparator(const QLocale &locale) {
-    const QList<FormatField> fields = scanFormat(locale.dateFormat(QLocale::ShortFormat));
-    const auto first = std::find_if(fields.begin(), fields.end(), isNumericField);
-    if (first == fields.end() || first + 1 == fields.end() || !isNumericField(*(first + 1)))
+    const QList<FormatPiece> pieces = splitFormat(locale.dateFormat(QLocale::ShortFormat));
+    const auto first = std::find_if(pieces.begin(), pieces.end(), isNumericField);
+    if (first == pieces.end() || first + 2 >= pieces.end() || (first + 1)->isField ||
+        !isNumericField(*(first + 2)))
         return QStringLiteral("/");
     QString separator;
-    for (const QChar c : (first + 1)->literalBefore) {
+    for (const QChar c : (first + 1)->text) {
         if (c.isLetterOrNumber())
             return QStringLiteral("/");
         if (!c.isSpace())
             separator += c;
     }
     return separator.isEmpty() ? QStringLiteral("/") : separator;
+}
+
+QList<DateFormat> localeDateFormats(const QLocale &locale) {
+    QList<DateFormat> formats;
+    for (const QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+        const QList<FormatPiece> pieces = splitFormat(locale.dateFormat(type));
+        formats.append({locale.dateFormat(type), hasTwoDigitYear(pieces)});
+        if (const std::optional<QList<FormatPiece>> shorter = withoutWeekday(pieces))
+            formats.append({joinFormat(*shorter), hasTwoDigitYear(*shorter)});
+    }
+    return formats;
 }
 
 MonthNames::MonthNames(const QLocale &locale) {

@@ -25,6 +25,15 @@ DateOrder shortDateOrder(const QLocale &locale);
 // "/" where nothing, or something other than punctuation, does.
 QString dateSeparator(const QLocale &locale);
 
+struct DateFormat {
+    QString format; // as QLocale::toDate reads it
+    bool twoDigitYear;
+};
+
+// The locale's long and short date formats, and each again without its weekday where it has one
+// ("Freitag, 15. März 1985" and "15. März 1985").
+QList<DateFormat> localeDateFormats(const QLocale &locale);
+
 struct MonthNameMatch {
     int month;
     qsizetype length;

@@ -1,16 +1,13 @@
 #include "platform/number_conversions.h"
 
 #include "platform/automation.h"
+#include "platform/locale_digits.h"
 
 #include <cmath>
 #include <limits>
 
 namespace conversions {
 namespace {
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 bool isBlankGroupSeparator(QChar c) {
     return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
@@ -108,7 +105,8 @@ private:
 } // namespace
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale) {
-    const std::optional<QString> canonical = NumberReader(text.trimmed(), locale).toCanonical();
+    const QString digits = withAsciiDigits(text.trimmed(), locale);
+    const std::optional<QString> canonical = NumberReader(digits, locale).toCanonical();
     if (!canonical)
         return std::nullopt;
     // The syntax is already checked, so the C locale's only refusals are overflow, which

@@ -10,7 +10,8 @@
 namespace conversions {
 
 // A number in the locale's notation: optional sign, digits grouped by threes or not, an optional
-// fraction and an optional exponent ("-1.234,5e3" in German). Surrounding blanks are ignored.
+// fraction and an optional exponent ("-1.234,5e3" in German), in ASCII digits or the locale's own.
+// Surrounding blanks are ignored.
 // A value too large for a double is infinite, so it still counts as numeric.
 std::optional<double> parseNumber(const QString &text, const QLocale &locale = QLocale());
 bool isNumeric(const QString &text, const QLocale &locale = QLocale());
