@@ -8,18 +8,27 @@ class TestErrorReport : public QObject {
 private slots:
     void failureEndsTheProgramWithTheReport_data() {
         QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("error in an event handler")
-            << QStringLiteral(FAILING_HANDLER_PROBE) << QStringLiteral("Handler failed");
+        const QString failingHandler = QStringLiteral(FAILING_HANDLER_PROBE);
+        QTest::newRow("component error in an event handler")
+            << failingHandler << QStringList{"component"} << QStringLiteral("Handler failed");
+        QTest::newRow("standard exception in an event handler")
+            << failingHandler << QStringList{"standard"} << QStringLiteral("Index out of range");
+        QTest::newRow("memory exhausted in an event handler")
+            << failingHandler << QStringList{"memory"} << QStringLiteral("std::bad_alloc");
+        QTest::newRow("exception of no standard kind in an event handler")
+            << failingHandler << QStringList{"other"} << QStringLiteral("Unknown error");
         QTest::newRow("class missing at start-up")
-            << QStringLiteral(MISSING_BUFFER_CLASS_PROBE)
+            << QStringLiteral(MISSING_BUFFER_CLASS_PROBE) << QStringList()
             << QStringLiteral("Cannot create object 'Mox.Buffer': no such class");
     }
     void failureEndsTheProgramWithTheReport() {
         QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QProcess process;
-        process.start(program, QStringList());
+        process.start(program, arguments);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace platform {
 
@@ -19,14 +20,26 @@ void reportFatalError(const QString &title, const QString &message) {
     std::_Exit(EXIT_FAILURE);
 }
 
+QString currentExceptionMessage() {
+    try {
+        throw;
+    } catch (const automation::Error &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 Application::Application(int &argc, char **argv, QString errorTitle)
     : QApplication(argc, argv), m_errorTitle(std::move(errorTitle)) {}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const automation::Error &error) {
-        reportFatalError(m_errorTitle, error.message());
+    } catch (...) {
+        reportFatalError(m_errorTitle, currentExceptionMessage());
     }
 }
 
