@@ -1,0 +1,242 @@
+#include "copybook/codepage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <memory>
+
+namespace copybook {
+
+namespace {
+
+struct Known {
+    const char *name;
+    const char *icuName;
+};
+
+// The short name first: it is the one names() lists.
+constexpr Known kKnown[] = {
+    {"037", "IBM037"},     {"1140", "IBM01140"},     {"273", "IBM273"}, {"277", "IBM277"},
+    {"278", "IBM278"},     {"280", "IBM280"},        {"284", "IBM284"}, {"285", "IBM285"},
+    {"297", "IBM297"},     {"500", "IBM500"},        {"871", "IBM871"}, {"1047", "IBM1047"},
+    {"ascii", "US-ASCII"}, {"latin1", "ISO-8859-1"},
+};
+
+const std::vector<std::unique_ptr<CodePage>> &all() {
+    static const std::vector<std::unique_ptr<CodePage>> pages = [] {
+        std::vector<std::unique_ptr<CodePage>> built;
+        for (const Known &known : kKnown)
+            built.push_back(std::make_unique<CodePage>(QString::fromLatin1(known.name),
+                                                       QString::fromLatin1(known.icuName)));
+        return built;
+    }();
+    return pages;
+}
+
+// "IBM01140", "ibm-1140", "cp1140", "CCSID1140" all name code page 1140.
+QString shortName(QStringView name) {
+    QString lower = name.toString().toLower().remove(u'-').remove(u'_');
+    for (const QStringView prefix : {u"ibm", u"cp", u"ccsid"}) {
+        if (lower.startsWith(prefix)) {
+            lower.remove(0, prefix.size());
+            break;
+        }
+    }
+    bool numeric = !lower.isEmpty();
+    for (const QChar c : lower)
+        numeric = numeric && c.isDigit();
+    if (numeric) {
+        while (lower.size() > 3 && lower.startsWith(u'0'))
+            lower.remove(0, 1);
+        while (lower.size() < 3)
+            lower.prepend(u'0');
+        return lower;
+    }
+    if (lower == u"usascii" || lower == u"ascii")
+        return QStringLiteral("ascii");
+    if (lower == u"latin1" || lower == u"iso88591" || lower == u"l1")
+        return QStringLiteral("latin1");
+    return lower;
+}
+
+// The number of bytes a UTF-8 sequence starting with this byte should have; 0 for a byte
+// that cannot start one.
+int sequenceLength(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// The next code point of UTF-8 text, or U+FFFD for one byte that is not well-formed UTF-8.
+char32_t nextCodePoint(const unsigned char *&at, const unsigned char *end) {
+    const unsigned char lead = *at++;
+    const int length = sequenceLength(lead);
+    if (length == 1)
+        return lead;
+    if (length == 0 || end - at < length - 1)
+        return 0xFFFD;
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 0; i < length - 1; ++i) {
+        if ((at[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+        code = code << 6 | (at[i] & 0x3F);
+    }
+    // Overlong forms and surrogates are not well-formed.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0xFFFD;
+    at += length - 1;
+    return code;
+}
+
+} // namespace
+
+CodePage::CodePage(QString name, QString icuName)
+    : m_name(std::move(name)), m_icuName(std::move(icuName)) {
+    const QByteArray icu = m_icuName.toLatin1();
+    QStringDecoder decoder(icu.constData());
+    QStringEncoder encoder(icu.constData());
+    m_fromLatin1.fill(-1);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char raw = static_cast<char>(byte);
+        const QString decoded = decoder(QByteArrayView(&raw, 1));
+        const char16_t character = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
+        m_toUnicode[size_t(byte)] = character;
+        const QByteArray utf8 = decoded.left(1).toUtf8();
+        Utf8 &form = m_utf8[size_t(byte)];
+        std::copy_n(utf8.constData(), utf8.size(), form.bytes.begin());
+        form.size = static_cast<unsigned char>(utf8.size());
+        // Only a character that ICU writes back as this same byte maps back to it: a byte that
+        // decodes as the replacement character does not.
+        const QByteArray back = encoder(QStringView(&character, 1));
+        if (back.size() != 1 || back.front() != raw)
+            continue;
+        if (character < m_fromLatin1.size())
+            m_fromLatin1[character] = static_cast<std::int16_t>(byte);
+        else
+            m_fromOther.emplace_back(character, static_cast<unsigned char>(byte));
+    }
+    std::sort(m_fromOther.begin(), m_fromOther.end());
+    const auto byteOf = [&](char16_t character) {
+        return static_cast<char>(fromUnicode(character));
+    };
+    m_space = byteOf(u' ');
+    m_zero = byteOf(u'0');
+    m_plus = byteOf(u'+');
+    m_minus = byteOf(u'-');
+    m_ebcdic = m_zero == '\xF0';
+    // A private-use character is in none of these code pages; ICU writes its substitution.
+    const QByteArray substitution = encoder(u"\uE000");
+    m_substitute = substitution.size() == 1 ? substitution.front() : m_ebcdic ? '\x3F' : '\x1A';
+}
+
+const CodePage *CodePage::find(QStringView name) {
+    const QString wanted = shortName(name);
+    for (const auto &page : all()) {
+        if (page->m_name == wanted || shortName(page->m_icuName) == wanted)
+            return page.get();
+    }
+    return nullptr;
+}
+
+QStringList CodePage::names() {
+    QStringList names;
+    for (const Known &known : kKnown)
+        names << QString::fromLatin1(known.name);
+    return names;
+}
+
+const CodePage &CodePage::ibm037() {
+    return *all().front();
+}
+
+const CodePage &CodePage::ascii() {
+    return *find(u"ascii");
+}
+
+const CodePage &CodePage::latin1() {
+    return *find(u"latin1");
+}
+
+int CodePage::fromOther(char32_t character) const {
+    const auto found = std::lower_bound(m_fromOther.begin(), m_fromOther.end(), character,
+                                        [](const std::pair<char32_t, unsigned char> &entry,
+                                           char32_t c) { return entry.first < c; });
+    return found != m_fromOther.end() && found->first == character ? found->second : -1;
+}
+
+void CodePage::appendUtf8(std::string_view bytes, std::string &out) const {
+    const size_t start = out.size();
+    out.resize(start + 3 * bytes.size());
+    char *write = out.data() + start;
+    for (const char byte : bytes) {
+        const Utf8 &form = m_utf8[static_cast<unsigned char>(byte)];
+        // Three bytes are always there to copy; only form.size of them count.
+        std::copy_n(form.bytes.begin(), 3, write);
+        write += form.size;
+    }
+    out.resize(static_cast<size_t>(write - out.data()));
+}
+
+QString CodePage::toQString(std::string_view bytes) const {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes)
+        *out++ = m_toUnicode[static_cast<unsigned char>(byte)];
+    return text;
+}
+
+qsizetype CodePage::encode(QStringView text, char *out, qsizetype capacity, char substitute,
+                           int *substituted) const {
+    const char16_t *unit = text.utf16();
+    const char16_t *const end = unit + text.size();
+    qsizetype written = 0;
+    int lost = 0;
+    while (unit != end && written < capacity) {
+        char32_t character = *unit++;
+        if (QChar::isHighSurrogate(character) && unit != end && QChar::isLowSurrogate(*unit))
+            character = QChar::surrogateToUcs4(char16_t(character), *unit++);
+        const int byte = QChar::isSurrogate(character) ? -1 : fromUnicode(character);
+        lost += byte < 0 ? 1 : 0;
+        out[written++] = byte < 0 ? substitute : static_cast<char>(byte);
+    }
+    if (substituted)
+        *substituted += lost;
+    return written;
+}
+
+qsizetype CodePage::encode(std::string_view utf8, char *out, qsizetype capacity, char substitute,
+                           int *substituted) const {
+    auto at = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto end = at + utf8.size();
+    qsizetype written = 0;
+    int lost = 0;
+    while (at != end && written < capacity) {
+        const int byte = *at < 0x80 ? m_fromLatin1[*at++] : fromUnicode(nextCodePoint(at, end));
+        lost += byte < 0 ? 1 : 0;
+        out[written++] = byte < 0 ? substitute : static_cast<char>(byte);
+    }
+    if (substituted)
+        *substituted += lost;
+    return written;
+}
+
+qsizetype CodePage::characterCount(std::string_view utf8) {
+    auto at = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto end = at + utf8.size();
+    qsizetype count = 0;
+    while (at != end) {
+        nextCodePoint(at, end);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace copybook

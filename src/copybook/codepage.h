@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Single-byte code pages for record text, built once from ICU (through QStringDecoder and
+// QStringEncoder) into lookup tables, so that converting a byte is one lookup.
+//
+//     const copybook::CodePage *page = copybook::CodePage::find(u"1140");
+//     std::string utf8;
+//     page->appendUtf8(bytes, utf8);                    // bytes -> UTF-8
+//     int lost = page->encode(u"Zoë €", out, capacity, page->substitute());
+//
+// Every code page holds its 256 bytes as ICU decodes them. Encoding maps back only the
+// characters that ICU maps back to the same byte; any other character is written as the
+// substitution byte the caller gives, and counted.
+namespace copybook {
+
+class CodePage {
+public:
+    // "037", "IBM037", "cp037", "ibm-037", "1140", "1047", "ascii", "latin1", "ISO-8859-1"...
+    // case-insensitively; nullptr for a name that is not one of the supported code pages.
+    static const CodePage *find(QStringView name);
+    // The code pages by their short names, "037" first, for a command line's help.
+    static QStringList names();
+    static const CodePage &ibm037();
+    static const CodePage &ascii();
+    static const CodePage &latin1();
+
+    // The short name ("037", "ascii") and the name ICU knows it by ("IBM037", "US-ASCII").
+    const QString &name() const { return m_name; }
+    const QString &icuName() const { return m_icuName; }
+    bool isEbcdic() const { return m_ebcdic; }
+
+    char16_t toUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
+    // The UTF-8 form of one byte's character.
+    std::string_view utf8(unsigned char byte) const {
+        return {m_utf8[byte].bytes.data(), m_utf8[byte].size};
+    }
+    void appendUtf8(std::string_view bytes, std::string &out) const;
+    QString toQString(std::string_view bytes) const;
+
+    // The byte of a character, or -1 when the code page does not hold it.
+    int fromUnicode(char32_t character) const {
+        if (character < m_fromLatin1.size())
+            return m_fromLatin1[character];
+        return fromOther(character);
+    }
+    // The bytes of the space character and of the digit 0, and ICU's substitution byte.
+    char space() const { return m_space; }
+    char zero() const { return m_zero; }
+    char plus() const { return m_plus; }
+    char minus() const { return m_minus; }
+    char substitute() const { return m_substitute; }
+
+    // Writes the first characters (code points) of the text, at most capacity of them; a
+    // character the code page lacks, or a lone surrogate, becomes substitute. Returns the
+    // bytes written; adds the characters substituted to *substituted when it is given.
+    qsizetype encode(QStringView text, char *out, qsizetype capacity, char substitute,
+                     int *substituted = nullptr) const;
+    // The same for UTF-8 text; a byte that is not part of well-formed UTF-8 is one character.
+    qsizetype encode(std::string_view utf8, char *out, qsizetype capacity, char substitute,
+                     int *substituted = nullptr) const;
+    // The characters (code points) of UTF-8 text, as encode counts them.
+    static qsizetype characterCount(std::string_view utf8);
+
+    CodePage(QString name, QString icuName);
+
+private:
+    struct Utf8 {
+        std::array<char, 3> bytes;
+        unsigned char size;
+    };
+    int fromOther(char32_t character) const;
+
+    QString m_name;
+    QString m_icuName;
+    bool m_ebcdic = false;
+    char m_space = ' ';
+    char m_zero = '0';
+    char m_plus = '+';
+    char m_minus = '-';
+    char m_substitute = '?';
+    std::array<char16_t, 256> m_toUnicode{};
+    std::array<Utf8, 256> m_utf8{};
+    std::array<std::int16_t, 256> m_fromLatin1{};
+    // The characters past U+00FF that the code page holds, sorted by character.
+    std::vector<std::pair<char32_t, unsigned char>> m_fromOther;
+};
+
+} // namespace copybook

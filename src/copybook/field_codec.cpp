@@ -1,0 +1,724 @@
+#include "copybook/field_codec.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace copybook {
+
+namespace {
+
+// Packed decimal holds 31 digits in 16 bytes; zoned decimal as many as the picture can have.
+constexpr int kMaxDigits = 38;
+
+// The digits of a number, most significant first, as characters '0'-'9'.
+struct Digits {
+    bool negative = false;
+    int count = 0;
+    std::array<char, kMaxDigits + 2> digit;
+};
+
+QString hex(QByteArrayView bytes) {
+    return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
+}
+
+QString usageName(Usage usage) {
+    switch (usage) {
+    case Usage::Display:
+        return {};
+    case Usage::Binary:
+        return QStringLiteral("COMP");
+    case Usage::NativeBinary:
+        return QStringLiteral("COMP-5");
+    case Usage::Packed:
+        return QStringLiteral("COMP-3");
+    case Usage::Float:
+        return QStringLiteral("COMP-1");
+    case Usage::Double:
+        return QStringLiteral("COMP-2");
+    }
+    return {};
+}
+
+// The Ps of a picture, which scale its digits without taking bytes: "9(3)PP" has two.
+int scalingPositions(const QString &picture) {
+    int count = 0;
+    for (qsizetype i = 0; i < picture.size(); ++i) {
+        if (picture[i] != u'P')
+            continue;
+        if (i + 1 < picture.size() && picture[i + 1] == u'(') {
+            const qsizetype close = picture.indexOf(u')', i);
+            count += picture.mid(i + 2, close - i - 2).toInt();
+            i = close;
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Appends digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
+// the fraction, no "-" on zero.
+void appendDecimal(std::string &out, bool negative, const char *digits, int count, int scale) {
+    int integers = count - scale; // may be negative (Ps left of the digits) or past count
+    int first = 0;
+    while (first < count && digits[first] == '0')
+        ++first;
+    int last = count;
+    if (scale > 0)
+        while (last > first && last > count - scale && digits[last - 1] == '0')
+            --last;
+    if (first == count) {
+        out += '0';
+        return;
+    }
+    if (negative)
+        out += '-';
+    if (first < integers) {
+        out.append(digits + first, static_cast<size_t>(std::min(integers, count) - first));
+        if (integers > count)
+            out.append(static_cast<size_t>(integers - count), '0');
+    } else {
+        out += '0';
+    }
+    if (last > std::max(integers, 0)) {
+        out += '.';
+        if (integers < 0)
+            out.append(static_cast<size_t>(-integers), '0');
+        const int from = std::max(integers, 0);
+        out.append(digits + from, static_cast<size_t>(last - from));
+    }
+}
+
+// Decimal text: an optional sign, digits, an optional point and more digits; at least one
+// digit in all.
+struct Decimal {
+    bool negative = false;
+    std::string_view integers;
+    std::string_view fraction;
+};
+
+bool parseDecimal(std::string_view text, Decimal &value) {
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        value.negative = text[at++] == '-';
+    const auto digitsFrom = [&](size_t start) {
+        size_t end = start;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end;
+    };
+    size_t end = digitsFrom(at);
+    value.integers = text.substr(at, end - at);
+    if (end < text.size() && text[end] == '.') {
+        const size_t fractionEnd = digitsFrom(end + 1);
+        value.fraction = text.substr(end + 1, fractionEnd - end - 1);
+        end = fractionEnd;
+    }
+    return end == text.size() && !(value.integers.empty() && value.fraction.empty());
+}
+
+std::uint64_t readUnsigned(const char *bytes, int length, ByteOrder order) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < length; ++i) {
+        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
+        value = value << 8 | static_cast<unsigned char>(bytes[at]);
+    }
+    return value;
+}
+
+void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrder order) {
+    for (int i = length - 1; i >= 0; --i, value >>= 8) {
+        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
+        bytes[at] = static_cast<char>(value & 0xFF);
+    }
+}
+
+template <typename Number> void appendShortest(std::string &out, Number value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
+}
+
+// System/360 hexadecimal floating point: a sign bit, a power of 16 biased by 64 in seven bits,
+// and a fraction of 24 or 56 bits below the point.
+double fromHexadecimalFloat(std::uint64_t bits, int fractionBits) {
+    const bool negative = bits >> (fractionBits + 7) & 1;
+    const int exponent = static_cast<int>(bits >> fractionBits & 0x7F) - 64;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << fractionBits) - 1);
+    const double magnitude = std::ldexp(static_cast<double>(fraction), 4 * exponent - fractionBits);
+    return negative ? -magnitude : magnitude;
+}
+
+// False when the value is beyond the format's range (or a small one below it, which would
+// lose all its digits).
+bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
+    const std::uint64_t sign = std::signbit(value) ? std::uint64_t(1) << (fractionBits + 7) : 0;
+    if (value == 0) {
+        bits = sign;
+        return true;
+    }
+    int binaryExponent = 0;
+    const double mantissa = std::frexp(std::fabs(value), &binaryExponent);
+    int exponent = binaryExponent >= 0 ? (binaryExponent + 3) / 4 : -(-binaryExponent / 4);
+    auto fraction = static_cast<std::uint64_t>(
+        std::nearbyint(std::ldexp(mantissa, binaryExponent - 4 * exponent + fractionBits)));
+    if (fraction >> fractionBits) {
+        fraction >>= 4;
+        ++exponent;
+    }
+    if (exponent + 64 < 0 || exponent + 64 > 127)
+        return false;
+    bits = sign | std::uint64_t(exponent + 64) << fractionBits | fraction;
+    return true;
+}
+
+} // namespace
+
+Dialect Dialect::ibm(const CodePage &codePage) {
+    Dialect dialect;
+    dialect.codePage = &codePage;
+    dialect.substitute = codePage.substitute();
+    return dialect;
+}
+
+Dialect Dialect::gnucobol(const CodePage &codePage) {
+    Dialect dialect;
+    dialect.codePage = &codePage;
+    dialect.zonedSign = ZonedSign::Ascii;
+    dialect.nativeBinaryOrder = ByteOrder::LittleEndian;
+    dialect.floatFormat = FloatFormat::IeeeLittleEndian;
+    dialect.substitute = codePage.substitute();
+    return dialect;
+}
+
+QString Location::name() const {
+    QString path = record.path(item, subscripts);
+    if (item != 0)
+        path.remove(0, path.indexOf(u'.') + 1);
+    return path;
+}
+
+FieldError::FieldError(QString field, int offset, QByteArray bytes, QString reason, QString message)
+    : m_field(std::move(field)), m_offset(offset), m_bytes(std::move(bytes)),
+      m_reason(std::move(reason)), m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+
+FieldError FieldError::reading(const Location &where, QByteArrayView bytes, const QString &reason) {
+    QString field = where.name();
+    QString message =
+        QStringLiteral("%1 at offset %2: %3").arg(field).arg(where.offset).arg(reason);
+    if (!bytes.isEmpty())
+        message += QStringLiteral(": ") + hex(bytes);
+    return FieldError(std::move(field), where.offset, bytes.toByteArray(), reason,
+                      std::move(message));
+}
+
+FieldError FieldError::writing(const Location &where, const QString &reason) {
+    const Item &item = where.record.items[static_cast<size_t>(where.item)];
+    QString field = where.name();
+    QStringList picture;
+    if (!item.picture.isEmpty())
+        picture << QStringLiteral("PIC ") + item.picture;
+    if (const QString usage = usageName(item.usage); !usage.isEmpty())
+        picture << usage;
+    QString message = picture.isEmpty()
+                          ? QStringLiteral("%1: %2").arg(field, reason)
+                          : QStringLiteral("%1 (%2): %3").arg(field, picture.join(u' '), reason);
+    return FieldError(std::move(field), where.offset, {}, reason, std::move(message));
+}
+
+FieldCodec::FieldCodec(const Item &item, const Dialect &dialect, const CodecOptions &options)
+    : m_dialect(dialect), m_options(options), m_sign(item.sign),
+      m_justifiedRight(item.justifiedRight), m_length(item.length), m_scale(item.scale) {
+    m_digits = item.digits - scalingPositions(item.picture);
+    switch (item.category) {
+    case Category::Numeric:
+        switch (item.usage) {
+        case Usage::Display:
+            m_kind = Kind::Zoned;
+            break;
+        case Usage::Binary:
+            m_kind = Kind::Binary;
+            m_limitedToPicture = dialect.binaryLimitedToPicture;
+            break;
+        case Usage::NativeBinary:
+            m_kind = Kind::Binary;
+            m_limitedToPicture = false;
+            m_order = dialect.nativeBinaryOrder;
+            break;
+        case Usage::Packed:
+            m_kind = Kind::Packed;
+            break;
+        case Usage::Float:
+        case Usage::Double:
+            m_kind = item.usage == Usage::Float ? Kind::Float : Kind::Double;
+            break;
+        }
+        break;
+    case Category::FloatingPoint:
+        m_kind = item.usage == Usage::Double ? Kind::Double : Kind::Float;
+        break;
+    default:
+        m_kind = Kind::Text;
+        break;
+    }
+    if ((m_kind == Kind::Zoned || m_kind == Kind::Packed) && m_digits > kMaxDigits)
+        throw std::length_error("a number of more than 38 digits");
+    if (m_kind == Kind::Binary && m_length > 8)
+        throw std::length_error("a binary number of more than 8 bytes");
+}
+
+bool FieldCodec::isNumeric() const {
+    return m_kind != Kind::Text;
+}
+
+int FieldCodec::maxDigits() const {
+    return m_kind == Kind::Binary && !m_limitedToPicture ? 20 : m_digits;
+}
+
+void FieldCodec::refuse(const char *bytes, const Location &where, const char *reason) const {
+    throw FieldError::reading(where, QByteArrayView(bytes, m_length), QString::fromLatin1(reason));
+}
+
+bool FieldCodec::invalid(const char *bytes, const Location &where, const char *reason) const {
+    if (!m_options.invalidAsNull)
+        refuse(bytes, where, reason);
+    return false;
+}
+
+ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location &where) const {
+    switch (m_kind) {
+    case Kind::Text:
+        decodeText(bytes, out);
+        return ValueKind::Text;
+    case Kind::Float:
+    case Kind::Double:
+        return decodeFloat(bytes, out, where) ? ValueKind::Number : ValueKind::Null;
+    default:
+        return decodeNumber(bytes, out, where) ? ValueKind::Number : ValueKind::Null;
+    }
+}
+
+void FieldCodec::decodeText(const char *bytes, std::string &out) const {
+    const CodePage &page = *m_dialect.codePage;
+    const char space = page.space();
+    const auto padding = [&](char byte) {
+        return byte == space || (m_options.trimLowValues && byte == '\0');
+    };
+    const char *begin = bytes;
+    const char *end = bytes + m_length;
+    if (!m_options.keepTrailingBlanks) {
+        if (m_justifiedRight)
+            begin = std::find_if_not(begin, end, padding);
+        else
+            while (end != begin && padding(end[-1]))
+                --end;
+    }
+    page.appendUtf8(std::string_view(begin, static_cast<size_t>(end - begin)), out);
+}
+
+namespace {
+
+// Reads the digits of a zoned, packed or binary number; false with the reason when the bytes
+// hold none.
+class DigitReader {
+public:
+    DigitReader(const char *bytes, int length, SignPosition sign, const Dialect &dialect)
+        : m_bytes(reinterpret_cast<const unsigned char *>(bytes)), m_length(length), m_sign(sign),
+          m_dialect(dialect) {}
+
+    const char *zoned(Digits &out) const {
+        const bool separate =
+            m_sign == SignPosition::LeadingSeparate || m_sign == SignPosition::TrailingSeparate;
+        const bool leading =
+            m_sign == SignPosition::LeadingSeparate || m_sign == SignPosition::LeadingOverpunch;
+        const unsigned char *digits = m_bytes + (m_sign == SignPosition::LeadingSeparate ? 1 : 0);
+        const int count = m_length - (separate ? 1 : 0);
+        const int signAt = m_sign == SignPosition::None || separate ? -1 : leading ? 0 : count - 1;
+        const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
+        out.count = count;
+        out.negative = false;
+        for (int i = 0; i < count; ++i) {
+            const unsigned char byte = digits[i];
+            unsigned digit = 0;
+            if (ebcdic) {
+                const unsigned zone = byte >> 4;
+                digit = byte & 0x0F;
+                if (digit > 9)
+                    return "not a zoned decimal digit";
+                if (zone != 0xF &&
+                    !(i == signAt || (i == count - 1 && m_sign == SignPosition::None)))
+                    return "not a zoned decimal digit";
+                if (zone == 0xD && m_sign == SignPosition::None)
+                    return "not an unsigned zoned number";
+                if (zone != 0xF && zone != 0xC && zone != 0xD)
+                    return "not a zoned decimal sign";
+                out.negative = out.negative || zone == 0xD;
+            } else if (byte >= '0' && byte <= '9') {
+                digit = byte - '0';
+            } else if (byte >= 0x70 && byte <= 0x79 && i == signAt) {
+                digit = byte - 0x70;
+                out.negative = true;
+            } else if (byte >= 0x70 && byte <= 0x79 && i == count - 1 &&
+                       m_sign == SignPosition::None) {
+                return "not an unsigned zoned number";
+            } else {
+                return "not a zoned decimal digit";
+            }
+            out.digit[size_t(i)] = static_cast<char>('0' + digit);
+        }
+        if (separate) {
+            const char sign = static_cast<char>(m_bytes[leading ? 0 : m_length - 1]);
+            if (sign != m_dialect.codePage->plus() && sign != m_dialect.codePage->minus())
+                return "not a sign";
+            out.negative = sign == m_dialect.codePage->minus();
+        }
+        return nullptr;
+    }
+
+    const char *packed(Digits &out) const {
+        out.count = 2 * m_length - 1;
+        for (int i = 0; i < out.count; ++i) {
+            const unsigned char byte = m_bytes[i / 2];
+            const unsigned nibble = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+            if (nibble > 9)
+                return "not a packed decimal digit";
+            out.digit[size_t(i)] = static_cast<char>('0' + nibble);
+        }
+        const unsigned sign = m_bytes[m_length - 1] & 0x0Fu;
+        if (m_sign == SignPosition::None) {
+            if (sign != 0xF && sign != 0xC)
+                return "not an unsigned packed number";
+        } else if (sign != 0xC && sign != 0xD && sign != 0xF) {
+            return "not a packed decimal sign";
+        }
+        out.negative = sign == 0xD;
+        return nullptr;
+    }
+
+    void binary(Digits &out, ByteOrder order) const {
+        std::uint64_t value =
+            readUnsigned(reinterpret_cast<const char *>(m_bytes), m_length, order);
+        out.negative = false;
+        if (m_sign != SignPosition::None && m_length < 8 && value >> (8 * m_length - 1)) {
+            value = (std::uint64_t(1) << 8 * m_length) - value;
+            out.negative = true;
+        } else if (m_sign != SignPosition::None && m_length == 8 && value >> 63) {
+            value = ~value + 1;
+            out.negative = true;
+        }
+        const auto end =
+            std::to_chars(out.digit.data(), out.digit.data() + out.digit.size(), value).ptr;
+        out.count = static_cast<int>(end - out.digit.data());
+    }
+
+private:
+    const unsigned char *m_bytes;
+    int m_length;
+    SignPosition m_sign;
+    const Dialect &m_dialect;
+};
+
+} // namespace
+
+bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
+    Digits digits;
+    const DigitReader reader(bytes, m_length, m_sign, m_dialect);
+    const char *problem = nullptr;
+    switch (m_kind) {
+    case Kind::Zoned:
+        problem = reader.zoned(digits);
+        break;
+    case Kind::Packed:
+        problem = reader.packed(digits);
+        break;
+    default:
+        reader.binary(digits, m_order);
+        break;
+    }
+    if (problem)
+        return invalid(bytes, where, problem);
+    appendDecimal(out, digits.negative, digits.digit.data(), digits.count, m_scale);
+    return true;
+}
+
+std::int64_t FieldCodec::decodeInteger(const char *bytes, const Location &where) const {
+    Digits digits;
+    const DigitReader reader(bytes, m_length, m_sign, m_dialect);
+    const char *problem = nullptr;
+    if (m_kind == Kind::Zoned)
+        problem = reader.zoned(digits);
+    else if (m_kind == Kind::Packed)
+        problem = reader.packed(digits);
+    else if (m_kind == Kind::Binary)
+        reader.binary(digits, m_order);
+    else
+        problem = "not an integer";
+    if (problem)
+        refuse(bytes, where, problem);
+    std::uint64_t magnitude = 0;
+    for (int i = 0; i < digits.count; ++i) {
+        const unsigned digit = unsigned(digits.digit[size_t(i)] - '0');
+        if (magnitude > (std::uint64_t(std::numeric_limits<std::int64_t>::max()) - digit) / 10)
+            refuse(bytes, where, "too large for a 64-bit integer");
+        magnitude = magnitude * 10 + digit;
+    }
+    if (m_scale != 0)
+        refuse(bytes, where, "not an integer");
+    return digits.negative ? -static_cast<std::int64_t>(magnitude)
+                           : static_cast<std::int64_t>(magnitude);
+}
+
+bool FieldCodec::decodeFloat(const char *bytes, std::string &out, const Location &where) const {
+    const bool single = m_kind == Kind::Float;
+    const int length = single ? 4 : 8;
+    const FloatFormat format = m_dialect.floatFormat;
+    const std::uint64_t bits = readUnsigned(
+        bytes, length,
+        format == FloatFormat::IeeeLittleEndian ? ByteOrder::LittleEndian : ByteOrder::BigEndian);
+    if (format == FloatFormat::IbmHexadecimal) {
+        const double value = fromHexadecimalFloat(bits, single ? 24 : 56);
+        // A single's value fits a float exactly when its exponent allows, and then reads
+        // shortest as one.
+        if (single && static_cast<double>(static_cast<float>(value)) == value)
+            appendShortest(out, static_cast<float>(value));
+        else
+            appendShortest(out, value);
+        return true;
+    }
+    if (single) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (!std::isfinite(value))
+            return invalid(bytes, where, "not a finite number");
+        appendShortest(out, value);
+    } else {
+        const auto value = std::bit_cast<double>(bits);
+        if (!std::isfinite(value))
+            return invalid(bytes, where, "not a finite number");
+        appendShortest(out, value);
+    }
+    return true;
+}
+
+int FieldCodec::encode(std::string_view value, char *bytes, const Location &where) const {
+    switch (m_kind) {
+    case Kind::Text:
+        return encodeText(value, bytes, where);
+    case Kind::Float:
+    case Kind::Double:
+        encodeFloat(value, bytes, where);
+        return 0;
+    default:
+        encodeNumber(value, bytes, where);
+        return 0;
+    }
+}
+
+int FieldCodec::encodeText(std::string_view value, char *bytes, const Location &where) const {
+    const qsizetype characters = CodePage::characterCount(value);
+    if (characters > m_length && !m_options.cutLongText)
+        throw FieldError::writing(
+            where,
+            QStringLiteral("%1 characters do not fit in %2 bytes").arg(characters).arg(m_length));
+    const qsizetype used = std::min<qsizetype>(characters, m_length);
+    char *start = m_justifiedRight ? bytes + (m_length - used) : bytes;
+    int substituted = 0;
+    m_dialect.codePage->encode(value, start, used, m_dialect.substitute, &substituted);
+    const char space = m_dialect.codePage->space();
+    if (m_justifiedRight)
+        std::fill(bytes, start, space);
+    else
+        std::fill(bytes + used, bytes + m_length, space);
+    return substituted;
+}
+
+void FieldCodec::encodeNumber(std::string_view value, char *bytes, const Location &where) const {
+    Decimal decimal;
+    if (!parseDecimal(value, decimal))
+        throw FieldError::writing(
+            where, QStringLiteral("\"%1\" is not a number")
+                       .arg(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
+    // The digits that the bytes hold: the value times 10^scale, which must be whole.
+    Digits scaled;
+    int count = 0;
+    const auto push = [&](char digit) {
+        if (count == 0 && digit == '0')
+            return true;
+        if (count >= maxDigits())
+            return false;
+        scaled.digit[size_t(count++)] = digit;
+        return true;
+    };
+    bool fits = true;
+    const auto tooFine = [&] {
+        throw FieldError::writing(
+            where, QStringLiteral("%1 is finer than the picture's scale")
+                       .arg(QString::fromUtf8(value.data(), qsizetype(value.size()))));
+    };
+    const int integersKept = static_cast<int>(decimal.integers.size()) + std::min(m_scale, 0);
+    for (int i = 0; i < static_cast<int>(decimal.integers.size()); ++i) {
+        const char digit = decimal.integers[size_t(i)];
+        if (i >= integersKept) {
+            if (digit != '0')
+                tooFine();
+        } else {
+            fits = push(digit) && fits;
+        }
+    }
+    for (int i = 0; i < static_cast<int>(decimal.fraction.size()); ++i) {
+        const char digit = decimal.fraction[size_t(i)];
+        if (i >= m_scale) {
+            if (digit != '0')
+                tooFine();
+        } else {
+            fits = push(digit) && fits;
+        }
+    }
+    for (int i = static_cast<int>(decimal.fraction.size()); i < m_scale; ++i)
+        fits = push('0') && fits;
+    const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    if (!fits)
+        throw FieldError::writing(
+            where, QStringLiteral("%1 has more digits than the picture holds").arg(text));
+    const bool negative = decimal.negative && count > 0;
+    if (negative && m_sign == SignPosition::None)
+        throw FieldError::writing(
+            where, QStringLiteral("%1 is negative and the picture is unsigned").arg(text));
+    encodeDigits(negative, scaled.digit.data(), count, bytes, where);
+}
+
+void FieldCodec::encodeInteger(std::int64_t value, char *bytes, const Location &where) const {
+    if (m_scale != 0 || !isNumeric() || m_kind == Kind::Float || m_kind == Kind::Double) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        encode(std::string_view(text, size_t(end - text)), bytes, where);
+        return;
+    }
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    Digits digits;
+    const auto end =
+        std::to_chars(digits.digit.data(), digits.digit.data() + digits.digit.size(), magnitude)
+            .ptr;
+    const int count = magnitude == 0 ? 0 : static_cast<int>(end - digits.digit.data());
+    if (count > maxDigits())
+        throw FieldError::writing(
+            where, QStringLiteral("%1 has more digits than the picture holds").arg(value));
+    if (negative && m_sign == SignPosition::None)
+        throw FieldError::writing(
+            where, QStringLiteral("%1 is negative and the picture is unsigned").arg(value));
+    encodeDigits(negative, digits.digit.data(), count, bytes, where);
+}
+
+void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char *bytes,
+                              const Location &where) const {
+    auto *out = reinterpret_cast<unsigned char *>(bytes);
+    switch (m_kind) {
+    case Kind::Zoned: {
+        const bool separate =
+            m_sign == SignPosition::LeadingSeparate || m_sign == SignPosition::TrailingSeparate;
+        const bool leading =
+            m_sign == SignPosition::LeadingSeparate || m_sign == SignPosition::LeadingOverpunch;
+        unsigned char *field = out + (m_sign == SignPosition::LeadingSeparate ? 1 : 0);
+        const int width = m_length - (separate ? 1 : 0);
+        const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
+        const unsigned char zero = ebcdic ? 0xF0 : '0';
+        std::fill(field, field + width - count, zero);
+        for (int i = 0; i < count; ++i)
+            field[width - count + i] = static_cast<unsigned char>(zero + (digits[i] - '0'));
+        if (separate) {
+            out[leading ? 0 : m_length - 1] = static_cast<unsigned char>(
+                negative ? m_dialect.codePage->minus() : m_dialect.codePage->plus());
+        } else if (m_sign != SignPosition::None) {
+            unsigned char &signed_ = field[leading ? 0 : width - 1];
+            if (ebcdic)
+                signed_ = static_cast<unsigned char>((negative ? 0xD0 : 0xC0) | (signed_ & 0x0F));
+            else if (negative)
+                signed_ = static_cast<unsigned char>(0x70 + (signed_ - '0'));
+        }
+        return;
+    }
+    case Kind::Packed: {
+        // Nibbles from the right: the sign, then the digits, then zeros.
+        const unsigned sign = m_sign == SignPosition::None ? 0xF : negative ? 0xD : 0xC;
+        std::fill(out, out + m_length, 0);
+        out[m_length - 1] = static_cast<unsigned char>(sign);
+        for (int i = 0; i < count; ++i) {
+            const int nibble = 2 * m_length - 2 - i; // from the left, the sign's at 2 * length - 1
+            const auto digit = static_cast<unsigned char>(digits[count - 1 - i] - '0');
+            out[nibble / 2] |= nibble % 2 == 0 ? static_cast<unsigned char>(digit << 4) : digit;
+        }
+        return;
+    }
+    default: {
+        std::uint64_t magnitude = 0;
+        bool overflow = false;
+        for (int i = 0; i < count; ++i) {
+            const unsigned digit = unsigned(digits[i] - '0');
+            overflow =
+                overflow || magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
+            magnitude = magnitude * 10 + digit;
+        }
+        const int bits = 8 * m_length;
+        const bool isSigned = m_sign != SignPosition::None;
+        const std::uint64_t limit = isSigned ? (std::uint64_t(1) << (bits - 1)) - (negative ? 0 : 1)
+                                    : bits == 64 ? std::numeric_limits<std::uint64_t>::max()
+                                                 : (std::uint64_t(1) << bits) - 1;
+        if (overflow || magnitude > limit)
+            throw FieldError::writing(where,
+                                      QStringLiteral("does not fit in %1 bytes").arg(m_length));
+        writeUnsigned(negative ? ~magnitude + 1 : magnitude, bytes, m_length, m_order);
+        return;
+    }
+    }
+}
+
+void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location &where) const {
+    const bool single = m_kind == Kind::Float;
+    const FloatFormat format = m_dialect.floatFormat;
+    const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    const char *const end = value.data() + value.size();
+    const auto refuseText = [&](const QString &reason) {
+        throw FieldError::writing(where, reason.arg(text));
+    };
+    if (value.empty() || value.front() == '+')
+        refuseText(QStringLiteral("\"%1\" is not a number"));
+    std::uint64_t bits = 0;
+    if (format == FloatFormat::IbmHexadecimal || !single) {
+        double number = 0;
+        const auto parsed = std::from_chars(value.data(), end, number);
+        if (parsed.ptr != end ||
+            (parsed.ec != std::errc() && parsed.ec != std::errc::result_out_of_range))
+            refuseText(QStringLiteral("\"%1\" is not a number"));
+        if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(number))
+            refuseText(QStringLiteral("%1 is beyond the range of the format"));
+        if (format == FloatFormat::IbmHexadecimal) {
+            if (!toHexadecimalFloat(number, single ? 24 : 56, bits))
+                refuseText(QStringLiteral("%1 is beyond the range of hexadecimal floating point"));
+        } else {
+            bits = std::bit_cast<std::uint64_t>(number);
+        }
+    } else {
+        float number = 0;
+        const auto parsed = std::from_chars(value.data(), end, number);
+        if (parsed.ptr != end ||
+            (parsed.ec != std::errc() && parsed.ec != std::errc::result_out_of_range))
+            refuseText(QStringLiteral("\"%1\" is not a number"));
+        if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(number))
+            refuseText(QStringLiteral("%1 is beyond the range of the format"));
+        bits = std::bit_cast<std::uint32_t>(number);
+    }
+    writeUnsigned(bits, bytes, single ? 4 : 8,
+                  format == FloatFormat::IeeeLittleEndian ? ByteOrder::LittleEndian
+                                                          : ByteOrder::BigEndian);
+}
+
+} // namespace copybook
