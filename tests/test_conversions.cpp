@@ -8,12 +8,47 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 const QStringList kLocaleNames{"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"};
+
+// Locales of other scripts, digits, calendars of words and orders of the fields.
+const QStringList kWorldLocaleNames{"C",     "ar_EG", "fa_IR", "he_IL", "ja_JP", "zh_CN",
+                                    "ko_KR", "de_DE", "fr_FR", "en_US", "en_GB", "ru_RU",
+                                    "hi_IN", "th_TH", "hu_HU", "lv_LV", "bn_BD", "my_MM"};
+
+// The text with its ASCII digits written in the locale's own.
+QString inLocaleDigits(const QString &text, const QLocale &locale) {
+    const char32_t zero = locale.zeroDigit().toUcs4().front();
+    QString written;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            const char32_t digit = zero + (c.unicode() - u'0');
+            written += QString::fromUcs4(&digit, 1);
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
+// One locale for each set of digits that Qt knows besides the ASCII ones.
+QList<QLocale> localesWithOwnDigits() {
+    QList<QLocale> locales;
+    QStringList zeros;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        if (locale.zeroDigit() != u"0" && !zeros.contains(locale.zeroDigit())) {
+            zeros.append(locale.zeroDigit());
+            locales.append(locale);
+        }
+    }
+    return locales;
+}
 
 const QDateTime kNewYear96 = utc(1996, 1, 1);
 
@@ -27,25 +62,99 @@ template <class Call> QString errorMessage(Call call) {
     return {};
 }
 
-// Random texts in the shape of a date or a number: one piece drawn from each list in turn, where
-// an empty piece leaves that part out. Most come close to a valid text, and a fair share are one.
-class TextGenerator {
+// A random date or number and a text that writes it as a user might: in one of the forms the
+// conversions promise to read, in ASCII digits or the locale's own. The value is the one meant,
+// known before the text is read.
+class ValueWriter {
 public:
-    explicit TextGenerator(QList<QStringList> choices) : m_choices(std::move(choices)) {}
+    explicit ValueWriter(QLocale locale) : m_locale(std::move(locale)) {}
 
-    QString next() {
+    // Years from 1930 to 2029, which a two-digit year names alike.
+    std::pair<QDateTime, QString> nextDate() {
+        const QDate day(1930 + pick(100), 1 + pick(12), 1 + pick(28));
+        const QString separator = oneOf({"/", "-", ".", " / "});
+        const QString month = QString::number(day.month()).rightJustified(1 + pick(2), u'0');
+        // A day after the twelfth cannot be read as a month, whatever the locale's order.
+        const QString lateDay = QString::number(13 + day.day() % 16);
+        const QDate late(day.year(), day.month(), lateDay.toInt());
+        QDate meant = day;
         QString text;
-        for (const QStringList &pieces : m_choices)
-            text += pieces[m_random.bounded(int(pieces.size()))];
-        return text;
+        switch (pick(6)) {
+        case 0:
+            text = QString::number(day.year()) + separator + month + separator +
+                   QString::number(day.day()).rightJustified(1 + pick(2), u'0');
+            break;
+        case 1:
+            meant = late;
+            text = lateDay + separator + month + separator + QString::number(day.year());
+            break;
+        case 2:
+            meant = late;
+            text = month + separator + lateDay + separator + QString::number(day.year());
+            break;
+        case 3:
+            text = m_locale.toString(day, pick(2) ? QLocale::LongFormat : QLocale::ShortFormat);
+            break;
+        case 4:
+            text = m_locale.toString(day, u"d MMMM yyyy");
+            break;
+        default:
+            text = QLocale::c().toString(day, u"MMM d, yyyy");
+            break;
+        }
+        QTime time(0, 0);
+        if (pick(3) == 0) {
+            time = QTime(pick(24), pick(60), pick(60));
+            text += u' ' + time.toString(u"H:mm:ss");
+        }
+        return {QDateTime(meant, time, Qt::UTC), inSomeDigits(text)};
+    }
+
+    // The number is written again in the C locale's notation for the reference reader.
+    std::pair<double, QString> nextNumber() {
+        const bool negative = pick(2);
+        QString text = negative ? oneOf({"-", m_locale.negativeSign()})
+                                : oneOf({"", "+", m_locale.positiveSign()});
+        QString plain = negative ? "-" : "";
+        const QString integer = QString::number(pick(1000000));
+        plain += integer;
+        if (pick(2)) {
+            text += integer;
+        } else {
+            for (qsizetype i = 0; i < integer.size(); ++i) {
+                if (i > 0 && (integer.size() - i) % 3 == 0)
+                    text += m_locale.groupSeparator();
+                text += integer[i];
+            }
+        }
+        if (pick(2)) {
+            const QString fraction = QString::number(pick(1000)).rightJustified(3, u'0');
+            text += m_locale.decimalPoint() + fraction;
+            plain += u'.' + fraction;
+        }
+        if (pick(3) == 0) {
+            const QString exponent = oneOf({"", "-", "+"}) + QString::number(pick(4));
+            text += oneOf({"e", "E"}) + exponent;
+            plain += u'e' + exponent;
+        }
+        const QByteArray reference = plain.toLatin1();
+        double value = 0;
+        std::from_chars(reference.begin(), reference.end(), value);
+        return {value, inSomeDigits(text)};
     }
 
 private:
-    QList<QStringList> m_choices;
+    int pick(int count) { return m_random.bounded(count); }
+    QString oneOf(const QStringList &choices) { return choices[pick(int(choices.size()))]; }
+    QString inSomeDigits(const QString &text) {
+        return pick(2) ? inLocaleDigits(text, m_locale) : text;
+    }
+
+    QLocale m_locale;
     QRandomGenerator m_random{20240601};
 };
 
-constexpr int kGeneratedTexts = 5000;
+constexpr int kGeneratedTexts = 2000;
 
 } // namespace
 
@@ -57,6 +166,10 @@ private slots:
     void startUpTexts();
     void parseDate_data();
     void parseDate();
+    void localeDigits_data();
+    void localeDigits();
+    void localeDateFormats_data();
+    void localeDateFormats();
     void formatDate_data();
     void formatDate();
     void parseNumber_data();
@@ -226,6 +339,121 @@ void TestConversions::parseDate() {
     QCOMPARE(conversions::toDate(text, locale), expected);
 }
 
+void TestConversions::localeDigits_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("date"); // invalid: a number
+    QTest::addColumn<double>("number");
+
+    const auto date = [](const QLocale &locale, const QString &text, const QDateTime &expected) {
+        QTest::addRow("%s date \"%s\"", qPrintable(locale.name()), qPrintable(text))
+            << locale << text << expected << 0.0;
+    };
+    const auto number = [](const QLocale &locale, const QString &text, double expected) {
+        QTest::addRow("%s number \"%s\"", qPrintable(locale.name()), qPrintable(text))
+            << locale << text << QDateTime() << expected;
+    };
+    const QLocale egypt("ar_EG");
+    date(egypt, "١٥/٠٣/١٩٨٥", utc(1985, 3, 15));
+    date(egypt, "١٥\u200F/٣\u200F/١٩٨٥", utc(1985, 3, 15));
+    date(egypt, "١/١/٩٦", kNewYear96);
+    date(egypt, "١٥/٠٣/١٩٨٥ ١٣:٤٥", utc(1985, 3, 15, 13, 45));
+    date(egypt, "١٥ مارس ١٩٨٥", utc(1985, 3, 15));
+    number(egypt, "١٢", 12);
+    number(egypt, "-١٢", -12);
+    number(egypt, "٣٫٥", 3.5);
+    number(egypt, "١٬٢٣٤٫٥", 1234.5);
+    number(egypt, "١e٣", 1000);
+    const QLocale iran("fa_IR");
+    date(iran, "۱۹۸۵/۳/۱۵", utc(1985, 3, 15));
+    date(iran, "۱۵/۰۳/۱۹۸۵", utc(1985, 3, 15));
+    number(iran, "۱۲", 12);
+    number(iran, "۳٫۵", 3.5);
+    number(iran, "\u200E−۷", -7);
+    // Every other set of digits, in the texts that Qt itself writes for the locale.
+    for (const QLocale &locale : localesWithOwnDigits()) {
+        date(locale, locale.toString(QDate(1985, 3, 15), QLocale::ShortFormat), utc(1985, 3, 15));
+        date(locale, inLocaleDigits("1985-03-15", locale), utc(1985, 3, 15));
+        number(locale, locale.toString(12), 12);
+        number(locale, locale.toString(1234), 1234);
+        number(locale, locale.toString(-3.5), -3.5);
+    }
+}
+
+void TestConversions::localeDigits() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, date);
+    QFETCH(double, number);
+
+    if (date.isValid()) {
+        QCOMPARE(conversions::parseDate(text, locale), date);
+        QCOMPARE(conversions::toDate(text, locale), date);
+    } else {
+        QCOMPARE(conversions::parseNumber(text, locale), number);
+        QCOMPARE(conversions::toInt16(text, locale), *conversions::roundToInt16(number));
+    }
+}
+
+void TestConversions::localeDateFormats_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected"); // invalid: not a date
+
+    const auto row = [](const QLocale &locale, const QString &text, const QDateTime &expected) {
+        QTest::addRow("%s \"%s\"", qPrintable(locale.name()), qPrintable(text))
+            << locale << text << expected;
+    };
+    // Years that a two-digit year in a short format gives back, and days that only one order
+    // of the fields reads.
+    const QList<QDate> days{{1985, 3, 15}, {1996, 2, 3}, {2029, 12, 31}, {1930, 1, 1}};
+    for (const QString &name : kWorldLocaleNames) {
+        const QLocale locale(name);
+        for (const QDate &day : days) {
+            for (const QLocale::FormatType format : {QLocale::LongFormat, QLocale::ShortFormat})
+                row(locale, locale.toString(day, format), utc(day.year(), day.month(), day.day()));
+        }
+        row(locale, locale.toString(QDate(100, 3, 1), QLocale::LongFormat), utc(100, 3, 1));
+        row(locale, locale.toString(QDate(99, 3, 1), QLocale::LongFormat), QDateTime());
+        row(locale, locale.toString(QDate(1985, 3, 15), QLocale::LongFormat) + " 13:45",
+            utc(1985, 3, 15, 13, 45));
+        row(locale, locale.toString(QDate(1985, 3, 15), QLocale::LongFormat) + "x", QDateTime());
+    }
+
+    // The long format without its weekday, as people write it.
+    row(QLocale("ja_JP"), "1985年3月15日", utc(1985, 3, 15));
+    row(QLocale("zh_CN"), "1985年3月15日", utc(1985, 3, 15));
+    row(QLocale("ko_KR"), "1985년 3월 15일", utc(1985, 3, 15));
+    row(QLocale("de_DE"), "15. März 1985", utc(1985, 3, 15));
+    row(QLocale("en_US"), "March 15, 1985", utc(1985, 3, 15));
+    row(QLocale("he_IL"), "15 במרץ 1985", utc(1985, 3, 15));
+    row(QLocale("hu_HU"), "1985. március 15.", utc(1985, 3, 15));
+    row(QLocale("th_TH"), "15 มีนาคม 1985", utc(1985, 3, 15));
+    row(QLocale("lv_LV"), "1985. gada 15. marts", utc(1985, 3, 15));
+    row(QLocale("ar_EG"), "١٥ مارس ١٩٨٥", utc(1985, 3, 15));
+    row(QLocale("ru_RU"), "15 марта 1985 г.", utc(1985, 3, 15));
+
+    // A weekday that is not the date's, a day the month lacks, a year out of range.
+    row(QLocale("de_DE"), "Montag, 15. März 1985", QDateTime());
+    row(QLocale("en_US"), "Monday, March 15, 1985", QDateTime());
+    row(QLocale("ja_JP"), "1985年3月15日月曜日", QDateTime());
+    row(QLocale("ja_JP"), "1985年2月30日", QDateTime());
+    row(QLocale("ja_JP"), "0099年3月15日", QDateTime());
+    row(QLocale("ja_JP"), "1985年3月", QDateTime());
+    row(QLocale("ko_KR"), "85. 3.", QDateTime());
+}
+
+void TestConversions::localeDateFormats() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+
+    const std::optional<QDateTime> date = conversions::parseDate(text, locale);
+    QCOMPARE(date.has_value(), expected.isValid());
+    if (date)
+        QCOMPARE(*date, expected);
+}
+
 void TestConversions::formatDate_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QDateTime>("date");
@@ -254,6 +482,18 @@ void TestConversions::formatDate_data() {
     row("en_GB", utc(2000, 2, 3), "yy", "00");
     row("C", afternoon, "dd/mm/yy", "01/01/96");
     row("en_US", afternoon, "dd mmm yyyy", "01 Jan 1996");
+    // The year 100 in full and in two digits; any other text copied as it stands.
+    for (const QString &name : QStringList{"C", "en_US", "de_DE", "ja_JP", "fr_FR"}) {
+        const QString written = name == u"de_DE" ? "03.02.00" : "03/02/00";
+        row(name, utc(100, 2, 3), "dd/mm/yy", written);
+        row(name, utc(100, 2, 3), "yyyy-mm-dd", "0100-02-03");
+        row(name, utc(1996, 1, 1), "d 'm' yyyy, mm", "d 'm' 1996, 01");
+    }
+    row("de_DE", utc(100, 3, 9), "dd mmm yyyy", "09 März 0100");
+    row("ja_JP", utc(100, 12, 9), "dd mmm yyyy", "09 12月 0100");
+    // The locale's own digits, which it reads back.
+    row("ar_EG", kNewYear96, "dd/mm/yy", "٠١\u200F/٠١\u200F/٩٦");
+    row("fa_IR", kNewYear96, "dd mmm yyyy", "۰۱ ژانویه ۱۹۹۶");
 }
 
 void TestConversions::formatDate() {
@@ -482,55 +722,27 @@ void TestConversions::errorMessages() {
 
 void TestConversions::everyGeneratedDateConverts_data() {
     QTest::addColumn<QLocale>("locale");
-    for (const QString &name : kLocaleNames)
+    for (const QString &name : kWorldLocaleNames)
         QTest::newRow(qPrintable(name)) << QLocale(name);
 }
 
 void TestConversions::everyGeneratedDateConverts() {
     QFETCH(QLocale, locale);
-    const QStringList fields{"1",
-                             "01",
-                             "12",
-                             "13",
-                             "29",
-                             "31",
-                             "96",
-                             "1996",
-                             "0",
-                             "0100",
-                             "123",
-                             "Jan",
-                             "may.",
-                             "December",
-                             locale.monthName(3, QLocale::ShortFormat),
-                             locale.monthName(11),
-                             "x"};
-    const QStringList separators{"/", "/", "-", ".", " ", ", ", ". ", "", ":", "+"};
-    TextGenerator generator({{"", " "},
-                             fields,
-                             separators,
-                             fields,
-                             separators,
-                             fields,
-                             {"", "", " 13:45", " 1:45 PM", " 23:59:59", " 24:00", " e"}});
-    int dates = 0;
+    ValueWriter writer(locale);
     for (int i = 0; i < kGeneratedTexts; ++i) {
-        const QString text = generator.next();
-        if (!conversions::isDate(text, locale))
-            continue;
-        ++dates;
+        const auto [meant, text] = writer.nextDate();
         QDateTime date;
         const QString error = errorMessage([&] { date = conversions::toDate(text, locale); });
-        QVERIFY2(error.isNull(), qPrintable(text));
+        QVERIFY2(error.isNull(), qPrintable(text + ": " + error));
+        QVERIFY2(date == meant, qPrintable(text + " read as " + date.toString(Qt::ISODate)));
         // Written back in forms that every locale reads one way only, it is the same day.
         for (const QStringView pattern : {u"yyyy/mm/dd", u"dd mmm yyyy"}) {
             const QString written = conversions::formatDate(date, pattern, locale);
             const std::optional<QDateTime> reread = conversions::parseDate(written, locale);
-            QVERIFY2(reread && reread->date() == date.date(),
+            QVERIFY2(reread && reread->date() == meant.date(),
                      qPrintable(text + " written as " + written));
         }
     }
-    QVERIFY2(dates > 0, "the generated texts hold no date, so the check above proves nothing");
 }
 
 void TestConversions::everyGeneratedNumberConverts_data() {
@@ -539,27 +751,20 @@ void TestConversions::everyGeneratedNumberConverts_data() {
 
 void TestConversions::everyGeneratedNumberConverts() {
     QFETCH(QLocale, locale);
-    const QStringList digits{"", "0", "1", "5", "12", "123", "32767", "99999"};
-    const QStringList separators{
-        "", "", locale.decimalPoint(), locale.groupSeparator(), ".", ",", " ", "\u202F"};
-    TextGenerator generator({{"", "", " ", "-", "+", "--"},
-                             digits,
-                             separators,
-                             digits,
-                             separators,
-                             digits,
-                             {"", "", "e", "E", "e-", "x"},
-                             digits});
-    int numbers = 0;
+    ValueWriter writer(locale);
     for (int i = 0; i < kGeneratedTexts; ++i) {
-        const QString text = generator.next();
-        if (!conversions::isNumeric(text, locale))
-            continue;
-        ++numbers;
-        const QString error = errorMessage([&] { conversions::toInt16(text, locale); });
-        QVERIFY2(error.isNull() || error.startsWith("Overflow: "), qPrintable(text + ": " + error));
+        const auto [meant, text] = writer.nextNumber();
+        const std::optional<double> number = conversions::parseNumber(text, locale);
+        QVERIFY2(number == meant,
+                 qPrintable(text + " read as " + QString::number(number.value_or(qQNaN()))));
+        const std::optional<qint16> nearest = conversions::roundToInt16(meant);
+        qint16 converted = 0;
+        const QString error = errorMessage([&] { converted = conversions::toInt16(text, locale); });
+        if (nearest)
+            QVERIFY2(error.isNull() && converted == *nearest, qPrintable(text + ": " + error));
+        else
+            QVERIFY2(error.startsWith("Overflow: "), qPrintable(text + ": " + error));
     }
-    QVERIFY2(numbers > 0, "the generated texts hold no number, so the check above proves nothing");
 }
 
 QTEST_GUILESS_MAIN(TestConversions)
