@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A piece of the input that can be converted on its own: whole records, or whole lines,
+// of one file, and what came of converting it.
+namespace converter {
+
+// A record descriptor word: two bytes of big-endian length, itself included, two of zero.
+inline constexpr std::size_t kDescriptorBytes = 4;
+
+struct Span {
+    std::uint32_t offset; // in Chunk::bytes
+    std::uint32_t length;
+};
+
+struct Chunk {
+    QString fileName;        // as errors name it
+    std::int64_t firstUnit;  // the number, from 1, of its first record or line in the file
+    std::int64_t fileOffset; // of bytes[0] in the file
+    std::string bytes;
+    // Records led by a descriptor word: where each one's data is. Empty for fixed-length
+    // records (each recordLength bytes) and for lines.
+    std::vector<Span> spans;
+    // The framing's own complaint about what follows these bytes (bytes left over, a bad
+    // descriptor word); reported after them, and the input ends there.
+    std::string trailingError;
+};
+
+struct ChunkResult {
+    std::string output;
+    std::string diagnostics; // lines for standard error, in order
+    bool failed = false;     // bad data in this chunk
+    bool stopped = false;    // the run ends after this chunk
+    std::int64_t units = 0;  // records or lines converted
+};
+
+// Turns chunks into output; each thread has its own, with its own scratch buffers.
+class ChunkConverter {
+public:
+    virtual ~ChunkConverter() = default;
+    virtual void convert(const Chunk &chunk, ChunkResult &result) = 0;
+};
+
+} // namespace converter

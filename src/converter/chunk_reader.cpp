@@ -1,0 +1,231 @@
+#include "chunk_reader.h"
+
+#include "converter/failure.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace converter {
+namespace {
+
+// What one chunk holds at most, records permitting: small enough that every thread's
+// chunks in flight stay a few megabytes, large enough that handing them over costs little.
+constexpr std::size_t kChunkBytes = 128 * 1024;
+// A JSON line longer than this is refused rather than held.
+constexpr std::size_t kMaxLineBytes = 256 * 1024 * 1024;
+
+const QString kStandardInput = QStringLiteral("standard input");
+
+QString hexBytes(std::string_view bytes) {
+    return QByteArray(bytes.data(), qsizetype(bytes.size())).toHex(' ').toUpper();
+}
+
+} // namespace
+
+ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
+    : m_unit(unit), m_recordLength(recordLength) {
+    const QStringList names = inputs.isEmpty() ? QStringList{QStringLiteral("-")} : inputs;
+    for (const QString &name : names) {
+        auto file = std::make_unique<QFile>();
+        if (name == QLatin1StringView("-")) {
+            if (!file->open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
+                throw UsageFailure(QStringLiteral("cannot read standard input"));
+            m_names.push_back(kStandardInput);
+            m_totalBytes = -1;
+        } else {
+            file->setFileName(name);
+            if (QFileInfo(name).isDir() ||
+                !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                throw UsageFailure(QStringLiteral("%1: cannot open: %2")
+                                       .arg(name, file->errorString()));
+            }
+            m_names.push_back(name);
+            if (m_totalBytes >= 0)
+                m_totalBytes = QFileInfo(name).isFile() ? m_totalBytes + file->size() : -1;
+        }
+        m_files.push_back(std::move(file));
+    }
+}
+
+ChunkReader::~ChunkReader() = default;
+
+bool ChunkReader::openNext() {
+    if (m_open)
+        m_files[m_current++]->close();
+    if (m_current >= m_files.size())
+        return false;
+    m_open = true;
+    m_ended = false;
+    m_abandoned = false;
+    m_carry.clear();
+    m_unitNumber = 1;
+    m_fileOffset = 0;
+    return true;
+}
+
+void ChunkReader::fill(std::string &buffer, std::size_t wanted) {
+    QFile &file = *m_files[m_current];
+    while (!m_ended && buffer.size() < wanted) {
+        const std::size_t start = buffer.size();
+        buffer.resize(wanted);
+        const qint64 got = file.read(buffer.data() + start, qint64(wanted - start));
+        if (got < 0) {
+            throw DataFailure(QStringLiteral("%1: cannot read: %2")
+                                  .arg(m_names[m_current], file.errorString()));
+        }
+        buffer.resize(start + std::size_t(got));
+        m_bytesRead += got;
+        if (got == 0)
+            m_ended = true;
+    }
+}
+
+bool ChunkReader::next(Chunk &chunk) {
+    for (;;) {
+        if (!m_open && !openNext())
+            return false;
+        chunk.fileName = m_names[m_current];
+        chunk.firstUnit = m_unitNumber;
+        chunk.fileOffset = m_fileOffset;
+        chunk.bytes.clear();
+        chunk.spans.clear();
+        chunk.trailingError.clear();
+        if (!m_abandoned) {
+            switch (m_unit) {
+            case Unit::FixedRecords:
+                nextFixed(chunk);
+                break;
+            case Unit::RdwRecords:
+                nextRdw(chunk);
+                break;
+            case Unit::Lines:
+                nextLines(chunk);
+                break;
+            }
+        }
+        m_fileOffset += std::int64_t(chunk.bytes.size());
+        if (!chunk.bytes.empty() || !chunk.trailingError.empty())
+            return true;
+        if (!openNext())
+            return false;
+    }
+}
+
+void ChunkReader::nextFixed(Chunk &chunk) {
+    const auto length = std::size_t(m_recordLength);
+    const std::size_t records = std::max<std::size_t>(1, kChunkBytes / length);
+    fill(chunk.bytes, records * length);
+    const std::size_t whole = chunk.bytes.size() / length;
+    const std::size_t leftOver = chunk.bytes.size() - whole * length;
+    if (leftOver != 0) {
+        chunk.trailingError =
+            QStringLiteral("%1: record %2 at byte %3: a short last record: %4 bytes left over, "
+                           "a record is %5 bytes")
+                .arg(chunk.fileName)
+                .arg(m_unitNumber + std::int64_t(whole))
+                .arg(m_fileOffset + std::int64_t(whole * length))
+                .arg(leftOver)
+                .arg(length)
+                .toStdString();
+        chunk.bytes.resize(whole * length);
+        m_abandoned = true;
+    }
+    m_unitNumber += std::int64_t(whole);
+}
+
+void ChunkReader::nextRdw(Chunk &chunk) {
+    chunk.bytes.swap(m_carry);
+    m_carry.clear();
+    std::size_t wanted = std::max(kChunkBytes, chunk.bytes.size());
+    for (;;) {
+        fill(chunk.bytes, wanted);
+        std::size_t pos = 0;
+        const std::size_t size = chunk.bytes.size();
+        const auto *bytes = reinterpret_cast<const unsigned char *>(chunk.bytes.data());
+        while (size - pos >= kDescriptorBytes) {
+            const std::size_t length = std::size_t(bytes[pos]) << 8 | bytes[pos + 1];
+            if (length < kDescriptorBytes || bytes[pos + 2] != 0 || bytes[pos + 3] != 0) {
+                chunk.trailingError =
+                    QStringLiteral("%1: record %2 at byte %3: not a record descriptor word: %4")
+                        .arg(chunk.fileName)
+                        .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
+                        .arg(m_fileOffset + std::int64_t(pos))
+                        .arg(hexBytes(chunk.bytes.substr(pos, kDescriptorBytes)))
+                        .toStdString();
+                break;
+            }
+            if (size - pos < length)
+                break;
+            chunk.spans.push_back({std::uint32_t(pos + kDescriptorBytes),
+                                   std::uint32_t(length - kDescriptorBytes)});
+            pos += length;
+        }
+        const bool incomplete = pos < size && chunk.trailingError.empty();
+        if (incomplete && chunk.spans.empty() && !m_ended) {
+            // Not even one whole record yet: a record longer than a chunk.
+            wanted = size + kChunkBytes;
+            continue;
+        }
+        if (incomplete && m_ended) {
+            const std::string_view rest(chunk.bytes.data() + pos, size - pos);
+            chunk.trailingError =
+                (rest.size() < kDescriptorBytes
+                     ? QStringLiteral("%1: record %2 at byte %3: a short last record: %4 bytes "
+                                      "left over, too few for a record descriptor word")
+                           .arg(chunk.fileName)
+                           .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
+                           .arg(m_fileOffset + std::int64_t(pos))
+                           .arg(rest.size())
+                     : QStringLiteral("%1: record %2 at byte %3: a short last record: its "
+                                      "descriptor word gives %4 bytes, %5 are left")
+                           .arg(chunk.fileName)
+                           .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
+                           .arg(m_fileOffset + std::int64_t(pos))
+                           .arg((std::size_t(bytes[pos]) << 8) | bytes[pos + 1])
+                           .arg(rest.size()))
+                    .toStdString();
+        }
+        if (!chunk.trailingError.empty()) {
+            m_abandoned = true;
+        } else {
+            m_carry.assign(chunk.bytes, pos, size - pos);
+        }
+        chunk.bytes.resize(pos);
+        m_unitNumber += std::int64_t(chunk.spans.size());
+        return;
+    }
+}
+
+void ChunkReader::nextLines(Chunk &chunk) {
+    chunk.bytes.swap(m_carry);
+    m_carry.clear();
+    std::size_t wanted = std::max(kChunkBytes, chunk.bytes.size());
+    for (;;) {
+        fill(chunk.bytes, wanted);
+        const std::size_t lastNewline = chunk.bytes.rfind('\n');
+        if (lastNewline != std::string::npos) {
+            m_carry.assign(chunk.bytes, lastNewline + 1);
+            chunk.bytes.resize(lastNewline + 1);
+            break;
+        }
+        if (m_ended)
+            break;
+        if (chunk.bytes.size() >= kMaxLineBytes) {
+            chunk.trailingError = QStringLiteral("%1: line %2: longer than %3 MiB")
+                                      .arg(chunk.fileName)
+                                      .arg(m_unitNumber)
+                                      .arg(kMaxLineBytes >> 20)
+                                      .toStdString();
+            chunk.bytes.clear();
+            m_abandoned = true;
+            return;
+        }
+        wanted = chunk.bytes.size() + kChunkBytes;
+    }
+    m_unitNumber +=
+        std::int64_t(std::count(chunk.bytes.begin(), chunk.bytes.end(), '\n'));
+}
+
+} // namespace converter

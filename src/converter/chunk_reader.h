@@ -1,0 +1,58 @@
+#pragma once
+
+#include "converter/chunk.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+// Reads the input files, or standard input, in bounded chunks of whole records or lines,
+// so that memory stays flat whatever their size.
+namespace converter {
+
+enum class Unit {
+    FixedRecords, // every record recordLength bytes
+    RdwRecords,   // each record led by a 4-byte record descriptor word
+    Lines,        // JSON lines
+};
+
+class ChunkReader {
+public:
+    // Opens every input now, so that a missing one is found before any output; throws
+    // UsageFailure. Empty inputs, or "-", read standard input.
+    ChunkReader(const QStringList &inputs, Unit unit, int recordLength);
+    ~ChunkReader();
+
+    // Fills chunk with the next piece; false at the end of the last input. Throws
+    // DataFailure when reading fails.
+    bool next(Chunk &chunk);
+
+    // Bytes of the inputs that are regular files, or -1 when one is not.
+    std::int64_t totalBytes() const { return m_totalBytes; }
+    std::int64_t bytesRead() const { return m_bytesRead; }
+
+private:
+    void fill(std::string &buffer, std::size_t wanted);
+    bool openNext();
+    void nextFixed(Chunk &chunk);
+    void nextRdw(Chunk &chunk);
+    void nextLines(Chunk &chunk);
+
+    Unit m_unit;
+    int m_recordLength;
+    std::vector<std::unique_ptr<QFile>> m_files;
+    std::vector<QString> m_names;
+    std::size_t m_current = 0;
+    bool m_open = false;
+    bool m_ended = false;     // of the current file
+    bool m_abandoned = false; // framing lost: nothing more is read
+    std::string m_carry;      // bytes read beyond the last chunk's whole units
+    std::int64_t m_unitNumber = 1;
+    std::int64_t m_fileOffset = 0;
+    std::int64_t m_totalBytes = 0;
+    std::int64_t m_bytesRead = 0;
+};
+
+} // namespace converter

@@ -1,0 +1,163 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace converter {
+namespace {
+
+struct Choice {
+    const char *name;
+    int value;
+};
+
+// The value of a one-of option, or nullopt with the accepted names in error.
+template <typename Enum>
+std::optional<Enum> choose(const QString &option, const QString &given,
+                           std::initializer_list<Choice> choices, QString &error) {
+    QStringList names;
+    for (const Choice &choice : choices) {
+        if (given == QLatin1StringView(choice.name))
+            return static_cast<Enum>(choice.value);
+        names << QString::fromLatin1(choice.name);
+    }
+    error = QStringLiteral("--%1: '%2' is not one of %3")
+                .arg(option, given, names.join(QStringLiteral(", ")));
+    return std::nullopt;
+}
+
+ParsedCommandLine usageError(const QString &message) {
+    return {std::nullopt,
+            QStringLiteral("commarea: %1\nTry 'commarea --help' for more information.\n")
+                .arg(message),
+            2};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Converts COBOL records, laid out by a copybook, to JSON lines or CSV and back.\n\n"
+        "Commands:\n"
+        "  layout COPYBOOK           the copybook's items, their offsets and lengths\n"
+        "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
+        "  encode COPYBOOK [FILE...] JSON lines to records"));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Shows the program's version."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("layout: one JSON array of the items."));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("decode: json (the default) or csv."),
+                                    QStringLiteral("FORMAT"), QStringLiteral("json"));
+    const QCommandLineOption codePage(
+        QStringLiteral("codepage"),
+        QStringLiteral("The records' code page: 037 (the default), 1140, 273, ..., ascii."),
+        QStringLiteral("NAME"), QStringLiteral("037"));
+    const QCommandLineOption dialect(QStringLiteral("dialect"),
+                                     QStringLiteral("ibm (the default) or gnucobol."),
+                                     QStringLiteral("NAME"), QStringLiteral("ibm"));
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Which 01 record of the copybook."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption records(QStringLiteral("records"),
+                                     QStringLiteral("fixed (the default) or rdw."),
+                                     QStringLiteral("FRAMING"), QStringLiteral("fixed"));
+    const QCommandLineOption keepBlanks(QStringLiteral("keep-blanks"),
+                                        QStringLiteral("Text keeps its trailing blanks."));
+    const QCommandLineOption onError(
+        QStringLiteral("on-error"),
+        QStringLiteral("stop (the default) at the first bad record, or skip it."),
+        QStringLiteral("POLICY"), QStringLiteral("stop"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to FILE, which appears only complete."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption threads(QStringLiteral("threads"),
+                                     QStringLiteral("Threads to decode with (default: every core)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption freeFormat(QStringLiteral("free"),
+                                        QStringLiteral("The copybook is in free format."));
+    parser.addOptions({help, version, json, format, codePage, dialect, record, records,
+                       keepBlanks, onError, output, threads, freeFormat});
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("layout, decode or encode."));
+    parser.addPositionalArgument(QStringLiteral("copybook"),
+                                 QStringLiteral("The copybook that lays out the records."));
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Input files; standard input when none."),
+                                 QStringLiteral("[FILE...]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, parser.helpText(), 0};
+    if (parser.isSet(version)) {
+        return {std::nullopt,
+                QStringLiteral("commarea %1\n").arg(QCoreApplication::applicationVersion()), 0};
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("a command is needed: layout, decode or encode"));
+    QString error;
+    Options options;
+    const auto command =
+        choose<Command>(QStringLiteral("command"), positional.front(),
+                        {{"layout", int(Command::Layout)},
+                         {"decode", int(Command::Decode)},
+                         {"encode", int(Command::Encode)}},
+                        error);
+    if (!command)
+        return usageError(QStringLiteral("unknown command '%1'").arg(positional.front()));
+    options.command = *command;
+    if (positional.size() < 2)
+        return usageError(QStringLiteral("%1: a copybook is needed").arg(positional.front()));
+    options.copybookPath = positional.at(1);
+    options.inputs = positional.mid(2);
+    if (options.command == Command::Layout && !options.inputs.isEmpty())
+        return usageError(QStringLiteral("layout takes a copybook and no files"));
+
+    options.layoutJson = parser.isSet(json);
+    const auto outputFormat =
+        choose<OutputFormat>(QStringLiteral("format"), parser.value(format),
+                             {{"json", int(OutputFormat::JsonLines)}, {"csv", int(OutputFormat::Csv)}},
+                             error);
+    const auto dialectName =
+        choose<DialectName>(QStringLiteral("dialect"), parser.value(dialect),
+                            {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}},
+                            error);
+    const auto framing = choose<Framing>(QStringLiteral("records"), parser.value(records),
+                                         {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}},
+                                         error);
+    const auto policy =
+        choose<ErrorPolicy>(QStringLiteral("on-error"), parser.value(onError),
+                            {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}},
+                            error);
+    if (!outputFormat || !dialectName || !framing || !policy)
+        return usageError(error);
+    if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)
+        return usageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
+    options.format = *outputFormat;
+    options.dialect = *dialectName;
+    options.framing = *framing;
+    options.onError = *policy;
+    options.codePage = parser.value(codePage);
+    options.recordName = parser.value(record).toUpper();
+    options.keepBlanks = parser.isSet(keepBlanks);
+    options.outputPath = parser.value(output);
+    options.freeFormat = parser.isSet(freeFormat);
+    if (parser.isSet(threads)) {
+        bool ok = false;
+        options.threads = parser.value(threads).toInt(&ok);
+        if (!ok || options.threads < 1 || options.threads > 1024) {
+            return usageError(QStringLiteral("--threads: '%1' is not a number from 1 to 1024")
+                                  .arg(parser.value(threads)));
+        }
+    }
+    return {options, QString(), 0};
+}
+
+} // namespace converter

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What one run of the converter is asked to do, from its command line.
+namespace converter {
+
+enum class Command { Layout, Decode, Encode };
+enum class OutputFormat { JsonLines, Csv };
+enum class Framing { Fixed, Rdw };
+enum class ErrorPolicy { Stop, Skip };
+enum class DialectName { Ibm, GnuCobol };
+
+struct Options {
+    Command command = Command::Decode;
+    QString copybookPath;
+    QStringList inputs; // empty: standard input
+    bool layoutJson = false;
+    OutputFormat format = OutputFormat::JsonLines;
+    QString codePage = QStringLiteral("037");
+    DialectName dialect = DialectName::Ibm;
+    QString recordName; // empty: the copybook's only record, or its first
+    Framing framing = Framing::Fixed;
+    bool keepBlanks = false;
+    ErrorPolicy onError = ErrorPolicy::Stop;
+    QString outputPath; // empty: standard output
+    int threads = 0;    // 0: every core
+    bool freeFormat = false;
+};
+
+// The outcome of reading a command line: options to run, or text to print and the exit
+// status to end with (help and version on standard output with 0, a usage error on
+// standard error with 2).
+struct ParsedCommandLine {
+    std::optional<Options> options;
+    QString text;
+    int exitStatus = 0;
+};
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments);
+
+} // namespace converter

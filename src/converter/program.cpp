@@ -1,0 +1,204 @@
+#include "program.h"
+
+#include "converter/chunk_reader.h"
+#include "converter/failure.h"
+#include "converter/layout_printer.h"
+#include "converter/options.h"
+#include "converter/pipeline.h"
+#include "converter/progress.h"
+#include "converter/record_decoder.h"
+#include "converter/record_encoder.h"
+
+#include <copybook/reader.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+namespace converter {
+namespace {
+
+void print(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name) {
+    QStringList names;
+    for (const copybook::Record &record : book.records)
+        names << record.name();
+    if (!name.isEmpty()) {
+        if (const copybook::Record *record = book.record(name))
+            return *record;
+        throw UsageFailure(QStringLiteral("--record: %1 holds no record %2; it holds %3")
+                               .arg(book.fileName, name, names.join(QStringLiteral(", "))));
+    }
+    if (book.records.size() != 1) {
+        throw UsageFailure(QStringLiteral("%1 holds %2 records (%3); choose one with --record")
+                               .arg(book.fileName)
+                               .arg(book.records.size())
+                               .arg(names.join(QStringLiteral(", "))));
+    }
+    return book.records.front();
+}
+
+copybook::Dialect dialectOf(const Options &options) {
+    const copybook::CodePage *page = copybook::CodePage::find(options.codePage);
+    if (!page) {
+        throw UsageFailure(QStringLiteral("--codepage: '%1' is not one of %2")
+                               .arg(options.codePage,
+                                    copybook::CodePage::names().join(QStringLiteral(", "))));
+    }
+    return options.dialect == DialectName::GnuCobol ? copybook::Dialect::gnucobol(*page)
+                                                    : copybook::Dialect::ibm(*page);
+}
+
+int printLayout(const Options &options, const copybook::Copybook &book) {
+    std::vector<const copybook::Record *> records;
+    if (options.recordName.isEmpty()) {
+        for (const copybook::Record &record : book.records)
+            records.push_back(&record);
+    } else {
+        records.push_back(&chooseRecord(book, options.recordName));
+    }
+    std::string text;
+    if (options.layoutJson) {
+        for (const copybook::Record *record : records)
+            appendLayoutJson(*record, text);
+        text = "[" + text + "\n]\n";
+    } else {
+        for (const copybook::Record *record : records) {
+            if (!text.empty())
+                text += '\n';
+            text += layoutText(*record);
+        }
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+// Standard output, or a file written aside and renamed into place only when the run
+// completes.
+class Output {
+public:
+    explicit Output(const QString &path) {
+        if (path.isEmpty()) {
+            auto out = std::make_unique<QFile>();
+            if (!out->open(1, QIODevice::WriteOnly | QIODevice::Unbuffered))
+                throw UsageFailure(QStringLiteral("cannot write standard output"));
+            m_device = std::move(out);
+            return;
+        }
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly))
+            throw UsageFailure(QStringLiteral("%1: cannot write: %2").arg(path, file->errorString()));
+        m_file = file.get();
+        m_device = std::move(file);
+    }
+    QIODevice &device() { return *m_device; }
+    void commit() {
+        if (m_file && !m_file->commit()) {
+            throw DataFailure(
+                QStringLiteral("%1: cannot write: %2").arg(m_file->fileName(), m_file->errorString()));
+        }
+    }
+
+private:
+    std::unique_ptr<QIODevice> m_device;
+    QSaveFile *m_file = nullptr;
+};
+
+int convert(const Options &options, const copybook::Copybook &book) {
+    const copybook::Record &record = chooseRecord(book, options.recordName);
+    const copybook::Dialect dialect = dialectOf(options);
+    copybook::CodecOptions codecOptions;
+    codecOptions.keepTrailingBlanks = options.keepBlanks;
+    const RecordPlan plan(record, dialect, codecOptions);
+    if (record.maxLength() <= 0)
+        throw UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
+                               .arg(book.fileName, record.name()));
+
+    const bool decoding = options.command == Command::Decode;
+    const Unit unit = !decoding                          ? Unit::Lines
+                      : options.framing == Framing::Rdw ? Unit::RdwRecords
+                                                        : Unit::FixedRecords;
+    ChunkReader reader(options.inputs, unit, record.maxLength());
+    Output output(options.outputPath);
+    if (decoding && options.format == OutputFormat::Csv) {
+        const std::string header = plan.csvHeader();
+        if (output.device().write(header.data(), qint64(header.size())) != qint64(header.size()))
+            throw DataFailure(QStringLiteral("cannot write the output"));
+    }
+
+    std::atomic<std::int64_t> substituted = 0;
+    const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+        if (decoding)
+            return std::make_unique<RecordDecoder>(plan, options.format, options.onError);
+        // Each encoder counts its own substitutions, added up as it goes.
+        struct CountingEncoder final : ChunkConverter {
+            CountingEncoder(const RecordPlan &plan, const Options &options,
+                            std::atomic<std::int64_t> &total)
+                : encoder(plan, options.framing, options.onError), total(total) {}
+            ~CountingEncoder() override { total += encoder.substituted(); }
+            void convert(const Chunk &chunk, ChunkResult &result) override {
+                encoder.convert(chunk, result);
+            }
+            RecordEncoder encoder;
+            std::atomic<std::int64_t> &total;
+        };
+        return std::make_unique<CountingEncoder>(plan, options, substituted);
+    };
+    const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
+    PipelineOutcome outcome;
+    {
+        Progress progress(reader.totalBytes());
+        outcome = runPipeline(reader, factory, threads, output.device(),
+                              [&](std::int64_t units) { progress.update(reader.bytesRead(), units); });
+    }
+    if (substituted > 0) {
+        print(stderr, QStringLiteral("commarea: %1 characters that code page %2 lacks were "
+                                     "written as its substitution character\n")
+                          .arg(substituted.load())
+                          .arg(dialect.codePage->name()));
+    }
+    // A run that stopped at bad data leaves no output file; one that skipped bad records
+    // is complete as asked, and still ends with the status of bad data.
+    const bool stopped = outcome.failed && options.onError == ErrorPolicy::Stop;
+    if (!stopped)
+        output.commit();
+    return outcome.failed ? kExitBadData : 0;
+}
+
+} // namespace
+
+int run(const QStringList &arguments) {
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.options) {
+        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
+        return parsed.exitStatus;
+    }
+    const Options &options = *parsed.options;
+    try {
+        copybook::ReadOptions readOptions;
+        if (options.freeFormat)
+            readOptions.format = copybook::SourceFormat::Free;
+        copybook::Copybook book;
+        try {
+            book = copybook::readFile(options.copybookPath, readOptions);
+        } catch (const copybook::CopybookError &error) {
+            throw UsageFailure(error.text());
+        }
+        if (options.command == Command::Layout)
+            return printLayout(options, book);
+        return convert(options, book);
+    } catch (const Failure &failure) {
+        std::fflush(stdout);
+        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
+        return failure.status();
+    }
+}
+
+} // namespace converter

@@ -1,0 +1,287 @@
+#include "record_decoder.h"
+
+#include "converter/text_escaping.h"
+
+
+namespace converter {
+namespace {
+
+using copybook::FieldError;
+using copybook::kNone;
+using copybook::ValueKind;
+
+// Each writer is safe to cut back to an earlier size: what separates members is decided
+// from the text already written, not from state of its own.
+struct JsonOut {
+    std::string &text;
+    const RecordPlan &plan;
+
+    void separate() {
+        const char last = text.back();
+        if (last != '{' && last != '[')
+            text += ',';
+    }
+    void beginRecord() { text += '{'; }
+    void endRecord() { text += "}\n"; }
+    void key(int item) {
+        separate();
+        text += plan.plan(item).jsonKey;
+    }
+    void beginGroup() { text += '{'; }
+    void endGroup() { text += '}'; }
+    void beginTable() { text += '['; }
+    void element() {
+        if (text.back() != '[')
+            text += ',';
+    }
+    void endTable() { text += ']'; }
+    void value(ValueKind kind, std::string_view value) {
+        if (kind == ValueKind::Text)
+            appendJsonString(text, value);
+        else if (kind == ValueKind::Number)
+            text += value;
+        else
+            text += "null";
+    }
+    void missing(int item, int occurrences) {
+        (void)item;
+        (void)occurrences;
+    }
+    void null(int item, int occurrences) {
+        (void)item;
+        (void)occurrences;
+        text += "null";
+    }
+};
+
+struct CsvOut {
+    std::string &text;
+    const RecordPlan &plan;
+
+    void beginRecord() {}
+    void endRecord() {
+        if (!text.empty() && text.back() == ',')
+            text.pop_back();
+        text += "\r\n";
+    }
+    void key(int) {}
+    void beginGroup() {}
+    void endGroup() {}
+    void beginTable() {}
+    void element() {}
+    void endTable() {}
+    void value(ValueKind kind, std::string_view value) {
+        if (kind != ValueKind::Null)
+            appendCsvField(text, value);
+        text += ',';
+    }
+    // Occurrences beyond a table's count, and views that do not decode: empty fields.
+    void missing(int item, int occurrences) {
+        text.append(std::size_t(plan.plan(item).columns) * std::size_t(occurrences), ',');
+    }
+    void null(int item, int occurrences) { missing(item, occurrences); }
+};
+
+} // namespace
+
+RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
+    : m_plan(plan), m_format(format), m_policy(policy), m_starts(plan.record().items.size()) {}
+
+void RecordDecoder::require(const copybook::Location &where, int length) const {
+    if (where.offset + length > int(m_bytes.size())) {
+        const auto available = std::max<qsizetype>(0, qsizetype(m_bytes.size()) - where.offset);
+        throw FieldError::reading(
+            where, QByteArrayView(m_bytes.data() + std::min<qsizetype>(where.offset, m_bytes.size()),
+                                  available),
+            QStringLiteral("the record ends at byte %1, %2 bytes short")
+                .arg(m_bytes.size())
+                .arg(where.offset + length - qsizetype(m_bytes.size())));
+    }
+}
+
+int RecordDecoder::count(int table) {
+    const copybook::Item &entry = m_plan.item(table);
+    const int counter = entry.dependingOn;
+    const copybook::FieldCodec &codec = m_plan.field(counter);
+    const copybook::Location where{m_plan.record(), counter, m_starts[std::size_t(counter)],
+                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    require(where, codec.length());
+    const std::int64_t value = codec.decodeInteger(m_bytes.data() + where.offset, where);
+    if (value < entry.occursMin || value > entry.occursMax) {
+        throw FieldError::reading(
+            where, QByteArrayView(m_bytes.data() + where.offset, codec.length()),
+            QStringLiteral("the count %1 is outside %2 to %3 for %4")
+                .arg(value)
+                .arg(entry.occursMin)
+                .arg(entry.occursMax)
+                .arg(entry.name));
+    }
+    return int(value);
+}
+
+template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &out) {
+    const copybook::Item &entry = m_plan.item(index);
+    const PlanItem &plan = m_plan.plan(index);
+    m_starts[std::size_t(index)] = base;
+    if (entry.children.empty()) {
+        const copybook::FieldCodec &codec = m_plan.field(index);
+        if (plan.hidden)
+            return codec.length();
+        const copybook::Location where{m_plan.record(), index, base,
+                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+        require(where, codec.length());
+        m_value.clear();
+        const ValueKind kind = codec.decode(m_bytes.data() + base, m_value, where);
+        out.value(kind, m_value);
+        return codec.length();
+    }
+    if (!plan.hidden)
+        out.beginGroup();
+    int length = entry.length;
+    if (!plan.movesChildren) {
+        for (const int child : entry.children) {
+                if (!m_plan.plan(child).hidden)
+                member(child, base + m_plan.item(child).offset - entry.offset, out);
+        }
+    } else {
+        // A table of variable length moves what follows it; a redefinition starts where the
+        // item it redefines started in this record.
+        int next = base;
+        int end = base;
+        for (const int child : entry.children) {
+            const int redefined = m_plan.item(child).redefines;
+            const int start = redefined == kNone ? next : m_starts[std::size_t(redefined)];
+            const int extent = member(child, start, out);
+            if (redefined == kNone)
+                next = start + extent;
+            end = std::max(end, start + extent);
+        }
+        length = end - base;
+    }
+    if (!plan.hidden)
+        out.endGroup();
+    return length;
+}
+
+template <typename Out> int RecordDecoder::member(int index, int start, Out &out) {
+    const PlanItem &plan = m_plan.plan(index);
+    if (!plan.view || plan.hidden)
+        return occurrences(index, start, out);
+    const std::size_t mark = out.text.size();
+    const int depth = m_depth;
+    try {
+        return occurrences(index, start, out);
+    } catch (const FieldError &error) {
+        m_depth = depth;
+        out.text.resize(mark);
+        out.key(index);
+        const copybook::Item &entry = m_plan.item(index);
+        out.null(index, entry.occursMax);
+        const copybook::Location where{m_plan.record(), index, start,
+                                       std::span<const int>(m_subscripts.data(), std::size_t(depth))};
+        *m_diagnostics += prefix();
+        *m_diagnostics +=
+            QStringLiteral("%1 is null: %2\n").arg(where.name(), error.message()).toStdString();
+        return entry.length * entry.occursMax;
+    }
+}
+
+template <typename Out> int RecordDecoder::occurrences(int index, int start, Out &out) {
+    const PlanItem &plan = m_plan.plan(index);
+    const copybook::Item &entry = m_plan.item(index);
+    if (!plan.hidden)
+        out.key(index);
+    if (!entry.isTable())
+        return occurrence(index, start, out);
+    const int occurrences = entry.dependingOn == kNone ? entry.occursMax : count(index);
+    if (!plan.hidden)
+        out.beginTable();
+    const int depth = m_depth++;
+    int extent = 0;
+    for (int i = 0; i < occurrences; ++i) {
+        m_subscripts[std::size_t(depth)] = i + 1;
+        if (!plan.hidden)
+            out.element();
+        extent += occurrence(index, start + extent, out);
+    }
+    m_depth = depth;
+    if (!plan.hidden) {
+        out.endTable();
+        out.missing(index, entry.occursMax - occurrences);
+    }
+    return extent;
+}
+
+template <typename Out> void RecordDecoder::walkRecord(Out &out) {
+    m_depth = 0;
+    out.beginRecord();
+    const int length = occurrence(0, 0, out);
+    if (m_checkLength && length != int(m_bytes.size())) {
+        const copybook::Location where{m_plan.record(), 0, 0};
+        throw FieldError::reading(where, {},
+                                  QStringLiteral("the record holds %1 bytes, its layout %2")
+                                      .arg(m_bytes.size())
+                                      .arg(length));
+    }
+    out.endRecord();
+}
+
+std::string RecordDecoder::prefix() const {
+    return QStringLiteral("%1: record %2 at byte %3: ")
+        .arg(m_chunk->fileName)
+        .arg(m_chunk->firstUnit + m_recordIndex)
+        .arg(m_chunk->fileOffset + m_recordOffset)
+        .toStdString();
+}
+
+void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
+    result.output.clear();
+    result.diagnostics.clear();
+    result.failed = false;
+    result.stopped = false;
+    result.units = 0;
+    m_chunk = &chunk;
+    m_diagnostics = &result.diagnostics;
+    m_checkLength = !chunk.spans.empty();
+    const std::size_t fixedLength = std::size_t(m_plan.record().maxLength());
+    const std::size_t records =
+        chunk.spans.empty() ? chunk.bytes.size() / fixedLength : chunk.spans.size();
+    for (std::size_t i = 0; i < records; ++i) {
+        const std::size_t offset = chunk.spans.empty() ? i * fixedLength : chunk.spans[i].offset;
+        const std::size_t length = chunk.spans.empty() ? fixedLength : chunk.spans[i].length;
+        m_bytes = std::string_view(chunk.bytes.data() + offset, length);
+        m_recordIndex = std::int64_t(i);
+        m_recordOffset = std::int64_t(chunk.spans.empty() ? offset : offset - kDescriptorBytes);
+        const std::size_t mark = result.output.size();
+        const std::size_t diagnosticsMark = result.diagnostics.size();
+        try {
+            if (m_format == OutputFormat::Csv) {
+                CsvOut writer{result.output, m_plan};
+                walkRecord(writer);
+            } else {
+                JsonOut writer{result.output, m_plan};
+                walkRecord(writer);
+            }
+            ++result.units;
+        } catch (const FieldError &error) {
+            result.output.resize(mark);
+            result.diagnostics.resize(diagnosticsMark);
+            result.diagnostics += prefix();
+            result.diagnostics += error.message().toStdString();
+            result.diagnostics += '\n';
+            result.failed = true;
+            if (m_policy == ErrorPolicy::Stop) {
+                result.stopped = true;
+                return;
+            }
+        }
+    }
+    if (!chunk.trailingError.empty()) {
+        result.diagnostics += chunk.trailingError;
+        result.diagnostics += '\n';
+        result.failed = true;
+        result.stopped = m_policy == ErrorPolicy::Stop;
+    }
+}
+
+} // namespace converter

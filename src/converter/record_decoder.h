@@ -1,0 +1,48 @@
+#pragma once
+
+#include "converter/chunk.h"
+#include "converter/options.h"
+#include "converter/record_plan.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Records to JSON lines or CSV rows. A record that does not decode is left out of the
+// output and reported; a view of REDEFINES that does not decode is null (an empty CSV
+// field) there, with a line on standard error.
+namespace converter {
+
+class RecordDecoder final : public ChunkConverter {
+public:
+    RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy);
+
+    void convert(const Chunk &chunk, ChunkResult &result) override;
+
+private:
+    template <typename Out> void walkRecord(Out &out);
+    template <typename Out> int occurrence(int item, int base, Out &out);
+    template <typename Out> int member(int item, int start, Out &out);
+    template <typename Out> int occurrences(int item, int start, Out &out);
+    int count(int table);
+    void require(const copybook::Location &where, int length) const;
+    // "FILE: record N at byte OFFSET: " for the record at hand.
+    std::string prefix() const;
+
+    const RecordPlan &m_plan;
+    OutputFormat m_format;
+    ErrorPolicy m_policy;
+    const Chunk *m_chunk = nullptr;
+    std::int64_t m_recordIndex = 0;
+    std::int64_t m_recordOffset = 0;
+    bool m_checkLength = false; // a descriptor word gave the record's length
+    std::string_view m_bytes;
+    std::array<int, 64> m_subscripts{};
+    int m_depth = 0;
+    std::vector<int> m_starts; // each item's latest start in this record
+    std::string m_value;
+    std::string *m_diagnostics = nullptr;
+};
+
+} // namespace converter

@@ -1,0 +1,263 @@
+#include "record_encoder.h"
+
+#include <algorithm>
+
+namespace converter {
+namespace {
+
+using copybook::FieldError;
+using copybook::kNone;
+using Type = JsonLine::Type;
+
+constexpr std::size_t kMaxDescribedLength = 0xFFFF - kDescriptorBytes;
+
+const char *typeName(Type type) {
+    switch (type) {
+    case Type::Null:
+        return "null";
+    case Type::Boolean:
+        return "a boolean";
+    case Type::Number:
+        return "a number";
+    case Type::String:
+        return "a string";
+    case Type::Array:
+        return "an array";
+    case Type::Object:
+        return "an object";
+    }
+    return "";
+}
+
+} // namespace
+
+RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy)
+    : m_plan(plan), m_framing(framing), m_policy(policy),
+      m_blank(std::size_t(plan.record().maxLength()), plan.space()),
+      m_starts(plan.record().items.size()), m_viewWritten(plan.record().items.size()) {}
+
+QString RecordEncoder::pathOf(int item) const {
+    const copybook::Location where{m_plan.record(), item, 0,
+                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    return where.name();
+}
+
+void RecordEncoder::refuse(int item, const QString &reason) const {
+    const copybook::Location where{m_plan.record(), item, m_starts[std::size_t(item)],
+                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    throw FieldError::writing(where, reason);
+}
+
+int RecordEncoder::count(int table) {
+    const copybook::Item &entry = m_plan.item(table);
+    const int counter = entry.dependingOn;
+    const copybook::Location where{m_plan.record(), counter, m_starts[std::size_t(counter)],
+                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    return int(m_plan.field(counter).decodeInteger(m_record.data() + where.offset, where));
+}
+
+int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value) {
+    const copybook::Item &entry = m_plan.item(index);
+    m_starts[std::size_t(index)] = base;
+    if (entry.children.empty()) {
+        const copybook::FieldCodec &codec = m_plan.field(index);
+        const Type wanted = codec.isNumeric() ? Type::Number : Type::String;
+        if (value.type != wanted) {
+            refuse(index, QStringLiteral("expected %1, not %2")
+                              .arg(QLatin1StringView(typeName(wanted)),
+                                   QLatin1StringView(typeName(value.type))));
+        }
+        const copybook::Location where{m_plan.record(), index, base,
+                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+        m_substituted += codec.encode(value.text, m_record.data() + base, where);
+        return codec.length();
+    }
+    if (value.type != Type::Object) {
+        refuse(index, QStringLiteral("expected an object, not %1")
+                          .arg(QLatin1StringView(typeName(value.type))));
+    }
+    const PlanItem &plan = m_plan.plan(index);
+    for (const int child : entry.children)
+        m_viewWritten[std::size_t(m_plan.plan(child).viewBase == kNone ? child
+                                                                         : m_plan.plan(child).viewBase)] = 0;
+    int matched = 0;
+    int hint = 0;
+    int next = base;
+    int end = base;
+    for (const int child : entry.children) {
+        const copybook::Item &inner = m_plan.item(child);
+        const PlanItem &shown = m_plan.plan(child);
+        const int start = !plan.movesChildren ? base + inner.offset - entry.offset
+                          : inner.redefines == kNone ? next
+                                                     : m_starts[std::size_t(inner.redefines)];
+        m_starts[std::size_t(child)] = start;
+        const JsonLine::Value *given = nullptr;
+        if (!shown.hidden) {
+            for (int i = 0; i < value.count; ++i) {
+                const int at = (hint + i) % value.count;
+                if (m_line.memberKey(value, at).text == shown.name) {
+                    given = &m_line.memberValue(value, at);
+                    hint = at + 1;
+                    ++matched;
+                    break;
+                }
+            }
+        }
+        int extent = inner.length * inner.occursMax;
+        if (shown.hidden) {
+            // FILLER keeps its blanks.
+        } else if (shown.view) {
+            char &written = m_viewWritten[std::size_t(shown.viewBase)];
+            if (given && given->type != Type::Null && !written) {
+                extent = members(child, start, *given);
+                written = 1;
+            }
+        } else if (!given) {
+            refuse(child, QStringLiteral("the line lacks this field"));
+        } else {
+            extent = members(child, start, *given);
+        }
+        if (inner.redefines == kNone)
+            next = start + extent;
+        end = std::max(end, start + extent);
+    }
+    for (const int child : entry.children) {
+        const PlanItem &shown = m_plan.plan(child);
+        if (shown.view && !shown.hidden && shown.viewBase == child &&
+            !m_viewWritten[std::size_t(child)])
+            refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
+    }
+    if (matched < value.count) {
+        for (int i = 0; i < value.count; ++i) {
+            const std::string_view key = m_line.memberKey(value, i).text;
+            int found = 0;
+            for (const int child : entry.children)
+                found += !m_plan.plan(child).hidden && m_plan.plan(child).name == key;
+            int seen = 0;
+            for (int j = 0; j < value.count; ++j)
+                seen += m_line.memberKey(value, j).text == key;
+            if (found == 0 || seen > 1) {
+                const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                const QString group = index == 0 ? m_plan.record().name() : pathOf(index);
+                throw FieldError::writing(
+                    copybook::Location{m_plan.record(), index, base,
+                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))},
+                    found == 0 ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
+                               : QStringLiteral("\"%1\" is given twice").arg(name));
+            }
+        }
+    }
+    return plan.movesChildren ? end - base : entry.length;
+}
+
+int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
+    const copybook::Item &entry = m_plan.item(index);
+    if (!entry.isTable())
+        return occurrence(index, start, value);
+    if (value.type != Type::Array) {
+        refuse(index, QStringLiteral("expected an array, not %1")
+                          .arg(QLatin1StringView(typeName(value.type))));
+    }
+    if (entry.dependingOn == kNone) {
+        if (value.count != entry.occursMax) {
+            refuse(index, QStringLiteral("the array has %1 elements, the table %2")
+                              .arg(value.count)
+                              .arg(entry.occursMax));
+        }
+    } else {
+        const int counted = count(index);
+        if (value.count != counted) {
+            refuse(index, QStringLiteral("the array has %1 elements, but %2 is %3")
+                              .arg(value.count)
+                              .arg(m_plan.item(entry.dependingOn).name)
+                              .arg(counted));
+        }
+        if (counted < entry.occursMin || counted > entry.occursMax) {
+            refuse(index, QStringLiteral("the count %1 is outside %2 to %3")
+                              .arg(counted)
+                              .arg(entry.occursMin)
+                              .arg(entry.occursMax));
+        }
+    }
+    const int depth = m_depth++;
+    int extent = 0;
+    for (int i = 0; i < value.count; ++i) {
+        m_subscripts[std::size_t(depth)] = i + 1;
+        extent += occurrence(index, start + extent, m_line.element(value, i));
+    }
+    m_depth = depth;
+    return extent;
+}
+
+int RecordEncoder::encodeLine(const JsonLine::Value &root) {
+    m_record = m_blank;
+    m_depth = 0;
+    return occurrence(0, 0, root);
+}
+
+void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
+    result.output.clear();
+    result.diagnostics.clear();
+    result.failed = false;
+    result.stopped = false;
+    result.units = 0;
+    std::size_t pos = 0;
+    for (std::int64_t lineNumber = chunk.firstUnit; pos < chunk.bytes.size(); ++lineNumber) {
+        std::size_t newline = chunk.bytes.find('\n', pos);
+        if (newline == std::string::npos)
+            newline = chunk.bytes.size();
+        const std::string_view line(chunk.bytes.data() + pos, newline - pos);
+        pos = newline + 1;
+        QString error;
+        if (!m_line.parse(line)) {
+            error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
+                        .arg(chunk.fileName)
+                        .arg(lineNumber)
+                        .arg(m_line.errorColumn())
+                        .arg(QString::fromStdString(m_line.error()));
+        } else {
+            try {
+                const int length = encodeLine(m_line.root());
+                if (m_framing == Framing::Rdw && std::size_t(length) > kMaxDescribedLength) {
+                    error = QStringLiteral("%1: line %2: the record's %3 bytes are more than a "
+                                           "record descriptor word can give")
+                                .arg(chunk.fileName)
+                                .arg(lineNumber)
+                                .arg(length);
+                } else if (m_framing == Framing::Rdw) {
+                    const std::size_t described = std::size_t(length) + kDescriptorBytes;
+                    result.output += char(described >> 8);
+                    result.output += char(described & 0xFF);
+                    result.output.append(2, '\0');
+                    result.output.append(m_record, 0, std::size_t(length));
+                    ++result.units;
+                    continue;
+                } else {
+                    result.output += m_record;
+                    ++result.units;
+                    continue;
+                }
+            } catch (const FieldError &failure) {
+                error = QStringLiteral("%1: line %2: %3")
+                            .arg(chunk.fileName)
+                            .arg(lineNumber)
+                            .arg(failure.message());
+            }
+        }
+        result.diagnostics += error.toStdString();
+        result.diagnostics += '\n';
+        result.failed = true;
+        if (m_policy == ErrorPolicy::Stop) {
+            result.stopped = true;
+            return;
+        }
+    }
+    if (!chunk.trailingError.empty()) {
+        result.diagnostics += chunk.trailingError;
+        result.diagnostics += '\n';
+        result.failed = true;
+        result.stopped = m_policy == ErrorPolicy::Stop;
+    }
+}
+
+} // namespace converter

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "converter/chunk.h"
+#include "converter/json_line.h"
+#include "converter/options.h"
+#include "converter/record_plan.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// JSON lines, as the decoder writes them, to records: fixed-length, or each led by its
+// record descriptor word.
+namespace converter {
+
+class RecordEncoder final : public ChunkConverter {
+public:
+    RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy);
+
+    void convert(const Chunk &chunk, ChunkResult &result) override;
+
+    // Characters that the code page lacks, written as its substitution byte.
+    std::int64_t substituted() const { return m_substituted; }
+
+private:
+    int encodeLine(const JsonLine::Value &root);
+    int occurrence(int item, int base, const JsonLine::Value &value);
+    int members(int item, int start, const JsonLine::Value &value);
+    int count(int table);
+    [[noreturn]] void refuse(int item, const QString &reason) const;
+    QString pathOf(int item) const;
+
+    const RecordPlan &m_plan;
+    Framing m_framing;
+    ErrorPolicy m_policy;
+    JsonLine m_line;
+    std::string m_record;
+    std::string m_blank; // a record of spaces in the code page
+    std::array<int, 64> m_subscripts{};
+    int m_depth = 0;
+    std::vector<int> m_starts;
+    std::vector<char> m_viewWritten;
+    std::int64_t m_substituted = 0;
+};
+
+} // namespace converter

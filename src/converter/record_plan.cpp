@@ -1,0 +1,80 @@
+#include "record_plan.h"
+
+#include "converter/text_escaping.h"
+
+namespace converter {
+namespace {
+
+void appendHeader(const RecordPlan &plan, int index, const std::string &prefix,
+                  std::string &out) {
+    const copybook::Item &item = plan.item(index);
+    const PlanItem &shown = plan.plan(index);
+    if (shown.hidden)
+        return;
+    for (int occurrence = 1; occurrence <= item.occursMax; ++occurrence) {
+        std::string path = prefix;
+        if (!path.empty())
+            path += '.';
+        path += shown.name;
+        if (item.isTable())
+            path += '(' + std::to_string(occurrence) + ')';
+        if (item.children.empty()) {
+            appendCsvField(out, path);
+            out += ',';
+        }
+        for (const int child : item.children)
+            appendHeader(plan, child, path, out);
+    }
+}
+
+} // namespace
+
+RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
+                       const copybook::CodecOptions &options)
+    : m_codec(record, dialect, options), m_items(record.items.size()),
+      m_space(dialect.codePage->space()) {
+    // Children come after their parents, so a walk from the end sees every child first.
+    for (std::size_t i = 0; i < record.items.size(); ++i) {
+        const copybook::Item &item = record.items[i];
+        PlanItem &plan = m_items[i];
+        plan.name = item.name.toStdString();
+        plan.jsonKey.clear();
+        appendJsonString(plan.jsonKey, plan.name);
+        plan.jsonKey += ':';
+        const bool parentHidden = item.parent != copybook::kNone &&
+                                  m_items[std::size_t(item.parent)].hidden;
+        plan.hidden = i != 0 && (item.isFiller() || parentHidden);
+        if (item.redefines != copybook::kNone) {
+            plan.view = true;
+            plan.viewBase = item.redefines;
+            PlanItem &base = m_items[std::size_t(item.redefines)];
+            base.view = true;
+            base.viewBase = item.redefines;
+        }
+    }
+    for (std::size_t i = record.items.size(); i-- > 0;) {
+        const copybook::Item &item = record.items[i];
+        PlanItem &plan = m_items[i];
+        plan.variable = plan.variable || item.dependingOn != copybook::kNone;
+        if (item.children.empty())
+            plan.columns = plan.hidden ? 0 : 1;
+        for (const int child : item.children) {
+            const PlanItem &inner = m_items[std::size_t(child)];
+            plan.movesChildren = plan.movesChildren || inner.variable;
+            plan.variable = plan.variable || inner.variable;
+            plan.columns += inner.columns * record.items[std::size_t(child)].occursMax;
+        }
+    }
+}
+
+std::string RecordPlan::csvHeader() const {
+    std::string header;
+    for (const int child : item(0).children)
+        appendHeader(*this, child, std::string(), header);
+    if (!header.empty())
+        header.pop_back();
+    header += "\r\n";
+    return header;
+}
+
+} // namespace converter

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <copybook/record_codec.h>
+
+#include <string>
+#include <vector>
+
+// What the decoder and the encoder need of a record's layout, worked out once: each
+// item's key, which items show, which are views of the same bytes, which hold a table of
+// variable length, and the CSV columns each one takes.
+namespace converter {
+
+struct PlanItem {
+    std::string name;    // UTF-8
+    std::string jsonKey; // "\"NAME\":", escaped
+    bool hidden = false; // FILLER: takes its bytes, shows nothing
+    bool view = false;   // REDEFINES another item or is redefined: null where it does not read
+    bool variable = false;      // its occurrences together vary in length: a table of
+                                // variable length is it or is in it
+    bool movesChildren = false; // a child varies in length, so the ones after it move
+    int columns = 0;       // CSV columns of one occurrence
+    int viewBase = copybook::kNone; // for a view: the item that all its views redefine
+};
+
+class RecordPlan {
+public:
+    RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
+               const copybook::CodecOptions &options);
+
+    const copybook::Record &record() const { return m_codec.record(); }
+    const copybook::Item &item(int index) const { return record().items[std::size_t(index)]; }
+    const PlanItem &plan(int index) const { return m_items[std::size_t(index)]; }
+    const copybook::FieldCodec &field(int index) const { return m_codec.field(index); }
+    bool isVariable() const { return m_items.front().variable; }
+    // The space character in the records' code page: what FILLER holds in a written record.
+    char space() const { return m_space; }
+
+    // The header row of CSV: every shown elementary occurrence's path below the record,
+    // "GROUP.TABLE(2).FIELD", with CRLF.
+    std::string csvHeader() const;
+
+private:
+    copybook::RecordCodec m_codec;
+    std::vector<PlanItem> m_items;
+    char m_space;
+};
+
+} // namespace converter
