@@ -22,7 +22,7 @@ enum class Usage {
 
 enum class Category {
     Group,
-    Alphanumeric,  // X, or a mix of X, A and 9
+    Alphanumeric,  // X, or a mix of X, A and 9, with or without B 0 / insertions
     Alphabetic,    // A
     Numeric,       // 9, S, V, P
     NumericEdited, // Z * , . + - CR DB B 0 /: text of its length
@@ -61,7 +61,12 @@ struct Item {
     int offset = 0; // of its first occurrence, from the start of the record
     int length = 0; // of one occurrence
     int digits = 0; // numeric items: the digit positions, P included
-    int scale = 0;  // digits after the decimal point; negative for P on the left of 9s
+    // Scaling positions (P): digit positions that hold no digit, assumed zero. The digits stored
+    // are digits - scalingPositions; they, not the P positions, give a binary or packed size.
+    int scalingPositions = 0;
+    // The value is the stored integer times 10^-scale: 2 for 9(3)V99, 6 for PPP999 (.000nnn),
+    // -2 for 999PP (nnn00).
+    int scale = 0;
     SignPosition sign = SignPosition::None;
     bool justifiedRight = false;
     bool blankWhenZero = false;

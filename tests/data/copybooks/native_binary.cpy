@@ -1,6 +1,6 @@
       * Native binary numbers at the edges of their sizes.
        01  NATIVE-FIELDS.
-           05  NAT-1                   PIC 9 COMP-5.
+           05  NAT-3                   PIC 9(3) COMP-5.
            05  NAT-S4                  PIC S9(4) COMP-5.
            05  NAT-5                   PIC 9(5) COMP-5.
            05  NAT-S9                  PIC S9(9) COMPUTATIONAL-5.
