@@ -1,5 +1,6 @@
 #include "workflow/form1.h"
 
+#include "main_window/form_font.h"
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"
 
@@ -33,6 +34,7 @@ template <class T> T read(const Object &object, const QString &member) {
 } // namespace
 
 Form1::Form1(const automation::Registry &registry, QWidget *parent) : QWidget(parent) {
+    main_window::useFormFont();
     m_ui.setupUi(this);
     move(kWindowPosition);
     connectHandlers();
