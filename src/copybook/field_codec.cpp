@@ -47,23 +47,6 @@ QString usageName(Usage usage) {
     return {};
 }
 
-// The Ps of a picture, which scale its digits without taking bytes: "9(3)PP" has two.
-int scalingPositions(const QString &picture) {
-    int count = 0;
-    for (qsizetype i = 0; i < picture.size(); ++i) {
-        if (picture[i] != u'P')
-            continue;
-        if (i + 1 < picture.size() && picture[i + 1] == u'(') {
-            const qsizetype close = picture.indexOf(u')', i);
-            count += picture.mid(i + 2, close - i - 2).toInt();
-            i = close;
-        } else {
-            ++count;
-        }
-    }
-    return count;
-}
-
 // Appends digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
 // the fraction, no "-" on zero.
 void appendDecimal(std::string &out, bool negative, const char *digits, int count, int scale) {
@@ -237,7 +220,7 @@ FieldError FieldError::writing(const Location &where, const QString &reason) {
 FieldCodec::FieldCodec(const Item &item, const Dialect &dialect, const CodecOptions &options)
     : m_dialect(dialect), m_options(options), m_sign(item.sign),
       m_justifiedRight(item.justifiedRight), m_length(item.length), m_scale(item.scale) {
-    m_digits = item.digits - scalingPositions(item.picture);
+    m_digits = item.digits - item.scalingPositions;
     switch (item.category) {
     case Category::Numeric:
         switch (item.usage) {
