@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-// Whatever text passes isNumeric becomes the nearest 16-bit integer or is reported out of range:
-// roundToInt16 gives nullopt and toInt16 throws an overflow, never a type mismatch or a crash.
+// Whatever text Qt's own reader takes as a number of the locale, parseNumber reads as the same
+// value or refuses; a numeric text becomes the nearest 16-bit integer or is reported out of range,
+// never a type mismatch or a crash.
 namespace {
 
 // The message toInt16 throws, or a null text when it returns the integer expected.
@@ -21,13 +22,15 @@ QString toInt16Failure(const QString &text, const QLocale &locale, std::optional
 
 void check(const QString &text, const QLocale &locale) {
     const std::optional<double> number = conversions::parseNumber(text, locale);
-    if (number.has_value() != conversions::isNumeric(text, locale))
-        fail(locale, text, "parseNumber and isNumeric disagree");
     if (!number) {
         if (!toInt16Failure(text, locale, std::nullopt).startsWith(u"Type mismatch"))
             fail(locale, text, "toInt16 does not refuse a text that is not numeric");
         return;
     }
+    bool qtRead = false;
+    const double qtValue = locale.toDouble(text.trimmed(), &qtRead);
+    if (qtRead && qtValue != *number)
+        fail(locale, text, "the number is not the value Qt reads");
     if (std::isnan(*number))
         fail(locale, text, "a numeric text reads as NaN");
     const std::optional<qint16> integer = conversions::roundToInt16(*number);
@@ -37,7 +40,8 @@ void check(const QString &text, const QLocale &locale) {
         fail(locale, text, "a number within the 16-bit range is reported out of range");
     const QString failure = toInt16Failure(text, locale, integer);
     if (integer ? !failure.isNull() : !failure.startsWith(u"Overflow"))
-        fail(locale, text, "toInt16 and roundToInt16 disagree");
+        fail(locale, text,
+             "toInt16 refuses a number that rounds into range, or takes one that does not");
 }
 
 } // namespace

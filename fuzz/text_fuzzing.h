@@ -12,12 +12,14 @@
 // broken property is reported.
 
 // Locales whose conventions differ where the parsers look: the order of day, month and year,
-// the date separator, month names, the decimal point, the group separator and the signs.
+// the date separator, month names, the long and short date formats, the decimal point, the group
+// separator, the signs and the digits (one set of them outside the first plane).
 inline const QList<QLocale> &fuzzedLocales() {
     static const QList<QLocale> locales{
         QLocale::c(),     QLocale("en_US"), QLocale("en_GB"), QLocale("de_DE"),
         QLocale("fr_FR"), QLocale("ja_JP"), QLocale("hu_HU"), QLocale("nl_NL"),
         QLocale("de_CH"), QLocale("sv_SE"), QLocale("ar_EG"), QLocale("fa_IR"),
+        QLocale("he_IL"), QLocale("ko_KR"), QLocale("bn_BD"), QLocale("ff_Adlm_SN"),
     };
     return locales;
 }
