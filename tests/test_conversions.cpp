@@ -432,6 +432,9 @@ void TestConversions::localeDateFormats_data() {
     row(QLocale("lv_LV"), "1985. gada 15. marts", utc(1985, 3, 15));
     row(QLocale("ar_EG"), "١٥ مارس ١٩٨٥", utc(1985, 3, 15));
     row(QLocale("ru_RU"), "15 марта 1985 г.", utc(1985, 3, 15));
+    // A two-digit year in a short format: the 29th of February of 2000, not of 1900.
+    row(QLocale("ko_KR"), "00. 2. 29.", utc(2000, 2, 29));
+    row(QLocale("ko_KR"), "01. 2. 29.", QDateTime());
 
     // A weekday that is not the date's, a day the month lacks, a year out of range.
     row(QLocale("de_DE"), "Montag, 15. März 1985", QDateTime());

@@ -6,6 +6,8 @@
 #include "platform/locale_digits.h"
 #include "platform/time_of_day.h"
 
+#include <QCalendar>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -18,6 +20,11 @@ using Kind = DateToken::Kind;
 // Two-digit years below this are in the 2000s, the others in the 1900s.
 constexpr int kCenturyPivot = 30;
 
+// The year that a two-digit year stands for.
+int withCentury(int twoDigitYear) {
+    return twoDigitYear < kCenturyPivot ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
 bool inYearRange(const QDate &date) {
     return date.year() >= automation::kFirstYear && date.year() <= automation::kLastYear;
 }
@@ -25,7 +32,7 @@ bool inYearRange(const QDate &date) {
 std::optional<int> yearOf(const DateToken &token) {
     const int value = token.text.toInt();
     if (token.text.size() == 2)
-        return value < kCenturyPivot ? 2000 + value : 1900 + value;
+        return withCentury(value);
     if (token.text.size() == 4)
         return value;
     return std::nullopt;
@@ -113,13 +120,22 @@ std::optional<QDate> readDate(const QList<DateToken> &tokens, const QLocale &loc
     return std::nullopt;
 }
 
-// A date as the locale writes it in full or in short ("1985年3月15日金曜日", "15.03.85"). Qt
-// reads a two-digit year in the 1900s, so it is moved to the same century as in a date in numbers.
+// A date as the locale writes it in full or in short ("1985年3月15日金曜日", "15.03.85").
 std::optional<QDate> readLocaleFormat(const QString &text, const QLocale &locale) {
+    // Qt reads a two-digit year as 19yy, and so refuses 29 February 00, which 2000 had. The Julian
+    // calendar has a leap day in every fourth year, 1900 too, so it reads the fields of any such
+    // date; they are then put in the century of the pivot.
+    static const QCalendar julian(QCalendar::System::Julian);
     for (const DateFormat &format : localeDateFormats(locale)) {
-        QDate date = locale.toDate(text, format.format);
-        if (format.twoDigitYear && date.isValid() && date.year() < 1900 + kCenturyPivot)
-            date = date.addYears(100);
+        QDate date;
+        if (format.twoDigitYear) {
+            const QCalendar::YearMonthDay fields =
+                julian.partsFromDate(locale.toDate(text, format.format, julian));
+            if (fields.isValid())
+                date = QDate(withCentury(fields.year % 100), fields.month, fields.day);
+        } else {
+            date = locale.toDate(text, format.format);
+        }
         if (date.isValid() && inYearRange(date))
             return date;
     }

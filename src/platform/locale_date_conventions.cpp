@@ -78,7 +78,7 @@ std::optional<DateField> dateFieldOf(const FormatPiece &piece) {
     return piece.letter() == u'M' ? DateField::Month : DateField::Year;
 }
 
-// The blanks and the one comma or dash that part a weekday from the date after it.
+// The blanks and the one comma or dash that part a trailing weekday from the date before it.
 void chopWeekdaySeparator(QString &literal) {
     const auto chopBlanks = [&] {
         while (!literal.isEmpty() && literal.back().isSpace())
