@@ -12,8 +12,9 @@ namespace conversions {
 
 // A date as the user types it: day, month and year as numbers in the locale's order (or
 // day-month-year, or month-day-year, where that order gives no date), a four-digit year first,
-// or with a month name; then optionally a time of day. The result is in UTC, at midnight when
-// the text has no time of day, with a year from 100 to 9999.
+// with a month name, or in the locale's long or short format, with or without the weekday; then
+// optionally a time of day. Digits may be ASCII or the locale's own. The result is in UTC, at
+// midnight when the text has no time of day, with a year from 100 to 9999.
 std::optional<QDateTime> parseDate(const QString &text, const QLocale &locale = QLocale());
 bool isDate(const QString &text, const QLocale &locale = QLocale());
 
@@ -22,7 +23,7 @@ QDateTime toDate(const QString &text, const QLocale &locale = QLocale());
 
 // Writes the date, never its time of day, with the codes "dd", "mm", "mmm" (the locale's
 // abbreviated month name), "yy", "yyyy" and "/" (the locale's date separator); any other
-// character, such as a blank, is copied.
+// character, such as a blank, is copied. Numbers are in the locale's own digits.
 QString formatDate(const QDateTime &date, QStringView pattern, const QLocale &locale = QLocale());
 
 } // namespace conversions
