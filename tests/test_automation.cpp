@@ -19,9 +19,12 @@ class Probe : public QObject {
     Q_PROPERTY(QByteArray Bytes MEMBER m_bytes)
     Q_PROPERTY(automation::Object Other MEMBER m_other)
     Q_PROPERTY(qint16 Fixed READ fixed)
+    Q_PROPERTY(QString Broken READ broken WRITE setBroken)
 
 public:
     qint16 fixed() const { return 7; }
+    QString broken() const { throw Error(QStringLiteral("unreadable")); }
+    void setBroken(const QString &) { throw std::runtime_error("unwritable"); }
 
     Q_INVOKABLE void Replace(QVariant &argument) { argument = QStringLiteral("replaced"); }
     Q_INVOKABLE void Append(const QString &text) { m_text += text; }
@@ -250,20 +253,35 @@ private slots:
     }
 
     void componentErrorSaysWhere_data() {
-        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("message");
-        QTest::newRow("automation error") << "Fail"
+        QTest::newRow("automation error") << "call"
+                                          << "Fail"
                                           << "Test.Probe.Fail: boom";
-        QTest::newRow("any other exception") << "Break"
+        QTest::newRow("any other exception") << "call"
+                                             << "Break"
                                              << "Test.Probe.Break: broken";
+        QTest::newRow("reading a property") << "get"
+                                            << "Broken"
+                                            << "Test.Probe.Broken: unreadable";
+        QTest::newRow("writing a property") << "set"
+                                            << "Broken"
+                                            << "Test.Probe.Broken: unwritable";
     }
     void componentErrorSaysWhere() {
-        QFETCH(QString, method);
+        QFETCH(QString, access);
+        QFETCH(QString, member);
         QFETCH(QString, message);
         const Object probe = m_registry.create(QString::fromLatin1(kProbe));
         QVariant argument;
         try {
-            probe.call(method, argument);
+            if (access == QLatin1String("get"))
+                probe.get(member);
+            else if (access == QLatin1String("set"))
+                probe.set(member, QStringLiteral("x"));
+            else
+                probe.call(member, argument);
             QFAIL("the component's error was lost");
         } catch (const Error &error) {
             QCOMPARE(error.message(), message);

@@ -23,12 +23,10 @@ bool isComponentMember(int index, int inheritedCount) {
     return index >= inheritedCount;
 }
 
-// Members run through the instance's own meta-call rather than QtCore's invoke helpers,
-// so that an error raised by a component unwinds through our code alone.
-void dispatch(QObject &instance, QMetaObject::Call call, int index, void **argv,
-              const QString &where) {
+// Runs a member, so that whatever a component raises comes back as an error that says where.
+template <class Run> void dispatch(const QString &where, Run run) {
     try {
-        instance.qt_metacall(call, index, argv);
+        run();
     } catch (const Error &error) {
         throw Error(QStringLiteral("%1: %2").arg(where, error.message()));
     } catch (const std::exception &error) {
@@ -74,10 +72,8 @@ QVariant Object::get(const QString &property) const {
     const QMetaProperty meta = findProperty(instanceOf(m_instance), m_progId, property);
     if (!meta.isReadable())
         throw noMember(m_progId, property);
-    QVariant value(meta.metaType());
-    void *argv[] = {value.data()};
-    dispatch(*m_instance, QMetaObject::ReadProperty, meta.propertyIndex(), argv,
-             m_progId + u'.' + property);
+    QVariant value;
+    dispatch(m_progId + u'.' + property, [&] { value = meta.read(m_instance.get()); });
     return value;
 }
 
@@ -86,26 +82,25 @@ void Object::set(const QString &property, const QVariant &value) const {
     if (!meta.isWritable())
         throw Error(QStringLiteral("Property '%1' of '%2' is read-only").arg(property, m_progId));
     requireKind(value, meta.metaType(), property);
-    QVariant copy = value;
-    int status = -1;
-    int flags = 0;
-    void *argv[] = {copy.data(), &copy, &status, &flags};
-    dispatch(*m_instance, QMetaObject::WriteProperty, meta.propertyIndex(), argv,
-             m_progId + u'.' + property);
+    // Of the kind the property holds, the value needs no conversion, and the write cannot refuse.
+    dispatch(m_progId + u'.' + property, [&] { meta.write(m_instance.get(), value); });
 }
 
 void Object::call(const QString &method, QVariant &argument) const {
     const QMetaMethod meta = findMethod(instanceOf(m_instance), m_progId, method);
+    const QByteArray parameterType = meta.parameterTypeName(0);
     QVariant copy;
     void *passed = &argument;
-    if (meta.parameterTypeName(0) != "QVariant&") {
+    if (parameterType != "QVariant&") {
         requireKind(argument, meta.parameterMetaType(0), method);
         copy = argument;
         passed = copy.data();
     }
-    void *argv[] = {nullptr, passed};
-    dispatch(*m_instance, QMetaObject::InvokeMetaMethod, meta.methodIndex(), argv,
-             m_progId + u'.' + method);
+    // A method of one parameter, given one argument: the call cannot refuse.
+    dispatch(m_progId + u'.' + method, [&] {
+        meta.invoke(m_instance.get(), Qt::DirectConnection,
+                    QGenericArgument(parameterType.constData(), passed));
+    });
 }
 
 void Registry::add(const QString &progId, Factory factory) {
