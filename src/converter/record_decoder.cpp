@@ -1,5 +1,6 @@
 #include "record_decoder.h"
 
+#include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
 
@@ -217,11 +218,9 @@ template <typename Out> void RecordDecoder::walkRecord(Out &out) {
     out.beginRecord();
     const int length = occurrence(0, 0, out);
     if (m_checkLength && length != int(m_bytes.size())) {
-        const copybook::Location where{m_plan.record(), 0, 0};
-        throw FieldError::reading(where, {},
-                                  QStringLiteral("the record holds %1 bytes, its layout %2")
-                                      .arg(m_bytes.size())
-                                      .arg(length));
+        throw RecordError(QStringLiteral("the record holds %1 bytes, its layout %2")
+                              .arg(m_bytes.size())
+                              .arg(length));
     }
     out.endRecord();
 }
@@ -264,16 +263,13 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
             }
             ++result.units;
         } catch (const FieldError &error) {
-            result.output.resize(mark);
-            result.diagnostics.resize(diagnosticsMark);
-            result.diagnostics += prefix();
-            result.diagnostics += error.message().toStdString();
-            result.diagnostics += '\n';
-            result.failed = true;
-            if (m_policy == ErrorPolicy::Stop) {
-                result.stopped = true;
-                return;
-            }
+            reject(result, mark, diagnosticsMark, error.message());
+        } catch (const RecordError &error) {
+            reject(result, mark, diagnosticsMark, error.message());
+        }
+        if (result.failed && m_policy == ErrorPolicy::Stop) {
+            result.stopped = true;
+            return;
         }
     }
     if (!chunk.trailingError.empty()) {
@@ -282,6 +278,16 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         result.failed = true;
         result.stopped = m_policy == ErrorPolicy::Stop;
     }
+}
+
+void RecordDecoder::reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,
+                           const QString &message) const {
+    result.output.resize(mark);
+    result.diagnostics.resize(diagnosticsMark);
+    result.diagnostics += prefix();
+    result.diagnostics += message.toStdString();
+    result.diagnostics += '\n';
+    result.failed = true;
 }
 
 } // namespace converter

@@ -27,6 +27,8 @@ private:
     template <typename Out> int occurrences(int item, int start, Out &out);
     int count(int table);
     void require(const copybook::Location &where, int length) const;
+    void reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,
+                const QString &message) const;
     // "FILE: record N at byte OFFSET: " for the record at hand.
     std::string prefix() const;
 

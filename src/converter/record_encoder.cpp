@@ -1,5 +1,7 @@
 #include "record_encoder.h"
 
+#include "converter/record_error.h"
+
 #include <algorithm>
 
 namespace converter {
@@ -45,6 +47,9 @@ QString RecordEncoder::pathOf(int item) const {
 void RecordEncoder::refuse(int item, const QString &reason) const {
     const copybook::Location where{m_plan.record(), item, m_starts[std::size_t(item)],
                                    std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    // A field is named with its picture; a group or a table of groups by its path alone.
+    if (m_plan.item(item).isGroup())
+        throw RecordError(QStringLiteral("%1: %2").arg(where.name(), reason));
     throw FieldError::writing(where, reason);
 }
 
@@ -139,11 +144,9 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             if (found == 0 || seen > 1) {
                 const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
                 const QString group = index == 0 ? m_plan.record().name() : pathOf(index);
-                throw FieldError::writing(
-                    copybook::Location{m_plan.record(), index, base,
-                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))},
-                    found == 0 ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
-                               : QStringLiteral("\"%1\" is given twice").arg(name));
+                throw RecordError(found == 0
+                                      ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
+                                      : QStringLiteral("\"%1\" is given twice in %2").arg(name, group));
             }
         }
     }
@@ -238,6 +241,11 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                     continue;
                 }
             } catch (const FieldError &failure) {
+                error = QStringLiteral("%1: line %2: %3")
+                            .arg(chunk.fileName)
+                            .arg(lineNumber)
+                            .arg(failure.message());
+            } catch (const RecordError &failure) {
                 error = QStringLiteral("%1: line %2: %3")
                             .arg(chunk.fileName)
                             .arg(lineNumber)

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The manual page renders with man and groff, without a warning, with its sections.
+# Usage: check_manual.sh PAGE.1.gz
+set -euo pipefail
+page=$1
+fail() { echo "$*" >&2; exit 1; }
+
+[ "$(gzip -dc "$page" | head -c 4)" = ".TH " ] || fail "$page: not a compressed manual page"
+warnings=$(gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "groff warns: $warnings"
+rendered=$(MANWIDTH=80 man -l "$page" 2>&1)
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS DIAGNOSTICS "EXIT STATUS" EXAMPLES; do
+    grep -q "^$heading\$" <<<"$rendered" || fail "no $heading section in: $rendered"
+done
+for option in --codepage --dialect --record --records --keep-blanks --on-error --threads --version; do
+    grep -q -- "$option" <<<"$rendered" || fail "the page does not describe $option"
+done

@@ -1,0 +1,2 @@
+       01  BAD-RECORD.
+           05  BAD-FIELD              PIC.

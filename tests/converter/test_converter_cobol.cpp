@@ -1,0 +1,176 @@
+// Records exchanged with a GnuCOBOL program that copies the same copybook: what it writes
+// decodes to what it DISPLAYs, and what the converter encodes it reads back as given.
+#include "run_commarea.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kGnuCobol{"--dialect", "gnucobol", "--codepage", "ascii"};
+
+// A DISPLAYed value as the decoder writes it: "+0000000.00" is "0", "-00321" is "-321",
+// "0.0700" is "0.07"; text loses its trailing blanks.
+QString canonical(const QString &displayed) {
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch match = number.match(displayed);
+    if (!match.hasMatch() || displayed.isEmpty() || displayed == QLatin1String("."))
+        return QString(displayed).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    QString whole = match.captured(2);
+    QString fraction = match.captured(3);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = whole;
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    if (match.captured(1) == QLatin1String("-") && text != QLatin1String("0"))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+// Every field of every record, "PATH=value", from the program's DISPLAY lines.
+QList<QStringList> displayedRecords(const QByteArray &out) {
+    QList<QStringList> records(1);
+    for (const QByteArray &line : out.split('\n')) {
+        if (line == "--") {
+            records.append(QStringList());
+        } else if (!line.isEmpty()) {
+            const qsizetype equals = line.indexOf('=');
+            const QString path = QString::fromLatin1(line.left(equals)).replace(
+                QRegularExpression(QStringLiteral("\\((\\d+)\\)")), QStringLiteral("(\\1)"));
+            records.last() << path + QLatin1Char('=') +
+                                  canonical(QString::fromLatin1(line.mid(equals + 1)));
+        }
+    }
+    records.removeLast();
+    return records;
+}
+
+void flatten(const QJsonValue &value, const QString &path, QStringList &fields) {
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto member = object.begin(); member != object.end(); ++member)
+            flatten(member.value(), path.isEmpty() ? member.key() : path + '.' + member.key(), fields);
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            flatten(array[i], QStringLiteral("%1(%2)").arg(path).arg(i + 1), fields);
+    } else if (value.isString()) {
+        fields << path + QLatin1Char('=') + value.toString();
+    } else {
+        fields << path + QLatin1Char('=') + QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    }
+}
+
+// The decoder's JSON lines as "PATH=value" fields, its numbers as written.
+QList<QStringList> decodedRecords(const QByteArray &jsonLines) {
+    QList<QStringList> records;
+    for (const QByteArray &line : jsonLines.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList fields;
+        flatten(QJsonDocument::fromJson(line).object(), QString(), fields);
+        records << fields;
+    }
+    return records;
+}
+
+QStringList sorted(QStringList fields) {
+    fields.sort();
+    return fields;
+}
+
+} // namespace
+
+class TestConverterCobol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsWrittenByCobolDecode();
+    void recordsEncodedReadBackByCobol_data();
+    void recordsEncodedReadBackByCobol();
+};
+
+void TestConverterCobol::recordsWrittenByCobolDecode() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mix.dat");
+    const CommareaRun written = runProgram(QStringLiteral(CONVERTER_PEER), {"write", file});
+    QCOMPARE(written.status, 0);
+    const QList<QStringList> displayed = displayedRecords(written.out);
+    QCOMPARE(displayed.size(), 3);
+
+    const CommareaRun decoded =
+        runCommarea(QStringList{"decode"} + kGnuCobol + QStringList{testFile("converter_mix.cpy"), file});
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.status, 0);
+    const QList<QStringList> records = decodedRecords(decoded.out);
+    QCOMPARE(records.size(), displayed.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(sorted(records[i]), sorted(displayed[i]));
+}
+
+void TestConverterCobol::recordsEncodedReadBackByCobol_data() {
+    QTest::addColumn<QByteArray>("line");
+    // What the view the line leaves out, or gives as null, holds of the other's bytes.
+    QTest::addColumn<QStringList>("otherView");
+
+    QTest::newRow("negative") << QByteArray(
+        R"({"MIX-NAME":"D'ARCY, \"Q\"","MIX-COUNT":-99999,"MIX-AMOUNT":-0.01,"MIX-SMALL":-9999,)"
+        R"("MIX-NATIVE":-2147483648,"MIX-RATE":0.0001,"MIX-ITEMS":[{"MIX-CODE":"A","MIX-QTY":-999},)"
+        R"({"MIX-CODE":"BB","MIX-QTY":-1},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":20240229,)"
+        R"("MIX-DATE-PARTS":null})")
+        << QStringList{"MIX-DATE-PARTS.MIX-YEAR=2024", "MIX-DATE-PARTS.MIX-MONTH=2",
+                       "MIX-DATE-PARTS.MIX-DAY=29"};
+    QTest::newRow("zero") << QByteArray(
+        R"({"MIX-NAME":"","MIX-COUNT":0,"MIX-AMOUNT":0,"MIX-SMALL":0,"MIX-NATIVE":0,"MIX-RATE":0,)"
+        R"("MIX-ITEMS":[{"MIX-CODE":"","MIX-QTY":0},{"MIX-CODE":"","MIX-QTY":0},)"
+        R"({"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":0})")
+        << QStringList{"MIX-DATE-PARTS.MIX-YEAR=0", "MIX-DATE-PARTS.MIX-MONTH=0",
+                       "MIX-DATE-PARTS.MIX-DAY=0"};
+    QTest::newRow("the largest") << QByteArray(
+        R"({"MIX-NAME":"ABCDEFGHIJKL","MIX-COUNT":99999,"MIX-AMOUNT":9999999.99,"MIX-SMALL":9999,)"
+        R"("MIX-NATIVE":2147483647,"MIX-RATE":9.9999,"MIX-ITEMS":[{"MIX-CODE":"ZZ","MIX-QTY":999},)"
+        R"({"MIX-CODE":"YY","MIX-QTY":998},{"MIX-CODE":"XX","MIX-QTY":1}],"MIX-DATE":99999999})")
+        << QStringList{"MIX-DATE-PARTS.MIX-YEAR=9999", "MIX-DATE-PARTS.MIX-MONTH=99",
+                       "MIX-DATE-PARTS.MIX-DAY=99"};
+    QTest::newRow("through the parts of a date") << QByteArray(
+        R"({"MIX-NAME":"PARTS","MIX-COUNT":12,"MIX-AMOUNT":12.5,"MIX-SMALL":-12,"MIX-NATIVE":12,)"
+        R"("MIX-RATE":1.25,"MIX-ITEMS":[{"MIX-CODE":"P1","MIX-QTY":5},{"MIX-CODE":"P2","MIX-QTY":-5},)"
+        R"({"MIX-CODE":"P3","MIX-QTY":50}],"MIX-DATE":null,)"
+        R"("MIX-DATE-PARTS":{"MIX-YEAR":1999,"MIX-MONTH":12,"MIX-DAY":31}})")
+        << QStringList{"MIX-DATE=19991231"};
+}
+
+void TestConverterCobol::recordsEncodedReadBackByCobol() {
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, otherView);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mix.dat");
+    const CommareaRun encoded = runCommarea(
+        QStringList{"encode", "-o", file} + kGnuCobol + QStringList{testFile("converter_mix.cpy")},
+        line + '\n');
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+
+    const CommareaRun read = runProgram(QStringLiteral(CONVERTER_PEER), {"read", file});
+    QCOMPARE(read.status, 0);
+    const QList<QStringList> displayed = displayedRecords(read.out);
+    QCOMPARE(displayed.size(), 1);
+
+    QStringList expected = otherView;
+    for (const QString &field : decodedRecords(line).front()) {
+        if (!field.endsWith(QLatin1String("=null")))
+            expected << field;
+    }
+    QCOMPARE(sorted(displayed.front()), sorted(expected));
+}
+
+QTEST_GUILESS_MAIN(TestConverterCobol)
+#include "test_converter_cobol.moc"

@@ -1,0 +1,338 @@
+// Records decoded by the built program and compared with JSON and CSV worked out by hand,
+// and JSON lines encoded back to the same bytes.
+#include "run_commarea.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSample = QStringLiteral(SAMPLE_COPYBOOK);
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+
+// "JOHN SMITH" in code page 037, padded with X'40'; 1 January 1996 packed; 12 years.
+const char *const kJohnSmith = "D1D6C8D540E2D4C9E3C8" "4040404040404040404040404040404040404040"
+                               "019960101F" "000C";
+const char *const kJohnSmithJson =
+    R"({"SAMPLE-NAME":"JOHN SMITH","SAMPLE-DATE-OF-BIRTH":19960101,"SAMPLE-YEARS-SERVICE":12})";
+
+// The mixed record in code page 037: A"B\C, -321 zoned, -1234567.89 packed, -2 binary,
+// 0x12345678 native, 0.0700, three table rows, a date, and FILLER.
+const char *const kMixEbcdic = "C17FC2E0C340404040404040"
+                               "F0F0F3F2D1"
+                               "123456789D"
+                               "FFFE"
+                               "12345678"
+                               "F0F0F7F0F0"
+                               "C1F1001C" "C2F2999D" "4040000C"
+                               "F1F9F9F6F0F1F0F1"
+                               "404040";
+const char *const kMixJson =
+    R"({"MIX-NAME":"A\"B\\C","MIX-COUNT":-321,"MIX-AMOUNT":-1234567.89,"MIX-SMALL":-2,)"
+    R"("MIX-NATIVE":305419896,"MIX-RATE":0.07,"MIX-ITEMS":[{"MIX-CODE":"A1","MIX-QTY":1},)"
+    R"({"MIX-CODE":"B2","MIX-QTY":-999},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":19960101,)"
+    R"("MIX-DATE-PARTS":{"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1}})";
+
+// An order of two lines of six, then room for three more.
+const char *const kOrderTwoLines = "F0F0F0F1" "F0F2" "C1C2F112345C" "E7E8E900005D";
+const char *const kOrderTwoLinesJson =
+    R"({"ORDER-ID":1,"ORDER-LINE-COUNT":2,"ORDER-LINES":[{"ORDER-SKU":"AB1","ORDER-PRICE":123.45},)"
+    R"({"ORDER-SKU":"XYZ","ORDER-PRICE":-0.05}]})";
+
+QByteArray padded(const QByteArray &bytes, int length, char pad) {
+    return bytes + QByteArray(length - bytes.size(), pad);
+}
+
+// Sample records enough for many chunks, each different, in code page 037.
+QByteArray manySampleRecords(int count) {
+    QByteArray records;
+    records.reserve(count * 37);
+    static const char digits[] = "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9";
+    for (int i = 0; i < count; ++i) {
+        QByteArray name("\xD5\xC1\xD4\xC5\x40", 5); // "NAME "
+        for (int n = i; n > 0 || name.size() == 5; n /= 10)
+            name.insert(5, digits[n % 10]);
+        records += padded(name, 30, '\x40');
+        const int day = 1 + i % 28;
+        const int month = 1 + i % 12;
+        const QByteArray date = QByteArray::number(19000000 + (i % 100) * 10000 + month * 100 + day);
+        records += QByteArray::fromHex("0" + date + "F");
+        const qint16 years = qint16(i % 65536 - 32768);
+        records += char(quint16(years) >> 8);
+        records += char(quint16(years) & 0xFF);
+    }
+    return records;
+}
+
+} // namespace
+
+class TestConverterDecode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goldenRecords_data();
+    void goldenRecords();
+    void aViewThatDoesNotDecodeIsNull();
+    void csvReadsBackWithPython();
+    void layoutOfARecord();
+    void layoutAsJson();
+    void threadsGiveTheSameBytes_data();
+    void threadsGiveTheSameBytes();
+    void encodeOfDecodeIsTheInput_data();
+    void encodeOfDecodeIsTheInput();
+};
+
+void TestConverterDecode::goldenRecords_data() {
+    QTest::addColumn<QString>("copybook");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("reversible");
+
+    QTest::newRow("the Sample in 037") << kSample << QStringList() << hex(kJohnSmith)
+                                       << QByteArray(kJohnSmithJson) << true;
+    QTest::newRow("every usage in 037")
+        << testFile("converter_mix.cpy") << QStringList() << hex(kMixEbcdic)
+        << QByteArray(kMixJson) << true;
+    QTest::newRow("keep blanks")
+        << kSample << QStringList{"--keep-blanks"} << hex(kJohnSmith)
+        << QByteArray(R"({"SAMPLE-NAME":"JOHN SMITH                    ",)"
+                      R"("SAMPLE-DATE-OF-BIRTH":19960101,"SAMPLE-YEARS-SERVICE":12})")
+        << true;
+    // '[' is X'BA' in 037 and X'AD' in 1047.
+    QTest::newRow("bracket in 037")
+        << kSample << QStringList{"--codepage", "037"}
+        << padded(hex("BAC1BB"), 30, '\x40') + hex("019960101F000C")
+        << QByteArray(R"({"SAMPLE-NAME":"[A]","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                      R"("SAMPLE-YEARS-SERVICE":12})")
+        << true;
+    QTest::newRow("bracket in 1047")
+        << kSample << QStringList{"--codepage", "1047"}
+        << padded(hex("ADC1BD"), 30, '\x40') + hex("019960101F000C")
+        << QByteArray(R"({"SAMPLE-NAME":"[A]","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                      R"("SAMPLE-YEARS-SERVICE":12})")
+        << true;
+    QTest::newRow("control characters escaped")
+        << kSample << QStringList{"--codepage", "ascii", "--dialect", "gnucobol"}
+        << padded(QByteArray("A\x01\n\t\x1f", 5), 30, ' ') + hex("019960101FFFFF")
+        << QByteArray(R"({"SAMPLE-NAME":"A\u0001\n\t\u001f","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                      R"("SAMPLE-YEARS-SERVICE":-1})")
+        << true;
+    QTest::newRow("a table as long as its count")
+        << testFile("converter_orders.cpy") << QStringList()
+        << padded(hex(kOrderTwoLines), 36, '\x40') << QByteArray(kOrderTwoLinesJson) << true;
+    QTest::newRow("a table of no rows")
+        << testFile("converter_orders.cpy") << QStringList()
+        << padded(hex("F0F0F0F9F0F0"), 36, '\x40')
+        << QByteArray(R"({"ORDER-ID":9,"ORDER-LINE-COUNT":0,"ORDER-LINES":[]})") << true;
+    QTest::newRow("records led by descriptor words")
+        << testFile("converter_orders.cpy") << QStringList{"--records", "rdw"}
+        << hex("00160000") + hex(kOrderTwoLines) << QByteArray(kOrderTwoLinesJson) << true;
+    QTest::newRow("the record of a copybook with several")
+        << testFile("converter_two_records.cpy") << QStringList{"--record", "detail-record"}
+        << hex("C4C5E3D3F0F0F4F2")
+        << QByteArray(R"({"DETAIL-TAG":"DETL","DETAIL-VALUE":42})") << true;
+}
+
+void TestConverterDecode::goldenRecords() {
+    QFETCH(QString, copybook);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, json);
+    QFETCH(bool, reversible);
+
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options + QStringList{copybook}, record);
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.status, 0);
+    QCOMPARE(decoded.out, json + '\n');
+    if (!reversible)
+        return;
+    const CommareaRun encoded = runCommarea(QStringList{"encode"} + options + QStringList{copybook}, json + '\n');
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
+}
+
+void TestConverterDecode::aViewThatDoesNotDecodeIsNull() {
+    // The month of the date is "AB": the date and its parts are null, the rest decodes.
+    QByteArray record = hex(kMixEbcdic);
+    record.replace(45 + 4, 2, hex("C1C2"));
+    const CommareaRun run = runCommarea({"decode", testFile("converter_mix.cpy")}, record);
+    QCOMPARE(run.status, 0);
+    QByteArray expected(kMixJson);
+    expected.replace(R"("MIX-DATE":19960101,)", R"("MIX-DATE":null,)");
+    expected.replace(R"({"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1})", "null");
+    QCOMPARE(run.out, expected + '\n');
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("standard input: record 1 at byte 0: MIX-DATE is null: "), lines[0]);
+    QVERIFY2(lines[0].contains("F1 F9 F9 F6 C1 C2 F0 F1"), lines[0]);
+    QVERIFY2(lines[1].startsWith("standard input: record 1 at byte 0: MIX-DATE-PARTS is null: "
+                                 "MIX-DATE-PARTS.MIX-MONTH at offset 49"),
+             lines[1]);
+}
+
+void TestConverterDecode::csvReadsBackWithPython() {
+    QByteArray second = hex(kMixEbcdic);
+    // 'X, "Y"' as the name.
+    second.replace(0, 12, padded(hex("E76B407FE87F"), 12, '\x40'));
+    const CommareaRun run = runCommarea({"decode", "--format", "csv", testFile("converter_mix.cpy")},
+                                        hex(kMixEbcdic) + second);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.endsWith("\r\n"));
+
+    const CommareaRun python = runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {"-c", "import csv, io, json, sys\n"
+               "rows = csv.reader(io.TextIOWrapper(sys.stdin.buffer, newline=''), strict=True)\n"
+               "print(json.dumps(list(rows)))\n"},
+        run.out);
+    QCOMPARE(python.err, QByteArray());
+    const QJsonArray rows = QJsonDocument::fromJson(python.out).array();
+    QCOMPARE(rows.size(), 3);
+    const QStringList header{"MIX-NAME",
+                             "MIX-COUNT",
+                             "MIX-AMOUNT",
+                             "MIX-SMALL",
+                             "MIX-NATIVE",
+                             "MIX-RATE",
+                             "MIX-ITEMS(1).MIX-CODE",
+                             "MIX-ITEMS(1).MIX-QTY",
+                             "MIX-ITEMS(2).MIX-CODE",
+                             "MIX-ITEMS(2).MIX-QTY",
+                             "MIX-ITEMS(3).MIX-CODE",
+                             "MIX-ITEMS(3).MIX-QTY",
+                             "MIX-DATE",
+                             "MIX-DATE-PARTS.MIX-YEAR",
+                             "MIX-DATE-PARTS.MIX-MONTH",
+                             "MIX-DATE-PARTS.MIX-DAY"};
+    QCOMPARE(rows[0].toVariant().toStringList(), header);
+    const QStringList first{"A\"B\\C", "-321", "-1234567.89", "-2", "305419896", "0.07", "A1", "1",
+                            "B2",      "-999", "",           "0",  "19960101",  "1996", "1",  "1"};
+    QCOMPARE(rows[1].toVariant().toStringList(), first);
+    QStringList expectedSecond = first;
+    expectedSecond[0] = QStringLiteral("X, \"Y\"");
+    QCOMPARE(rows[2].toVariant().toStringList(), expectedSecond);
+}
+
+void TestConverterDecode::layoutOfARecord() {
+    const CommareaRun run = runCommarea({"layout", testFile("converter_orders.cpy")});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out,
+             QByteArray("01 ORDER-RECORD             0      36\n"
+                        "   05 ORDER-ID              0       4  PIC 9(4) DISPLAY\n"
+                        "   05 ORDER-LINE-COUNT      4       2  PIC 9(2) DISPLAY\n"
+                        "   05 ORDER-LINES           6       6  OCCURS 0 TO 5 DEPENDING ON "
+                        "ORDER-LINE-COUNT\n"
+                        "      10 ORDER-SKU          6       3  PIC X(3) DISPLAY\n"
+                        "      10 ORDER-PRICE        9       3  PIC S9(3)V99 COMP-3\n"));
+}
+
+void TestConverterDecode::layoutAsJson() {
+    const CommareaRun run = runCommarea({"layout", "--json", testFile("converter_mix.cpy")});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QJsonParseError error;
+    const QJsonArray items = QJsonDocument::fromJson(run.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QHash<QString, QJsonObject> byPath;
+    for (const QJsonValue &item : items)
+        byPath.insert(item[QLatin1String("path")].toString(), item.toObject());
+    QCOMPARE(byPath.size(), 17);
+    const QJsonObject qty = byPath.value("MIX-RECORD.MIX-ITEMS.MIX-QTY");
+    QCOMPARE(qty, QJsonDocument::fromJson(R"({"path":"MIX-RECORD.MIX-ITEMS.MIX-QTY","level":10,
+        "name":"MIX-QTY","offset":35,"length":2,"picture":"S9(3)","usage":"COMP-3","digits":3,
+        "scale":0,"signed":true,"occurs":null,"redefines":null})")
+                      .object());
+    const QJsonObject table = byPath.value("MIX-RECORD.MIX-ITEMS");
+    QCOMPARE(table[QLatin1String("offset")].toInt(), 33);
+    QCOMPARE(table[QLatin1String("length")].toInt(), 4);
+    QCOMPARE(table[QLatin1String("occurs")].toObject(),
+             QJsonDocument::fromJson(R"({"min":3,"max":3,"dependingOn":null})").object());
+    QCOMPARE(table[QLatin1String("usage")], QJsonValue(QJsonValue::Null));
+    const QJsonObject amount = byPath.value("MIX-RECORD.MIX-AMOUNT");
+    QCOMPARE(amount[QLatin1String("digits")].toInt(), 9);
+    QCOMPARE(amount[QLatin1String("scale")].toInt(), 2);
+    QCOMPARE(amount[QLatin1String("length")].toInt(), 5);
+    QCOMPARE(byPath.value("MIX-RECORD.MIX-DATE-PARTS")[QLatin1String("redefines")].toString(),
+             QStringLiteral("MIX-RECORD.MIX-DATE"));
+    QCOMPARE(byPath.value("MIX-RECORD.MIX-NAME")[QLatin1String("signed")], QJsonValue(QJsonValue::Null));
+}
+
+void TestConverterDecode::threadsGiveTheSameBytes_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("badRecord"); // 0: none
+
+    QTest::newRow("json") << QStringList() << 0;
+    QTest::newRow("csv") << QStringList{"--format", "csv"} << 0;
+    QTest::newRow("stop at a bad record") << QStringList() << 90001;
+    QTest::newRow("skip bad records") << QStringList{"--on-error", "skip"} << 90001;
+}
+
+void TestConverterDecode::threadsGiveTheSameBytes() {
+    QFETCH(QStringList, options);
+    QFETCH(int, badRecord);
+    QByteArray records = manySampleRecords(180000);
+    if (badRecord > 0) {
+        records[(badRecord - 1) * 37 + 34] = '\xAB';
+        records[(badRecord + 999) * 37 + 34] = '\xAB';
+    }
+    QTemporaryDir dir;
+    const QString input = dir.filePath("records.bin");
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(records);
+    file.close();
+
+    const QStringList arguments = QStringList{"decode"} + options + QStringList{kSample, input};
+    const CommareaRun one = runCommarea(QStringList{"--threads", "1"} + arguments);
+    QCOMPARE(one.status, badRecord > 0 ? 1 : 0);
+    QVERIFY(one.out.size() > records.size());
+    for (const char *threads : {"2", "7"}) {
+        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
+        QCOMPARE(many.status, one.status);
+        QCOMPARE(many.err, one.err);
+        QVERIFY2(many.out == one.out, threads);
+    }
+    const qsizetype lines = one.out.count('\n');
+    if (badRecord == 0)
+        QCOMPARE(lines, 180000 + (options.contains("csv") ? 1 : 0));
+    else if (options.contains("skip"))
+        QCOMPARE(lines, 180000 - 2);
+    else
+        QCOMPARE(lines, badRecord - 1);
+}
+
+void TestConverterDecode::encodeOfDecodeIsTheInput_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("fixed") << QStringList();
+    QTest::newRow("descriptor words") << QStringList{"--records", "rdw"};
+}
+
+void TestConverterDecode::encodeOfDecodeIsTheInput() {
+    QFETCH(QStringList, options);
+    QByteArray records = manySampleRecords(60000);
+    if (options.contains("rdw")) {
+        QByteArray described;
+        for (qsizetype at = 0; at < records.size(); at += 37)
+            described += hex("00290000") + records.mid(at, 37);
+        records = described;
+    }
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options + QStringList{kSample}, records);
+    QCOMPARE(decoded.status, 0);
+    for (const char *threads : {"1", "5"}) {
+        const CommareaRun encoded = runCommarea(
+            QStringList{"encode", "--threads", threads} + options + QStringList{kSample}, decoded.out);
+        QCOMPARE(encoded.err, QByteArray());
+        QCOMPARE(encoded.status, 0);
+        QVERIFY2(encoded.out == records, threads);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestConverterDecode)
+#include "test_converter_decode.moc"

@@ -1,0 +1,285 @@
+// Every way a run fails: its message on standard error and its exit status, and what a
+// failed run leaves of its output file.
+#include "run_commarea.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSample = QStringLiteral(SAMPLE_COPYBOOK);
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+
+const QByteArray kRecord = hex("D1D6C8D540E2D4C9E3C8" "4040404040404040404040404040404040404040"
+                               "019960101F" "000C");
+const QByteArray kLine =
+    R"({"SAMPLE-NAME":"JOHN SMITH","SAMPLE-DATE-OF-BIRTH":19960101,"SAMPLE-YEARS-SERVICE":12})";
+
+QByteArray withByte(QByteArray bytes, int at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+QByteArray lineWith(const char *from, const char *to) {
+    QByteArray line = kLine;
+    line.replace(from, to);
+    return line + '\n';
+}
+
+} // namespace
+
+class TestConverterErrors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failures_data();
+    void failures();
+    void skippedRecordsAreReportedAndLeftOut_data();
+    void skippedRecordsAreReportedAndLeftOut();
+    void outputFileAppearsOnlyComplete_data();
+    void outputFileAppearsOnlyComplete();
+    void helpAndVersion();
+};
+
+void TestConverterErrors::failures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    const QString mix = testFile("converter_mix.cpy");
+    const QString orders = testFile("converter_orders.cpy");
+    const QString two = testFile("converter_two_records.cpy");
+
+    QTest::newRow("no command") << QStringList() << QByteArray() << 2
+                                << "commarea: a command is needed: layout, decode or encode";
+    QTest::newRow("unknown command") << QStringList{"frob", kSample} << QByteArray() << 2
+                                     << "commarea: unknown command 'frob'";
+    QTest::newRow("no copybook") << QStringList{"decode"} << QByteArray() << 2
+                                 << "commarea: decode: a copybook is needed";
+    QTest::newRow("unknown option") << QStringList{"decode", "--frob", kSample} << QByteArray() << 2
+                                    << "commarea: Unknown option 'frob'.";
+    QTest::newRow("unknown code page")
+        << QStringList{"decode", "--codepage", "999", kSample} << QByteArray() << 2
+        << "commarea: --codepage: '999' is not one of 037";
+    QTest::newRow("unknown dialect")
+        << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
+        << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";
+    QTest::newRow("unknown framing")
+        << QStringList{"decode", "--records", "vb", kSample} << QByteArray() << 2
+        << "commarea: --records: 'vb' is not one of fixed, rdw";
+    QTest::newRow("unknown policy")
+        << QStringList{"decode", "--on-error", "ignore", kSample} << QByteArray() << 2
+        << "commarea: --on-error: 'ignore' is not one of stop, skip";
+    QTest::newRow("unknown format")
+        << QStringList{"decode", "--format", "xml", kSample} << QByteArray() << 2
+        << "commarea: --format: 'xml' is not one of json, csv";
+    QTest::newRow("no threads") << QStringList{"decode", "--threads", "0", kSample} << QByteArray()
+                                << 2 << "commarea: --threads: '0' is not a number from 1 to 1024";
+    QTest::newRow("encode to csv") << QStringList{"encode", "--format", "csv", kSample}
+                                   << QByteArray() << 2
+                                   << "commarea: encode reads JSON lines; --format csv is for decode";
+    QTest::newRow("layout of files") << QStringList{"layout", kSample, "records.bin"} << QByteArray()
+                                     << 2 << "commarea: layout takes a copybook and no files";
+    QTest::newRow("no such copybook")
+        << QStringList{"decode", "/nonexistent/book.cpy"} << QByteArray() << 2
+        << "commarea: /nonexistent/book.cpy";
+    QTest::newRow("a bad copybook") << QStringList{"decode", testFile("converter_bad.cpy")}
+                                    << QByteArray() << 2
+                                    << "commarea: " + testFile("converter_bad.cpy") + ":2:";
+    QTest::newRow("several records")
+        << QStringList{"decode", two} << QByteArray() << 2
+        << "commarea: " + two + " holds 2 records (HEADER-RECORD, DETAIL-RECORD); choose one "
+                                "with --record";
+    QTest::newRow("no such record")
+        << QStringList{"decode", "--record", "trailer", two} << QByteArray() << 2
+        << "commarea: --record: " + two + " holds no record TRAILER; it holds HEADER-RECORD, "
+                                          "DETAIL-RECORD";
+    QTest::newRow("no such input") << QStringList{"decode", kSample, "/nonexistent/records.bin"}
+                                   << QByteArray() << 2
+                                   << "commarea: /nonexistent/records.bin: cannot open:";
+
+    QTest::newRow("a short last record")
+        << QStringList{"decode", kSample} << kRecord + kRecord.left(10) << 1
+        << "standard input: record 2 at byte 37: a short last record: 10 bytes left over, a "
+           "record is 37 bytes";
+    QTest::newRow("a bad packed byte")
+        << QStringList{"decode", kSample} << kRecord + withByte(kRecord, 33, '\x1A') << 1
+        << "standard input: record 2 at byte 37: SAMPLE-DATE-OF-BIRTH at offset 30: ";
+    QTest::newRow("the bad bytes in hexadecimal")
+        << QStringList{"decode", kSample} << withByte(kRecord, 33, '\x1A') << 1
+        << ": 01 99 60 1A 1F";
+    QTest::newRow("a bad zoned digit")
+        << QStringList{"decode", mix} << QByteArray(56, '\x40') << 1
+        << "standard input: record 1 at byte 0: MIX-COUNT at offset 12: ";
+    QTest::newRow("a count out of range")
+        << QStringList{"decode", orders} << hex("F0F0F0F1F0F7") + QByteArray(30, '\x40') << 1
+        << "standard input: record 1 at byte 0: ORDER-LINE-COUNT at offset 4: the count 7 is "
+           "outside 0 to 5";
+    QTest::newRow("not a descriptor word")
+        << QStringList{"decode", "--records", "rdw", orders} << hex("00030000F0F0F0F1F0F0") << 1
+        << "standard input: record 1 at byte 0: not a record descriptor word: 00 03 00 00";
+    QTest::newRow("a descriptor word past the end")
+        << QStringList{"decode", "--records", "rdw", orders} << hex("00160000F0F0F0F1F0F2") << 1
+        << "standard input: record 1 at byte 0: a short last record: its descriptor word gives 22 "
+           "bytes, 10 are left";
+    QTest::newRow("a record longer than its layout")
+        << QStringList{"decode", "--records", "rdw", orders} << hex("000C0000F0F0F0F1F0F04040")
+        << 1 << "standard input: record 1 at byte 0: ";
+    QTest::newRow("a record shorter than its count")
+        << QStringList{"decode", "--records", "rdw", orders} << hex("000A0000F0F0F0F1F0F2") << 1
+        << "standard input: record 1 at byte 0: ORDER-LINES(1).ORDER-SKU at offset 6: ";
+
+    QTest::newRow("a line that is not JSON")
+        << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
+        << "standard input: line 2, column 2: not JSON: expected a key";
+    QTest::newRow("a line that lacks a field")
+        << QStringList{"encode", kSample} << lineWith(R"(,"SAMPLE-YEARS-SERVICE":12)", "") << 1
+        << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): the line lacks this "
+           "field";
+    QTest::newRow("a key the copybook lacks")
+        << QStringList{"encode", kSample} << lineWith("}", R"(,"EXTRA":1})") << 1
+        << "standard input: line 1: ";
+    QTest::newRow("the key named") << QStringList{"encode", kSample} << lineWith("}", R"(,"EXTRA":1})")
+                                   << 1 << "\"EXTRA\" is not a field of SAMPLE-COMMAREA";
+    QTest::newRow("a key twice")
+        << QStringList{"encode", kSample} << lineWith("}", R"(,"SAMPLE-YEARS-SERVICE":3})") << 1
+        << "\"SAMPLE-YEARS-SERVICE\" is given twice in SAMPLE-COMMAREA";
+    QTest::newRow("a value too large for its picture")
+        << QStringList{"encode", kSample} << lineWith(":12}", ":12345}") << 1
+        << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): ";
+    QTest::newRow("text for a number")
+        << QStringList{"encode", kSample} << lineWith(":12}", R"(:"12"})") << 1
+        << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): expected a number, not "
+           "a string";
+    QTest::newRow("a number for text")
+        << QStringList{"encode", kSample} << lineWith(R"("JOHN SMITH")", "7") << 1
+        << "standard input: line 1: SAMPLE-NAME (PIC X(30)): expected a string, not a number";
+    QTest::newRow("an object for a table")
+        << QStringList{"encode", mix}
+        << QByteArray(R"({"MIX-NAME":"","MIX-COUNT":1,"MIX-AMOUNT":1,"MIX-SMALL":1,"MIX-NATIVE":1,)"
+                      R"("MIX-RATE":1,"MIX-ITEMS":{},"MIX-DATE":1})"
+                      "\n")
+        << 1 << "standard input: line 1: MIX-ITEMS: expected an array, not an object";
+    QTest::newRow("a table's array too short")
+        << QStringList{"encode", mix}
+        << QByteArray(R"({"MIX-NAME":"","MIX-COUNT":1,"MIX-AMOUNT":1,"MIX-SMALL":1,"MIX-NATIVE":1,)"
+                      R"("MIX-RATE":1,"MIX-ITEMS":[],"MIX-DATE":1})"
+                      "\n")
+        << 1 << "the array has 0 elements, the table 3";
+    QTest::newRow("an array that disagrees with its count")
+        << QStringList{"encode", orders}
+        << QByteArray(R"({"ORDER-ID":1,"ORDER-LINE-COUNT":2,"ORDER-LINES":[]})"
+                      "\n")
+        << 1 << "the array has 0 elements, but ORDER-LINE-COUNT is 2";
+    QTest::newRow("no view of a redefinition given")
+        << QStringList{"encode", mix}
+        << QByteArray(R"({"MIX-NAME":"","MIX-COUNT":1,"MIX-AMOUNT":1,"MIX-SMALL":1,"MIX-NATIVE":1,)"
+                      R"("MIX-RATE":1,"MIX-ITEMS":[{"MIX-CODE":"","MIX-QTY":0},)"
+                      R"({"MIX-CODE":"","MIX-QTY":0},{"MIX-CODE":"","MIX-QTY":0}],)"
+                      R"("MIX-DATE":null})"
+                      "\n")
+        << 1 << "MIX-DATE (PIC 9(8)): the line gives no value for it or for a view of it";
+}
+
+void TestConverterErrors::failures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    const CommareaRun run = runCommarea(arguments, input);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') <= 2, run.err.constData());
+    QCOMPARE(run.status, status);
+}
+
+void TestConverterErrors::skippedRecordsAreReportedAndLeftOut_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("diagnostics");
+
+    QByteArray bad = kRecord;
+    bad[34] = '\x1B';
+    QTest::newRow("decode")
+        << QStringList{"decode", "--on-error", "skip", kSample} << kRecord + bad + kRecord
+        << kLine + '\n' + kLine + '\n'
+        << QByteArray("standard input: record 2 at byte 37: SAMPLE-DATE-OF-BIRTH at offset 30: ");
+    QTest::newRow("encode") << QStringList{"encode", "--on-error", "skip", kSample}
+                            << kLine + "\n[]\n" + kLine + "\n" << kRecord + kRecord
+                            << QByteArray("standard input: line 2: ");
+}
+
+void TestConverterErrors::skippedRecordsAreReportedAndLeftOut() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, diagnostics);
+
+    const CommareaRun run = runCommarea(arguments, input);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, output);
+    QVERIFY2(run.err.startsWith(diagnostics), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestConverterErrors::outputFileAppearsOnlyComplete_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("written");
+
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += kRecord;
+    QTest::newRow("complete") << QStringList() << many << 0 << true;
+    QTest::newRow("a bad record after many") << QStringList() << many + withByte(kRecord, 33, '\x1A')
+                                             << 1 << false;
+    QTest::newRow("a short last record") << QStringList() << many + kRecord.left(3) << 1 << false;
+    QTest::newRow("bad records skipped") << QStringList{"--on-error", "skip"}
+                                         << many + withByte(kRecord, 33, '\x1A') << 1 << true;
+}
+
+void TestConverterErrors::outputFileAppearsOnlyComplete() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(bool, written);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.jsonl");
+    QFile existing(path);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("what was there before\n");
+    existing.close();
+
+    const CommareaRun run =
+        runCommarea(QStringList{"decode", "-o", path} + options + QStringList{kSample}, input);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    const QByteArray content = existing.readAll();
+    if (written) {
+        QCOMPARE(content.count('\n'), 20000);
+        QVERIFY(content.startsWith(kLine + '\n'));
+    } else {
+        QCOMPARE(content, QByteArray("what was there before\n"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records.jsonl"});
+}
+
+void TestConverterErrors::helpAndVersion() {
+    const CommareaRun help = runCommarea({"--help"});
+    QCOMPARE(help.status, 0);
+    for (const char *option : {"--codepage", "--dialect", "--record", "--records", "--keep-blanks",
+                               "--on-error", "--output", "--threads", "--version", "--format"})
+        QVERIFY2(help.out.contains(option), option);
+    const CommareaRun version = runCommarea({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("commarea " COMMAREA_VERSION "\n"));
+}
+
+QTEST_GUILESS_MAIN(TestConverterErrors)
+#include "test_converter_errors.moc"
