@@ -130,6 +130,8 @@ private slots:
     void noButtonIsDefault_data();
     void noButtonIsDefault();
     void noAccessKeys();
+    void enterPressesAFocusedButtonAsSpaceDoes_data();
+    void enterPressesAFocusedButtonAsSpaceDoes();
     void clickOnALabelMovesNoFocus();
     void clickOnQuitLeavesTheFocus();
 
@@ -183,9 +185,9 @@ void TestMainWindow::controls_data() {
         {"txtName", "TextBox", "Text1", 2160, 240, 3135, 285},
         {"txtDOB", "TextBox", "Text1", 2160, 840, 1335, 285},
         {"txtYears", "TextBox", "Text1", 2160, 1440, 735, 285},
-        {"cmdBuildComm", "QPushButton", "Build CommArea", 7680, 240, 2175, 495},
-        {"cmdBuildBO", "QPushButton", "Build Business Object", 7680, 960, 2175, 495},
-        {"cmdQuit", "QPushButton", "Quit", 8640, 1680, 1215, 495},
+        {"cmdBuildComm", "ActionButton", "Build CommArea", 7680, 240, 2175, 495},
+        {"cmdBuildBO", "ActionButton", "Build Business Object", 7680, 960, 2175, 495},
+        {"cmdQuit", "ActionButton", "Quit", 8640, 1680, 1215, 495},
         {"lblBO1", "QLabel", "Business Object 1", 120, 2760, 1935, 375},
         {"lblBO2", "QLabel", "Business Object 2", 120, 3240, 2055, 495},
         {"lblBO1Content", "DisplayLine", "Label1", 2400, 2760, 5895, 255},
@@ -401,6 +403,37 @@ void TestMainWindow::noButtonIsDefault() {
     QTest::keyClick(w.ui.txtName, key);
     for (const auto &spy : clicks)
         QCOMPARE(spy->count(), 0);
+}
+
+void TestMainWindow::enterPressesAFocusedButtonAsSpaceDoes_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+// Down while the key is held, one click when it is released, none for the held key's repeats.
+void TestMainWindow::enterPressesAFocusedButtonAsSpaceDoes() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    Window w;
+    QVERIFY(w.showActive());
+    for (QPushButton *button : w.form.findChildren<QPushButton *>()) {
+        const QByteArray name = button->objectName().toLatin1();
+        button->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyPress(button, key, modifiers);
+        QVERIFY2(button->isDown(), name.constData());
+        QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(button, &repeat);
+        QCOMPARE(clicked.count(), 0);
+        QTest::keyRelease(button, key, modifiers);
+        QVERIFY2(!button->isDown(), name.constData());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
 }
 
 void TestMainWindow::noAccessKeys() {

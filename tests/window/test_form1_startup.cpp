@@ -118,7 +118,8 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("key");
         for (const char *box : {"txtName", "txtDOB", "txtYears"}) {
-            QTest::addRow("Enter in %s", box) << box << int(Qt::Key_Return);
+            QTest::addRow("Return in %s", box) << box << int(Qt::Key_Return);
+            QTest::addRow("keypad Enter in %s", box) << box << int(Qt::Key_Enter);
             QTest::addRow("Esc in %s", box) << box << int(Qt::Key_Escape);
         }
     }
@@ -168,6 +169,36 @@ private slots:
         window.click(qPrintable(label));
         QCOMPARE(window.caption("lblBO1Content"), QStringLiteral("untouched"));
         QCOMPARE(window.focusName(), QStringLiteral("txtDOB"));
+    }
+
+    void enterOnAFocusedButtonPressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char *button : {"cmdBuildComm", "cmdBuildBO", "cmdQuit"}) {
+            QTest::addRow("Return on %s", button)
+                << button << Qt::Key_Return << Qt::KeyboardModifiers();
+            QTest::addRow("keypad Enter on %s", button)
+                << button << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        }
+    }
+    void enterOnAFocusedButtonPressesIt() {
+        QFETCH(QString, button);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Form1Fixture window(m_registry);
+        const bool buildsObject2 = button == QStringLiteral("cmdBuildBO");
+        if (buildsObject2)
+            window.click("cmdBuildComm");
+        window.control(qPrintable(button))->setFocus(Qt::TabFocusReason);
+        window.key(key, modifiers);
+
+        QCOMPARE(window.form.isVisible(), button != QStringLiteral("cmdQuit"));
+        const bool commAreaBuilt = button != QStringLiteral("cmdQuit");
+        QCOMPARE(window.caption("lblCommAreaContent").isEmpty(), !commAreaBuilt);
+        QCOMPARE(window.caption("lblBO2Content"),
+                 buildsObject2 ? QStringLiteral("Your Name | 01 Jan 1996 | 0")
+                               : QStringLiteral("Nothing"));
     }
 
     void quitClosesTheWindow() {
