@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a temporary folder and checks that it holds the
-# installed files under /usr and depends on the Qt libraries the program links.
+# installed files under /usr, depends on the Qt libraries the program links and on the font
+# its window is laid out in, and that Debian's checker finds nothing to say about it.
 # Usage: check_debian_package.sh CPACK BUILD_DIR INSTALLED_FILES
 set -euo pipefail
 cpack=$1 build_dir=$2 installed_files=$3
@@ -22,5 +23,12 @@ done <"$installed_files"
 
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
-tr ',' '\n' <<<"$depends" | grep -qE '^ *libqt6widgets6( |$)' ||
-    fail "libqt6widgets6 is not a dependency"
+depends_on() { tr ',' '\n' <<<"$depends" | grep -qE "^ *$1( |\$)"; }
+depends_on libqt6widgets6 || fail "libqt6widgets6 is not a dependency"
+depends_on fonts-dejavu-core || fail "fonts-dejavu-core is not a dependency"
+
+# Every error, warning and note that lintian shows by default fails the check.
+# Its complaint about running as root goes to standard error with its other chatter.
+report=$(lintian --no-cfg "$package" 2>"$package_dir/lintian.log") ||
+    fail "lintian failed: $report $(cat "$package_dir/lintian.log")"
+[ -z "$report" ] || fail "lintian: $report"

@@ -31,6 +31,16 @@ icon_file=$prefix/share/icons/hicolor/scalable/apps/$icon.svg
 
 metainfo_files=("$prefix"/share/metainfo/*.metainfo.xml)
 [ ${#metainfo_files[@]} -eq 1 ] || fail "expected one metainfo file: ${metainfo_files[*]}"
-appstreamcli validate --no-net "${metainfo_files[0]}"
+metainfo=${metainfo_files[0]}
+appstreamcli validate --no-net "$metainfo"
 # The tree check also fails when the metainfo's launchable is not an installed desktop entry.
 appstreamcli validate-tree --no-net "$prefix"
+
+# The program, its newest release in the metainfo and the changelog's newest entry give one
+# version; the program answers without a display.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | sed -n 's/^commarea-demo //p')
+release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+changelog=$(gzip -dc "$prefix/share/doc/commarea-demo/changelog.gz" |
+    sed -n '1s/^commarea-demo (\([^)]*\)).*/\1/p')
+[ -n "$version" ] && [ "$release" = "$version" ] && [ "$changelog" = "$version" ] ||
+    fail "versions differ: program '$version', metainfo '$release', changelog '$changelog'"
