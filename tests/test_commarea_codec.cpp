@@ -1,11 +1,9 @@
-#include "components/commarea_layout.h"
 #include "components/sample_commarea.h"
 #include "platform/automation.h"
 #include "support/sample_record.h"
 #include "support/utc.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -161,25 +159,35 @@ private slots:
         }
     }
 
-    // The shipped copybook and the layout the codec follows must not drift apart.
-    void copybookMatchesTheLayout() {
+    // The codec lays the CommArea out by the copybook that ships beside the program.
+    void theCopybookInTheProgramIsTheShippedOne() {
         QFile copybook(QStringLiteral(COMMAREA_COPYBOOK));
-        QVERIFY(copybook.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QRegularExpression entry(
-            QStringLiteral(R"(^ {7}.*?(\d\d)\s+([A-Z0-9-]+)(?:\s+PIC\s+([^.]+))?\.\s*$)"));
-        QStringList declared;
-        while (!copybook.atEnd()) {
-            const QString line = QString::fromLatin1(copybook.readLine()).chopped(1);
-            if (line.size() > 6 && line[6] == u'*')
-                continue;
-            const auto match = entry.match(line);
-            QVERIFY2(match.hasMatch(), qPrintable(line));
-            declared << match.captured(2) + u' ' + match.captured(3).trimmed();
+        QVERIFY(copybook.open(QIODevice::ReadOnly));
+        QCOMPARE(sampleCopybook(), QString::fromUtf8(copybook.readAll()));
+    }
+
+    // A date that is no date, or one the eight digits cannot hold, is refused by name.
+    void unwritableDatesAreRefused_data() {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("null") << QDateTime()
+                              << "SAMPLE-DATE-OF-BIRTH (PIC 9(8) COMP-3): no date to write";
+        QTest::newRow("year 10000")
+            << utc(10000, 1, 1)
+            << "SAMPLE-DATE-OF-BIRTH (PIC 9(8) COMP-3): the year 10000 does not fit in CCYYMMDD";
+        QTest::newRow("year -1")
+            << utc(-1, 12, 31)
+            << "SAMPLE-DATE-OF-BIRTH (PIC 9(8) COMP-3): the year -1 does not fit in CCYYMMDD";
+    }
+    void unwritableDatesAreRefused() {
+        QFETCH(QDateTime, date);
+        QFETCH(QString, message);
+        try {
+            encodeSampleCommArea({QStringLiteral("Dateless"), date, 0});
+            QFAIL("a date the CommArea cannot hold was written");
+        } catch (const automation::Error &error) {
+            QCOMPARE(error.message(), message);
         }
-        QStringList expected{QString::fromLatin1(sample_layout::kRecordName) + u' '};
-        for (const CommAreaField &field : sample_layout::kFields)
-            expected << QString::fromLatin1(field.name) + u' ' + QString::fromLatin1(field.picture);
-        QCOMPARE(declared, expected);
     }
 };
 

@@ -183,6 +183,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, buf.call(QStringLiteral("SetString"), tooLong));
         QCOMPARE(buf.get(QStringLiteral("Data")).toByteArray(), QByteArray::fromHex("928597A3"));
     }
+
+    // The copybook tells a caller where the CommArea's fields lie; a caller cannot change it.
+    void copybookDescribesTheCommArea() {
+        const Object bo = sample();
+        const QString copybook = bo.get(QStringLiteral("Copybook")).toString();
+        for (const char *entry : {"01  SAMPLE-COMMAREA.", "05  SAMPLE-NAME            PIC X(30).",
+                                  "05  SAMPLE-DATE-OF-BIRTH   PIC 9(8) COMP-3.",
+                                  "05  SAMPLE-YEARS-SERVICE   PIC S9(4) COMP."})
+            QVERIFY2(copybook.contains(QLatin1StringView(entry)), entry);
+        QVERIFY_THROWS_EXCEPTION(Error, bo.set(QStringLiteral("Copybook"), QStringLiteral("x")));
+        QCOMPARE(bo.get(QStringLiteral("Copybook")).toString(), copybook);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestComponents)

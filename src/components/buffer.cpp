@@ -1,6 +1,6 @@
 #include "components/buffer.h"
 
-#include "components/ebcdic037.h"
+#include "copybook/codepage.h"
 #include "platform/automation.h"
 
 void Buffer::setData(const QByteArray &bytes) {
@@ -12,5 +12,10 @@ void Buffer::setData(const QByteArray &bytes) {
 }
 
 void Buffer::SetString(const QString &text) {
-    setData(ebcdic037::encode(text));
+    // One byte per character; "?" for a character the code page lacks, as in a CommArea.
+    constexpr char kQuestionMark = '\x6F';
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(
+        copybook::CodePage::ibm037().encode(text, bytes.data(), bytes.size(), kQuestionMark));
+    setData(bytes);
 }

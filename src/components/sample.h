@@ -14,8 +14,12 @@ class Sample : public QObject {
     Q_PROPERTY(QString Name MEMBER m_name)
     Q_PROPERTY(QDateTime DateOfBirth MEMBER m_dateOfBirth)
     Q_PROPERTY(qint16 YearsService MEMBER m_yearsService)
+    // The copybook that lays out the CommArea this object writes and reads.
+    Q_PROPERTY(QString Copybook READ copybook CONSTANT)
 
 public:
+    QString copybook() const { return sampleCopybook(); }
+
     // The buffer is an object reference to a Mox.Buffer, passed by reference.
     Q_INVOKABLE void BuildMoxOBuf(QVariant &buffer);
     // All or nothing: a CommArea that does not decode leaves every property as it was.

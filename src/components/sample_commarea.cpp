@@ -1,139 +1,188 @@
 #include "components/sample_commarea.h"
 
-#include "components/commarea_layout.h"
-#include "components/ebcdic037.h"
+#include "copybook/codepage.h"
+#include "copybook/reader.h"
+#include "copybook/record_codec.h"
 #include "platform/automation.h"
 
-#include <QtEndian>
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
 
-using namespace sample_layout;
-
 namespace {
-
-constexpr unsigned char kUnsignedSign = 0xF;
-constexpr unsigned char kPositiveSign = 0xC;
 
 // Calendar arithmetic goes through std::chrono, which is much cheaper than QDate's
 // general calendar code on this path.
 constexpr qint64 kJulianDayOfUnixEpoch = 2440588;
 constexpr qint64 kMSecsPerDay = 86'400'000;
 
+const QString kCopybookResource = QStringLiteral(":/copybooks/sample_commarea.cpy");
+
+QString readCopybookText() {
+    QFile file(kCopybookResource);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the Sample's copybook is not among the program's resources");
+    return QString::fromUtf8(file.readAll());
+}
+
+// The CommArea as the shipped copybook lays it out, read once. Its name keeps to code page 037
+// with "?" for a character the code page lacks, as COBOL programs of the Sample expect, and its
+// halfword holds the whole range a COBOL program reads without binary truncation.
+struct SampleLayout {
+    SampleLayout()
+        : copybook(copybook::read(readCopybookText(), QStringLiteral("sample_commarea.cpy"))),
+          record(copybook.records.front()), codec(record, dialect(), options()),
+          name(field("SAMPLE-NAME")), dateOfBirth(field("SAMPLE-DATE-OF-BIRTH")),
+          yearsService(field("SAMPLE-YEARS-SERVICE")) {}
+
+    static constexpr char kQuestionMark = '\x6F';
+
+    static copybook::Dialect dialect() {
+        copybook::Dialect dialect = copybook::Dialect::ibm(copybook::CodePage::ibm037());
+        dialect.substitute = kQuestionMark;
+        dialect.binaryLimitedToPicture = false;
+        return dialect;
+    }
+    static copybook::CodecOptions options() {
+        copybook::CodecOptions options;
+        options.trimLowValues = true;
+        options.cutLongText = true;
+        return options;
+    }
+    int field(const char *name) const {
+        return record.find(record.name() + u'.' + QLatin1StringView(name));
+    }
+    const copybook::Item &item(int index) const { return record.items[size_t(index)]; }
+    copybook::Location at(int index) const { return {record, index, item(index).offset}; }
+
+    copybook::Copybook copybook;
+    const copybook::Record &record;
+    copybook::RecordCodec codec;
+    int name;
+    int dateOfBirth;
+    int yearsService;
+};
+
+const SampleLayout &layout() {
+    static const SampleLayout sample;
+    return sample;
+}
+
 std::chrono::year_month_day calendarDate(const QDateTime &value) {
     return std::chrono::year_month_day{std::chrono::sys_days{
         std::chrono::days{value.date().toJulianDay() - kJulianDayOfUnixEpoch}}};
 }
 
-QString hex(QByteArrayView bytes) {
-    return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
-}
-
-[[noreturn]] void fieldError(const CommAreaField &field, QByteArrayView bytes,
+[[noreturn]] void fieldError(const SampleLayout &sample, int field, QByteArrayView bytes,
                              const QString &reason) {
-    QString message = QStringLiteral("%1 at offset %2: %3")
-                          .arg(QLatin1StringView(field.name.data(), field.name.size()))
-                          .arg(field.offset)
-                          .arg(reason);
-    if (!bytes.isEmpty())
-        message += QStringLiteral(": ") + hex(bytes);
-    throw automation::Error(message);
+    throw automation::Error(
+        copybook::FieldError::reading(sample.at(field), bytes, reason).message());
 }
 
-QByteArrayView fieldBytes(const QByteArray &commArea, const CommAreaField &field) {
-    return QByteArrayView(commArea).sliced(field.offset, field.length);
-}
-
-char *fieldStart(QByteArray &commArea, const CommAreaField &field) {
-    return commArea.data() + field.offset;
-}
-
-// Packed decimal: one digit a nibble, most significant first, then the sign nibble.
-// The date's nine digits are the most any field holds, well within a quint32.
-static_assert(2 * kDateOfBirth.length - 1 <= 9);
-void encodeUnsignedPacked(char *out, int length, quint32 value) {
-    // The last byte holds the least significant digit and the sign; each byte before it
-    // two digits.
-    out[length - 1] = static_cast<char>(value % 10 << 4 | kUnsignedSign);
-    value /= 10;
-    for (int i = length - 2; i >= 0; --i, value /= 100)
-        out[i] = static_cast<char>(value / 10 % 10 << 4 | value % 10);
-}
-
-quint32 decodeUnsignedPacked(const CommAreaField &field, QByteArrayView bytes) {
-    const auto isDigit = [](unsigned nibble) { return nibble <= 9; };
-    quint32 value = 0;
-    for (const char byte : bytes.first(bytes.size() - 1)) {
-        const auto high = static_cast<unsigned char>(byte) >> 4;
-        const auto low = static_cast<unsigned char>(byte) & 0x0Fu;
-        if (!isDigit(high) || !isDigit(low))
-            fieldError(field, bytes, QStringLiteral("not a packed decimal digit"));
-        value = value * 100 + high * 10 + low;
+// A CommArea too short for the record is reported at the first field that it cuts.
+void requireLength(const SampleLayout &sample, const QByteArray &commArea) {
+    const int length = sample.record.maxLength();
+    if (commArea.size() >= length)
+        return;
+    for (const int field : {sample.name, sample.dateOfBirth, sample.yearsService}) {
+        const copybook::Item &item = sample.item(field);
+        if (commArea.size() < item.offset + item.length)
+            fieldError(
+                sample, field,
+                QByteArrayView(commArea).sliced(std::min<qsizetype>(item.offset, commArea.size())),
+                QStringLiteral("the CommArea has %1 of its %2 bytes")
+                    .arg(commArea.size())
+                    .arg(length));
     }
-    const auto last = static_cast<unsigned char>(bytes.back());
-    if (!isDigit(last >> 4u))
-        fieldError(field, bytes, QStringLiteral("not a packed decimal digit"));
-    const unsigned sign = last & 0x0Fu;
-    if (sign != kUnsignedSign && sign != kPositiveSign)
-        fieldError(field, bytes, QStringLiteral("not an unsigned packed number"));
-    return value * 10 + (last >> 4u);
 }
 
-QString decodeName(QByteArrayView bytes) {
-    const auto isPadding = [](char byte) { return byte == ebcdic037::kBlank || byte == '\0'; };
-    const auto end = std::find_if_not(bytes.rbegin(), bytes.rend(), isPadding).base();
-    return ebcdic037::decode(QByteArrayView(bytes.begin(), end));
+qint64 decodeInteger(const SampleLayout &sample, int field, const QByteArray &commArea) {
+    try {
+        return sample.codec.field(field).decodeInteger(
+            commArea.constData() + sample.item(field).offset, sample.at(field));
+    } catch (const copybook::FieldError &error) {
+        throw automation::Error(error.message());
+    }
 }
 
-QDateTime decodeDate(QByteArrayView bytes) {
-    const quint32 digits = decodeUnsignedPacked(kDateOfBirth, bytes);
+QString decodeName(const SampleLayout &sample, const QByteArray &commArea) {
+    const copybook::Item &field = sample.item(sample.name);
+    const char *const begin = commArea.constData() + field.offset;
+    const char blank = copybook::CodePage::ibm037().space();
+    const char *end = begin + field.length;
+    while (end != begin && (end[-1] == blank || end[-1] == '\0'))
+        --end;
+    return copybook::CodePage::ibm037().toQString(std::string_view(begin, size_t(end - begin)));
+}
+
+QDateTime decodeDate(const SampleLayout &sample, const QByteArray &commArea) {
+    const qint64 digits = decodeInteger(sample, sample.dateOfBirth, commArea);
     const auto year = static_cast<int>(digits / 10000);
     const std::chrono::year_month_day date{std::chrono::year{year},
                                            std::chrono::month{unsigned(digits / 100 % 100)},
                                            std::chrono::day{unsigned(digits % 100)}};
     if (year < automation::kFirstYear || year > automation::kLastYear || !date.ok())
-        fieldError(kDateOfBirth, bytes, QStringLiteral("not a valid date"));
+        fieldError(sample, sample.dateOfBirth,
+                   QByteArrayView(commArea).sliced(sample.item(sample.dateOfBirth).offset,
+                                                   sample.item(sample.dateOfBirth).length),
+                   QStringLiteral("not a valid date"));
     const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
     return QDateTime::fromMSecsSinceEpoch(days * kMSecsPerDay, Qt::UTC);
 }
 
-// A CommArea too short for the record is reported at the first field that it cuts.
-void requireLength(const QByteArray &commArea) {
-    if (commArea.size() >= kLength)
-        return;
-    const CommAreaField &cut =
-        *std::find_if(kFields.begin(), kFields.end(), [&](const CommAreaField &field) {
-            return commArea.size() < field.offset + field.length;
-        });
-    fieldError(
-        cut, QByteArrayView(commArea).sliced(std::min<qsizetype>(cut.offset, commArea.size())),
-        QStringLiteral("the CommArea has %1 of its %2 bytes").arg(commArea.size()).arg(kLength));
+// CCYYMMDD of the day; a date that is not one, or a year the eight digits cannot hold, is
+// refused rather than written as some other day.
+qint64 dateDigits(const SampleLayout &sample, const QDateTime &value) {
+    const auto refuse = [&](const QString &reason) {
+        throw automation::Error(
+            copybook::FieldError::writing(sample.at(sample.dateOfBirth), reason).message());
+    };
+    if (!value.isValid())
+        refuse(QStringLiteral("no date to write"));
+    if (const int year = value.date().year(); year < 1 || year > 9999)
+        refuse(QStringLiteral("the year %1 does not fit in CCYYMMDD").arg(year));
+    const std::chrono::year_month_day date = calendarDate(value);
+    return qint64(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
 }
 
 } // namespace
 
+QString sampleCopybook() {
+    return layout().copybook.text;
+}
+
 QByteArray encodeSampleCommArea(const SampleRecord &record) {
-    QByteArray commArea(kLength, Qt::Uninitialized);
+    const SampleLayout &sample = layout();
+    const qint64 date = dateDigits(sample, record.dateOfBirth);
+    QByteArray commArea(sample.record.maxLength(), Qt::Uninitialized);
+    char *const bytes = commArea.data();
 
-    char *name = fieldStart(commArea, kName);
-    const qsizetype written = ebcdic037::encodeInto(record.name, name, kName.length);
-    std::fill(name + written, name + kName.length, ebcdic037::kBlank);
+    const copybook::Item &name = sample.item(sample.name);
+    const copybook::CodePage &page = copybook::CodePage::ibm037();
+    const qsizetype written =
+        page.encode(record.name, bytes + name.offset, name.length, SampleLayout::kQuestionMark);
+    std::fill(bytes + name.offset + written, bytes + name.offset + name.length, page.space());
 
-    const std::chrono::year_month_day date = calendarDate(record.dateOfBirth);
-    encodeUnsignedPacked(fieldStart(commArea, kDateOfBirth), kDateOfBirth.length,
-                         static_cast<quint32>(int(date.year()) * 10000 +
-                                              unsigned(date.month()) * 100 + unsigned(date.day())));
-
-    qToBigEndian(record.yearsService, fieldStart(commArea, kYearsService));
+    try {
+        sample.codec.field(sample.dateOfBirth)
+            .encodeInteger(date, bytes + sample.item(sample.dateOfBirth).offset,
+                           sample.at(sample.dateOfBirth));
+        sample.codec.field(sample.yearsService)
+            .encodeInteger(record.yearsService, bytes + sample.item(sample.yearsService).offset,
+                           sample.at(sample.yearsService));
+    } catch (const copybook::FieldError &error) {
+        throw automation::Error(error.message());
+    }
     return commArea;
 }
 
 SampleRecord decodeSampleCommArea(const QByteArray &commArea) {
-    requireLength(commArea);
+    const SampleLayout &sample = layout();
+    requireLength(sample, commArea);
     return SampleRecord{
-        decodeName(fieldBytes(commArea, kName)),
-        decodeDate(fieldBytes(commArea, kDateOfBirth)),
-        qFromBigEndian<qint16>(fieldBytes(commArea, kYearsService).data()),
+        decodeName(sample, commArea),
+        decodeDate(sample, commArea),
+        static_cast<qint16>(decodeInteger(sample, sample.yearsService, commArea)),
     };
 }

@@ -13,8 +13,12 @@ struct SampleRecord {
     friend bool operator==(const SampleRecord &, const SampleRecord &) = default;
 };
 
+// The shipped copybook that lays the CommArea out, as the program holds it.
+QString sampleCopybook();
+
 // The 37 bytes of the record's CommArea. A name is cut to its first 30 characters, a
-// character outside code page 037 becomes "?", and a time of day is dropped.
+// character outside code page 037 becomes "?", and a time of day is dropped. A date that is
+// not valid, or whose year is outside 0-9999, raises automation::Error naming the field.
 QByteArray encodeSampleCommArea(const SampleRecord &record);
 
 // The record a CommArea carries; bytes past the record are ignored. A CommArea that is
