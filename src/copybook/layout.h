@@ -79,7 +79,8 @@ struct Item {
     int parent = kNone;      // index in Record::items; kNone for the record itself
     std::vector<int> children;
     std::vector<Condition> conditions;
-    // Where the entry starts in the copybook, from 1.
+    // Where the entry starts in the copybook, from 1; 0 for the record made for the top items
+    // of a copybook with no 01.
     int line = 0;
     int column = 0;
 

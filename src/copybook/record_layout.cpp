@@ -1,0 +1,69 @@
+#include "copybook/record_layout.h"
+
+#include "copybook/picture.h"
+#include "copybook/reader.h"
+
+namespace copybook::detail {
+
+namespace {
+
+class RecordLayout {
+public:
+    RecordLayout(Record &record, const QString &fileName)
+        : m_items(record.items), m_fileName(fileName) {}
+
+    // Places the item at offset and returns the bytes of all its occurrences. Every sum is
+    // checked against the largest record before the next is made, so none can overflow.
+    qint64 place(int index, qint64 offset) {
+        Item &item = m_items[static_cast<size_t>(index)];
+        item.offset = static_cast<int>(offset);
+        if (!item.children.empty()) {
+            qint64 end = offset;
+            for (int child : item.children) {
+                const Item &entry = m_items[static_cast<size_t>(child)];
+                if (entry.redefines == kNone) {
+                    end += place(child, end);
+                    if (end > kMaxRecordLength)
+                        fail(entry, QStringLiteral("the record would be longer than %1 bytes at %2")
+                                        .arg(kMaxRecordLength)
+                                        .arg(entry.name));
+                    continue;
+                }
+                const Item &original = m_items[static_cast<size_t>(entry.redefines)];
+                const qint64 size = place(child, original.offset);
+                const qint64 room = qint64(original.length) * original.occursMax;
+                if (size > room)
+                    fail(entry, QStringLiteral("%1 takes %2 bytes, more than the %3 of %4, which "
+                                               "it redefines")
+                                    .arg(entry.name)
+                                    .arg(size)
+                                    .arg(room)
+                                    .arg(original.name));
+            }
+            item.length = static_cast<int>(end - offset);
+        }
+        const qint64 size = qint64(item.length) * item.occursMax;
+        if (size > kMaxRecordLength)
+            fail(item, QStringLiteral("%1 would take %2 bytes; a record holds at most %3")
+                           .arg(item.name)
+                           .arg(size)
+                           .arg(kMaxRecordLength));
+        return size;
+    }
+
+private:
+    [[noreturn]] void fail(const Item &item, const QString &message) const {
+        throw CopybookError(m_fileName, item.line, item.column, message);
+    }
+
+    std::vector<Item> &m_items;
+    const QString &m_fileName;
+};
+
+} // namespace
+
+void layOutRecord(Record &record, const QString &fileName) {
+    RecordLayout(record, fileName).place(0, 0);
+}
+
+} // namespace copybook::detail
