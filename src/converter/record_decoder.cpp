@@ -22,8 +22,8 @@ struct JsonOut {
         if (last != '{' && last != '[')
             text += ',';
     }
-    void beginRecord() { text += '{'; }
-    void endRecord() { text += "}\n"; }
+    void beginRecord() {}
+    void endRecord() { text += '\n'; }
     void key(int item) {
         separate();
         text += plan.plan(item).jsonKey;

@@ -8,6 +8,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+class TestConverterCobol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsWrittenByCobolDecode();
+    void recordsEncodedReadBackByCobol_data();
+    void recordsEncodedReadBackByCobol();
+};
+
 namespace {
 
 const QStringList kGnuCobol{"--dialect", "gnucobol", "--codepage", "ascii"};
@@ -89,14 +98,6 @@ QStringList sorted(QStringList fields) {
 
 } // namespace
 
-class TestConverterCobol : public QObject {
-    Q_OBJECT
-
-private slots:
-    void recordsWrittenByCobolDecode();
-    void recordsEncodedReadBackByCobol_data();
-    void recordsEncodedReadBackByCobol();
-};
 
 void TestConverterCobol::recordsWrittenByCobolDecode() {
     QTemporaryDir dir;

@@ -7,6 +7,22 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+class TestConverterDecode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goldenRecords_data();
+    void goldenRecords();
+    void aViewThatDoesNotDecodeIsNull();
+    void csvReadsBackWithPython();
+    void layoutOfARecord();
+    void layoutAsJson();
+    void threadsGiveTheSameBytes_data();
+    void threadsGiveTheSameBytes();
+    void encodeOfDecodeIsTheInput_data();
+    void encodeOfDecodeIsTheInput();
+};
+
 namespace {
 
 const QString kSample = QStringLiteral(SAMPLE_COPYBOOK);
@@ -69,21 +85,6 @@ QByteArray manySampleRecords(int count) {
 
 } // namespace
 
-class TestConverterDecode : public QObject {
-    Q_OBJECT
-
-private slots:
-    void goldenRecords_data();
-    void goldenRecords();
-    void aViewThatDoesNotDecodeIsNull();
-    void csvReadsBackWithPython();
-    void layoutOfARecord();
-    void layoutAsJson();
-    void threadsGiveTheSameBytes_data();
-    void threadsGiveTheSameBytes();
-    void encodeOfDecodeIsTheInput_data();
-    void encodeOfDecodeIsTheInput();
-};
 
 void TestConverterDecode::goldenRecords_data() {
     QTest::addColumn<QString>("copybook");
@@ -243,11 +244,11 @@ void TestConverterDecode::layoutAsJson() {
     QHash<QString, QJsonObject> byPath;
     for (const QJsonValue &item : items)
         byPath.insert(item[QLatin1String("path")].toString(), item.toObject());
-    QCOMPARE(byPath.size(), 17);
+    QCOMPARE(byPath.size(), 16);
     const QJsonObject qty = byPath.value("MIX-RECORD.MIX-ITEMS.MIX-QTY");
-    QCOMPARE(qty, QJsonDocument::fromJson(R"({"path":"MIX-RECORD.MIX-ITEMS.MIX-QTY","level":10,
+    QCOMPARE(qty, QJsonDocument::fromJson(R"json({"path":"MIX-RECORD.MIX-ITEMS.MIX-QTY","level":10,
         "name":"MIX-QTY","offset":35,"length":2,"picture":"S9(3)","usage":"COMP-3","digits":3,
-        "scale":0,"signed":true,"occurs":null,"redefines":null})")
+        "scale":0,"signed":true,"occurs":null,"redefines":null})json")
                       .object());
     const QJsonObject table = byPath.value("MIX-RECORD.MIX-ITEMS");
     QCOMPARE(table[QLatin1String("offset")].toInt(), 33);

@@ -5,6 +5,19 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+class TestConverterErrors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failures_data();
+    void failures();
+    void skippedRecordsAreReportedAndLeftOut_data();
+    void skippedRecordsAreReportedAndLeftOut();
+    void outputFileAppearsOnlyComplete_data();
+    void outputFileAppearsOnlyComplete();
+    void helpAndVersion();
+};
+
 namespace {
 
 const QString kSample = QStringLiteral(SAMPLE_COPYBOOK);
@@ -29,18 +42,6 @@ QByteArray lineWith(const char *from, const char *to) {
 
 } // namespace
 
-class TestConverterErrors : public QObject {
-    Q_OBJECT
-
-private slots:
-    void failures_data();
-    void failures();
-    void skippedRecordsAreReportedAndLeftOut_data();
-    void skippedRecordsAreReportedAndLeftOut();
-    void outputFileAppearsOnlyComplete_data();
-    void outputFileAppearsOnlyComplete();
-    void helpAndVersion();
-};
 
 void TestConverterErrors::failures_data() {
     QTest::addColumn<QStringList>("arguments");
