@@ -7,6 +7,7 @@ set(COMMAREA_APP_ID org.example.CommAreaDemo)
 set(COMMAREA_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
 install(TARGETS commarea-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS commarea RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.metainfo.xml
@@ -31,6 +32,10 @@ add_custom_target(commarea_demo_documents ALL
 install(FILES ${CMAKE_BINARY_DIR}/commarea-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${COMMAREA_DATA_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The converter's manual page.
+commarea_compress(${COMMAREA_DATA_DIR}/commarea.1 ${CMAKE_BINARY_DIR}/commarea.1.gz)
+add_custom_target(commarea_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/commarea.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/commarea.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
