@@ -194,6 +194,9 @@ void TestConversions::startUpTexts_data() {
         const QString written = name == u"de_DE" ? "01.01.96" : "01/01/96";
         QTest::newRow(qPrintable(name)) << QLocale(name) << written;
     }
+    // Written in the locale's own digits, which it reads back.
+    QTest::newRow("ar_EG") << QLocale("ar_EG") << QString("٠١\u200F/٠١\u200F/٩٦");
+    QTest::newRow("fa_IR") << QLocale("fa_IR") << QString("۰۱/۰۱/۹۶");
 }
 
 void TestConversions::startUpTexts() {
