@@ -11,13 +11,28 @@ QRect DisplayLine::captionArea() const {
     return contentsRect().adjusted(m, m, -m, -m);
 }
 
+void DisplayLine::setPieces(const QStringList &pieces, const QString &separator) {
+    // First-strong isolates keep a piece's direction inside it: a right-to-left name or date
+    // can neither draw its neighbours into its run nor be reordered with them.
+    QStringList isolated;
+    for (const QString &piece : pieces)
+        isolated << QChar(0x2068) + piece + QChar(0x2069);
+    m_isolatedPieces = isolated.join(separator);
+    m_joinedPieces = pieces.join(separator);
+    setText(m_joinedPieces);
+}
+
+QString DisplayLine::drawnCaption() const {
+    return !m_joinedPieces.isNull() && text() == m_joinedPieces ? m_isolatedPieces : text();
+}
+
 QString DisplayLine::shownCaption() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, captionArea().width());
+    return fontMetrics().elidedText(drawnCaption(), Qt::ElideRight, captionArea().width());
 }
 
 bool DisplayLine::event(QEvent *event) {
     // A cut caption is offered whole as the tooltip.
-    if (event->type() == QEvent::ToolTip && shownCaption() != text()) {
+    if (event->type() == QEvent::ToolTip && shownCaption() != drawnCaption()) {
         const auto *help = static_cast<QHelpEvent *>(event);
         QToolTip::showText(help->globalPos(), text(), this, rect());
         return true;

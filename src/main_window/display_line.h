@@ -4,12 +4,18 @@
 
 // A one-line label that reports a left click on it. A caption wider than the line is drawn cut
 // at the right edge with an ellipsis and offered whole as the tooltip; text() and the accessible
-// name always keep the whole caption.
+// name always keep the whole caption. A caption made of pieces shows them one after another in
+// the line's direction, each in its own, whatever script each piece is in.
 class DisplayLine : public QLabel {
     Q_OBJECT
 
 public:
     using QLabel::QLabel;
+
+    // Shows the pieces joined by the separator: text() becomes the plain join.
+    void setPieces(const QStringList &pieces, const QString &separator);
+    // The caption as drawn: cut to the line's width, each piece isolated from its neighbours.
+    QString shownCaption() const;
 
 signals:
     void clicked();
@@ -22,7 +28,10 @@ protected:
 
 private:
     QRect captionArea() const;
-    QString shownCaption() const;
+    QString drawnCaption() const;
 
     bool leftButtonPressed = false;
+    // The last pieces given, plain and isolated; they stand only while text() is their join.
+    QString m_joinedPieces;
+    QString m_isolatedPieces;
 };

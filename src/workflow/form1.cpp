@@ -91,25 +91,27 @@ Object Form1::buffer() const {
     return m_state.objBuffer.value<Object>();
 }
 
-QString Form1::summaryLine(const Object &businessObject) const {
+void Form1::showSummary(DisplayLine *line, const Object &businessObject) const {
     const QString name = read<QString>(businessObject, QStringLiteral("Name"));
     const QString dateOfBirth = conversions::formatDate(
         read<QDateTime>(businessObject, QStringLiteral("DateOfBirth")), kSummaryDatePattern);
     const qint16 yearsService = read<qint16>(businessObject, QStringLiteral("YearsService"));
-    return name + QStringLiteral(" | ") + dateOfBirth + QStringLiteral(" | ") +
-           conversions::formatInteger(yearsService);
+    line->setPieces({name, dateOfBirth, conversions::formatInteger(yearsService)},
+                    QStringLiteral(" | "));
 }
 
 void Form1::lblBO1ContentClick() {
-    m_ui.lblBO1Content->setText(summaryLine(m_state.objBO1));
+    showSummary(m_ui.lblBO1Content, m_state.objBO1);
     m_ui.lblMsg->setText(kPromptReadyForCommArea);
     m_ui.cmdBuildComm->setEnabled(true);
     m_ui.cmdBuildBO->setEnabled(false);
 }
 
 void Form1::lblBO2ContentClick() {
-    m_ui.lblBO2Content->setText(m_state.blnBO2Built ? summaryLine(m_state.objBO2)
-                                                    : QStringLiteral("Nothing"));
+    if (m_state.blnBO2Built)
+        showSummary(m_ui.lblBO2Content, m_state.objBO2);
+    else
+        m_ui.lblBO2Content->setText(QStringLiteral("Nothing"));
 }
 
 void Form1::lblCommAreaContentClick() {

@@ -39,7 +39,8 @@ private:
 
     void connectHandlers();
     automation::Object buffer() const;
-    QString summaryLine(const automation::Object &businessObject) const;
+    // Shows the object's name, date of birth and years of service on the line, in that order.
+    void showSummary(DisplayLine *line, const automation::Object &businessObject) const;
     void refuse(TextBox *box, const QString &prompt, const QString &title);
     // Installed by a refusal that a mouse press caused: swallows that press.
     bool eventFilter(QObject *watched, QEvent *event) override;
