@@ -312,7 +312,8 @@ private:
         }
         m_record->items.push_back(std::move(item));
         m_inherited.resize(m_record->items.size());
-        m_open.push_back(Open{index, level});
+        // A 77 stands as high as a 01, so that an item after it is refused as under it.
+        m_open.push_back(Open{index, level == 77 ? 1 : level});
         m_last = index;
         return index;
     }
@@ -515,18 +516,20 @@ private:
             if (what.kind != Token::Kind::Literal && !isOneOf(what.text, kFigurativeConstants))
                 fail(what,
                      QStringLiteral("expected a literal after ALL, found %1").arg(found(what)));
-            return QStringLiteral("ALL ") + what.text.toString();
+            return QStringLiteral("ALL ") + (what.kind == Token::Kind::Literal
+                                                 ? what.literal
+                                                 : what.text.toString().toUpper());
         }
         if (token.kind == Token::Kind::Word)
             return token.text.toString().toUpper();
-        QString text = token.text.toString();
+        QString text = token.literal;
         while (m_tokens.peek().is(QLatin1StringView("&"))) {
             m_tokens.next();
             const Token part = m_tokens.next();
             if (part.kind != Token::Kind::Literal)
                 fail(part, QStringLiteral("expected a literal after &, found %1").arg(found(part)));
             text += QLatin1StringView(" & ");
-            text += part.text;
+            text += part.literal;
         }
         return text;
     }

@@ -69,10 +69,14 @@ public:
     }
 
     SourceCode finish() {
-        // The end of the text is just after its last character, where a missing period goes.
-        m_source.end = m_source.positions.empty() ? Position{std::max(m_line, 1), 1}
-                                                  : Position{m_source.positions.back().line,
-                                                             m_source.positions.back().column + 1};
+        // The end of the text is just after its last word, where a missing period goes.
+        qsizetype last = m_source.code.size() - 1;
+        while (last >= 0 && m_source.code[last].isSpace())
+            --last;
+        m_source.end = last < 0
+                           ? Position{std::max(m_line, 1), 1}
+                           : Position{m_source.positions[static_cast<size_t>(last)].line,
+                                      m_source.positions[static_cast<size_t>(last)].column + 1};
         return std::move(m_source);
     }
 

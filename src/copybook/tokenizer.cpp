@@ -64,10 +64,10 @@ Token Tokenizer::scan() {
         ++m_at;
     const qsizetype start = m_at;
     if (start == code.size())
-        return Token{Token::Kind::End, QStringView(), start};
+        return Token{Token::Kind::End, QStringView(), start, {}};
     if (isSeparator(code, start)) {
         ++m_at;
-        return Token{Token::Kind::Period, QStringView(code).sliced(start, 1), start};
+        return Token{Token::Kind::Period, QStringView(code).sliced(start, 1), start, {}};
     }
     if (isQuote(code[start]))
         return scanLiteral(start, start);
@@ -76,13 +76,15 @@ Token Tokenizer::scan() {
     while (m_at < code.size() && !isSpace(code[m_at]) && !isQuote(code[m_at]) &&
            !isSeparator(code, m_at))
         ++m_at;
-    return Token{Token::Kind::Word, QStringView(code).sliced(start, m_at - start), start};
+    return Token{Token::Kind::Word, QStringView(code).sliced(start, m_at - start), start, {}};
 }
 
-// A quote inside a literal is written twice. "part"- followed by "part" on the next line is
-// one literal, as a continuation in free format is written.
+// A quote inside a literal is written twice. "part"- followed by "part" or 'part' on the
+// next line is one literal, as a continuation in free format is written.
 Token Tokenizer::scanLiteral(qsizetype start, qsizetype quoteAt) {
     const QString &code = m_source.code;
+    const QChar outer = code[quoteAt];
+    QString literal = QStringView(code).sliced(start, quoteAt - start + 1).toString();
     qsizetype at = quoteAt;
     for (;;) {
         const QChar quote = code[at];
@@ -90,21 +92,20 @@ Token Tokenizer::scanLiteral(qsizetype start, qsizetype quoteAt) {
         for (;;) {
             if (at == code.size() || code[at] == QLatin1Char('\n'))
                 failAt(start, QStringLiteral("a literal is not closed before the end of its line"));
-            if (code[at] == quote) {
-                if (at + 1 < code.size() && code[at + 1] == quote) {
-                    at += 2;
-                    continue;
-                }
+            if (code[at] == quote && !(at + 1 < code.size() && code[at + 1] == quote)) {
                 ++at;
                 break;
             }
-            ++at;
+            literal += code[at];
+            if (code[at] == outer)
+                literal += outer;
+            at += code[at] == quote ? 2 : 1;
         }
         if (at < code.size() && code[at] == QLatin1Char('-')) {
             qsizetype after = at + 1;
             while (after < code.size() && isSpace(code[after]))
                 ++after;
-            if (after < code.size() && code[after] == quote) {
+            if (after < code.size() && isQuote(code[after])) {
                 at = after;
                 continue;
             }
@@ -112,7 +113,9 @@ Token Tokenizer::scanLiteral(qsizetype start, qsizetype quoteAt) {
         break;
     }
     m_at = at;
-    return Token{Token::Kind::Literal, QStringView(code).sliced(start, at - start), start};
+    literal += outer;
+    return Token{Token::Kind::Literal, QStringView(code).sliced(start, at - start), start,
+                 std::move(literal)};
 }
 
 } // namespace copybook::detail

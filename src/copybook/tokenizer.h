@@ -16,9 +16,11 @@ struct Token {
         End,
     };
     Kind kind = Kind::End;
-    QStringView text; // as written, quotes and prefix included; a joined literal keeps
-                      // its first part's text through the last part's closing quote
+    QStringView text; // as written, quotes and prefix included
     qsizetype start = 0;
+    // A literal's parts joined into one literal in its first part's quotes, with its prefix:
+    // 'AB'- 'CD' is 'ABCD'.
+    QString literal;
 
     bool is(QLatin1StringView word) const {
         return kind == Kind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
