@@ -117,16 +117,24 @@ QString decodeName(const SampleLayout &sample, const QByteArray &commArea) {
 }
 
 QDateTime decodeDate(const SampleLayout &sample, const QByteArray &commArea) {
-    const qint64 digits = decodeInteger(sample, sample.dateOfBirth, commArea);
+    const QByteArrayView bytes = QByteArrayView(commArea).sliced(
+        sample.item(sample.dateOfBirth).offset, sample.item(sample.dateOfBirth).length);
+    qint64 digits = 0;
+    try {
+        digits = sample.codec.field(sample.dateOfBirth)
+                     .decodeInteger(bytes.data(), sample.at(sample.dateOfBirth));
+    } catch (const copybook::FieldError &error) {
+        // Nine digits are no CCYYMMDD.
+        if (error.reason() == QLatin1StringView(copybook::kMoreDigitsThanThePicture))
+            fieldError(sample, sample.dateOfBirth, bytes, QStringLiteral("not a valid date"));
+        throw automation::Error(error.message());
+    }
     const auto year = static_cast<int>(digits / 10000);
     const std::chrono::year_month_day date{std::chrono::year{year},
                                            std::chrono::month{unsigned(digits / 100 % 100)},
                                            std::chrono::day{unsigned(digits % 100)}};
     if (year < automation::kFirstYear || year > automation::kLastYear || !date.ok())
-        fieldError(sample, sample.dateOfBirth,
-                   QByteArrayView(commArea).sliced(sample.item(sample.dateOfBirth).offset,
-                                                   sample.item(sample.dateOfBirth).length),
-                   QStringLiteral("not a valid date"));
+        fieldError(sample, sample.dateOfBirth, bytes, QStringLiteral("not a valid date"));
     const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
     return QDateTime::fromMSecsSinceEpoch(days * kMSecsPerDay, Qt::UTC);
 }

@@ -157,10 +157,36 @@ bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
         fraction >>= 4;
         ++exponent;
     }
-    if (exponent + 64 < 0 || exponent + 64 > 127)
+    if (exponent + 64 < 0) {
+        // Below the least normalised value the fraction takes leading zero digits, at the
+        // least power of 16.
+        fraction = static_cast<std::uint64_t>(
+            std::nearbyint(std::ldexp(std::fabs(value), 4 * 64 + fractionBits)));
+        exponent = -64;
+        if (fraction == 0)
+            return false;
+    }
+    // The largest value reads as exactly 16^63, once its fraction is rounded to a double's.
+    if (exponent == 64 && fraction == std::uint64_t(1) << (fractionBits - 4)) {
+        exponent = 63;
+        fraction = (std::uint64_t(1) << fractionBits) - 1;
+    }
+    if (exponent + 64 > 127)
         return false;
     bits = sign | std::uint64_t(exponent + 64) << fractionBits | fraction;
     return true;
+}
+
+float parseFloat(std::string_view text) {
+    float number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+bool isShortestFloat(std::string_view text) {
+    char shortest[32];
+    const auto end = std::to_chars(shortest, shortest + sizeof shortest, parseFloat(text)).ptr;
+    return std::string_view(shortest, size_t(end - shortest)) == text;
 }
 
 } // namespace
@@ -409,6 +435,15 @@ private:
     const Dialect &m_dialect;
 };
 
+// A binary item limited to its picture, or a packed one with a spare leading nibble, holds no
+// more digits than the picture has, so that what reads also writes.
+const char *beyondPicture(const Digits &digits, int maxDigits) {
+    for (int i = 0; i < digits.count - maxDigits; ++i)
+        if (digits.digit[size_t(i)] != '0')
+            return kMoreDigitsThanThePicture;
+    return nullptr;
+}
+
 } // namespace
 
 bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
@@ -421,9 +456,11 @@ bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Locatio
         break;
     case Kind::Packed:
         problem = reader.packed(digits);
+        problem = problem ? problem : beyondPicture(digits, m_digits);
         break;
     default:
         reader.binary(digits, m_order);
+        problem = beyondPicture(digits, maxDigits());
         break;
     }
     if (problem)
@@ -438,11 +475,13 @@ std::int64_t FieldCodec::decodeInteger(const char *bytes, const Location &where)
     const char *problem = nullptr;
     if (m_kind == Kind::Zoned)
         problem = reader.zoned(digits);
-    else if (m_kind == Kind::Packed)
+    else if (m_kind == Kind::Packed) {
         problem = reader.packed(digits);
-    else if (m_kind == Kind::Binary)
+        problem = problem ? problem : beyondPicture(digits, m_digits);
+    } else if (m_kind == Kind::Binary) {
         reader.binary(digits, m_order);
-    else
+        problem = beyondPicture(digits, maxDigits());
+    } else
         problem = "not an integer";
     if (problem)
         refuse(bytes, where, problem);
@@ -683,6 +722,10 @@ void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location
             refuseText(QStringLiteral("\"%1\" is not a number"));
         if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(number))
             refuseText(QStringLiteral("%1 is beyond the range of the format"));
+        // A single that is exactly a float reads as the float's shortest text, which as a
+        // double would name a neighbour of it.
+        if (single && isShortestFloat(value))
+            number = static_cast<double>(parseFloat(value));
         if (format == FloatFormat::IbmHexadecimal) {
             if (!toHexadecimalFloat(number, single ? 24 : 56, bits))
                 refuseText(QStringLiteral("%1 is beyond the range of hexadecimal floating point"));

@@ -70,6 +70,10 @@ struct CodecOptions {
 
 enum class ValueKind { Text, Number, Null };
 
+// The reason a value read or written has more digits than its picture: a packed number's spare
+// leading nibble not zero, or a binary one past its picture's digits.
+inline constexpr char kMoreDigitsThanThePicture[] = "more digits than the picture holds";
+
 // One occurrence of an item in a record, to name it in an error.
 struct Location {
     const Record &record;

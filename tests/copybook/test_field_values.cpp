@@ -347,7 +347,6 @@ private slots:
         row("whole money", kMoney, "ibm", "F1F2F3F0C0", "123");
         row("unsigned zoned sign C", kUnsigned3, "ibm", "F0F0C7", "7");
         row("hex float not normalised", Field{"", Usage::Float, 4}, "ibm", "42010000", "1");
-        row("binary beyond the picture", kHalfword, "ibm", "7FFF", "32767");
         row("text trailing blanks", kName, "ibm", "C1404040C140", "A   A");
     }
     void valuesReadInTheirShortestForm() {
@@ -428,6 +427,11 @@ private slots:
         row("packed low-values", kPacked5, "ibm", "000000", "not a packed decimal sign");
         row("packed spaces", kPacked5, "ibm", "404040", "not a packed decimal sign");
         row("unsigned packed sign D", kDate, "ibm", "019960101D", "not an unsigned packed number");
+        row("binary beyond the picture", kHalfword, "ibm", "2710",
+            "more digits than the picture holds");
+        row("packed spare nibble",
+            Field{"S9(4)", Usage::Packed, 3, 4, 0, SignPosition::TrailingOverpunch}, "ibm",
+            "10000C", "more digits than the picture holds");
         row("ieee not a number", Field{"", Usage::Double, 8}, "gnucobol", "000000000000F87F",
             "not a finite number");
         row("ieee infinity", Field{"", Usage::Float, 4}, "gnucobol", "0000807F",
