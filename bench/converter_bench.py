@@ -37,7 +37,7 @@ def sample_block():
     for i in range(DISTINCT_RECORDS):
         name = f"EMPLOYEE {i} OF THE BENCH".encode("cp037").ljust(30, b"\x40")
         date = 19000000 + (i % 100) * 10000 + (1 + i % 12) * 100 + 1 + i % 28
-        records += name + bytes.fromhex("0%08dF" % date) + struct.pack(">h", i % 65536 - 32768)
+        records += name + bytes.fromhex("0%08dF" % date) + struct.pack(">h", i % 19999 - 9999)
     return bytes(records)
 
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "converter/output_buffer.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,7 +34,7 @@ struct Chunk {
 };
 
 struct ChunkResult {
-    std::string output;
+    OutputBuffer output;
     std::string diagnostics; // lines for standard error, in order
     bool failed = false;     // bad data in this chunk
     bool stopped = false;    // the run ends after this chunk

@@ -38,8 +38,8 @@ ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
             file->setFileName(name);
             if (QFileInfo(name).isDir() ||
                 !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                throw UsageFailure(QStringLiteral("%1: cannot open: %2")
-                                       .arg(name, file->errorString()));
+                throw UsageFailure(
+                    QStringLiteral("%1: cannot open: %2").arg(name, file->errorString()));
             }
             m_names.push_back(name);
             if (m_totalBytes >= 0)
@@ -72,8 +72,8 @@ void ChunkReader::fill(std::string &buffer, std::size_t wanted) {
         buffer.resize(wanted);
         const qint64 got = file.read(buffer.data() + start, qint64(wanted - start));
         if (got < 0) {
-            throw DataFailure(QStringLiteral("%1: cannot read: %2")
-                                  .arg(m_names[m_current], file.errorString()));
+            throw DataFailure(
+                QStringLiteral("%1: cannot read: %2").arg(m_names[m_current], file.errorString()));
         }
         buffer.resize(start + std::size_t(got));
         m_bytesRead += got;
@@ -158,8 +158,8 @@ void ChunkReader::nextRdw(Chunk &chunk) {
             }
             if (size - pos < length)
                 break;
-            chunk.spans.push_back({std::uint32_t(pos + kDescriptorBytes),
-                                   std::uint32_t(length - kDescriptorBytes)});
+            chunk.spans.push_back(
+                {std::uint32_t(pos + kDescriptorBytes), std::uint32_t(length - kDescriptorBytes)});
             pos += length;
         }
         const bool incomplete = pos < size && chunk.trailingError.empty();
@@ -224,8 +224,7 @@ void ChunkReader::nextLines(Chunk &chunk) {
         }
         wanted = chunk.bytes.size() + kChunkBytes;
     }
-    m_unitNumber +=
-        std::int64_t(std::count(chunk.bytes.begin(), chunk.bytes.end(), '\n'));
+    m_unitNumber += std::int64_t(std::count(chunk.bytes.begin(), chunk.bytes.end(), '\n'));
 }
 
 } // namespace converter

@@ -5,7 +5,9 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void appendUtf8(std::string &out, unsigned codePoint) {
     if (codePoint < 0x80) {

@@ -156,7 +156,8 @@ void appendLayoutJson(const copybook::Record &record, std::string &out) {
             if (item.dependingOn == kNone)
                 out += "null";
             else
-                appendJsonString(out, record.items[std::size_t(item.dependingOn)].path.toStdString());
+                appendJsonString(out,
+                                 record.items[std::size_t(item.dependingOn)].path.toStdString());
             out += '}';
         }
         out += ',';

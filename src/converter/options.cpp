@@ -27,10 +27,10 @@ std::optional<Enum> choose(const QString &option, const QString &given,
 }
 
 ParsedCommandLine usageError(const QString &message) {
-    return {std::nullopt,
-            QStringLiteral("commarea: %1\nTry 'commarea --help' for more information.\n")
-                .arg(message),
-            2};
+    return {
+        std::nullopt,
+        QStringLiteral("commarea: %1\nTry 'commarea --help' for more information.\n").arg(message),
+        2};
 }
 
 } // namespace
@@ -75,13 +75,13 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to FILE, which appears only complete."),
                                     QStringLiteral("FILE"));
-    const QCommandLineOption threads(QStringLiteral("threads"),
-                                     QStringLiteral("Threads to decode with (default: every core)."),
-                                     QStringLiteral("N"));
+    const QCommandLineOption threads(
+        QStringLiteral("threads"), QStringLiteral("Threads to decode with (default: every core)."),
+        QStringLiteral("N"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, record, records,
-                       keepBlanks, onError, output, threads, freeFormat});
+    parser.addOptions({help, version, json, format, codePage, dialect, record, records, keepBlanks,
+                       onError, output, threads, freeFormat});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode or encode."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -104,12 +104,11 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         return usageError(QStringLiteral("a command is needed: layout, decode or encode"));
     QString error;
     Options options;
-    const auto command =
-        choose<Command>(QStringLiteral("command"), positional.front(),
-                        {{"layout", int(Command::Layout)},
-                         {"decode", int(Command::Decode)},
-                         {"encode", int(Command::Encode)}},
-                        error);
+    const auto command = choose<Command>(QStringLiteral("command"), positional.front(),
+                                         {{"layout", int(Command::Layout)},
+                                          {"decode", int(Command::Decode)},
+                                          {"encode", int(Command::Encode)}},
+                                         error);
     if (!command)
         return usageError(QStringLiteral("unknown command '%1'").arg(positional.front()));
     options.command = *command;
@@ -121,21 +120,18 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         return usageError(QStringLiteral("layout takes a copybook and no files"));
 
     options.layoutJson = parser.isSet(json);
-    const auto outputFormat =
-        choose<OutputFormat>(QStringLiteral("format"), parser.value(format),
-                             {{"json", int(OutputFormat::JsonLines)}, {"csv", int(OutputFormat::Csv)}},
-                             error);
-    const auto dialectName =
-        choose<DialectName>(QStringLiteral("dialect"), parser.value(dialect),
-                            {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}},
-                            error);
-    const auto framing = choose<Framing>(QStringLiteral("records"), parser.value(records),
-                                         {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}},
-                                         error);
-    const auto policy =
-        choose<ErrorPolicy>(QStringLiteral("on-error"), parser.value(onError),
-                            {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}},
-                            error);
+    const auto outputFormat = choose<OutputFormat>(
+        QStringLiteral("format"), parser.value(format),
+        {{"json", int(OutputFormat::JsonLines)}, {"csv", int(OutputFormat::Csv)}}, error);
+    const auto dialectName = choose<DialectName>(
+        QStringLiteral("dialect"), parser.value(dialect),
+        {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}}, error);
+    const auto framing =
+        choose<Framing>(QStringLiteral("records"), parser.value(records),
+                        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}}, error);
+    const auto policy = choose<ErrorPolicy>(
+        QStringLiteral("on-error"), parser.value(onError),
+        {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
     if (!outputFormat || !dialectName || !framing || !policy)
         return usageError(error);
     if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)

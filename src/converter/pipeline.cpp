@@ -18,7 +18,7 @@ struct Slot {
     bool done = false;
 };
 
-void writeAll(QIODevice &out, const std::string &bytes) {
+void writeAll(QIODevice &out, const OutputBuffer &bytes) {
     const char *data = bytes.data();
     qint64 left = qint64(bytes.size());
     while (left > 0) {
@@ -163,8 +163,8 @@ private:
 
 } // namespace
 
-PipelineOutcome runPipeline(ChunkReader &reader, const ConverterFactory &makeConverter,
-                            int threads, QIODevice &out, const ProgressCallback &progress) {
+PipelineOutcome runPipeline(ChunkReader &reader, const ConverterFactory &makeConverter, int threads,
+                            QIODevice &out, const ProgressCallback &progress) {
     if (threads <= 1) {
         const std::unique_ptr<ChunkConverter> converter = makeConverter();
         return runOnOneThread(reader, *converter, out, progress);

@@ -24,7 +24,7 @@ using ProgressCallback = std::function<void(std::int64_t units)>;
 
 // Writes each chunk's output to out and its diagnostics to standard error; throws
 // DataFailure when writing fails.
-PipelineOutcome runPipeline(ChunkReader &reader, const ConverterFactory &makeConverter,
-                            int threads, QIODevice &out, const ProgressCallback &progress);
+PipelineOutcome runPipeline(ChunkReader &reader, const ConverterFactory &makeConverter, int threads,
+                            QIODevice &out, const ProgressCallback &progress);
 
 } // namespace converter

@@ -48,9 +48,9 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
 copybook::Dialect dialectOf(const Options &options) {
     const copybook::CodePage *page = copybook::CodePage::find(options.codePage);
     if (!page) {
-        throw UsageFailure(QStringLiteral("--codepage: '%1' is not one of %2")
-                               .arg(options.codePage,
-                                    copybook::CodePage::names().join(QStringLiteral(", "))));
+        throw UsageFailure(
+            QStringLiteral("--codepage: '%1' is not one of %2")
+                .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
     return options.dialect == DialectName::GnuCobol ? copybook::Dialect::gnucobol(*page)
                                                     : copybook::Dialect::ibm(*page);
@@ -94,15 +94,16 @@ public:
         }
         auto file = std::make_unique<QSaveFile>(path);
         if (!file->open(QIODevice::WriteOnly))
-            throw UsageFailure(QStringLiteral("%1: cannot write: %2").arg(path, file->errorString()));
+            throw UsageFailure(
+                QStringLiteral("%1: cannot write: %2").arg(path, file->errorString()));
         m_file = file.get();
         m_device = std::move(file);
     }
     QIODevice &device() { return *m_device; }
     void commit() {
         if (m_file && !m_file->commit()) {
-            throw DataFailure(
-                QStringLiteral("%1: cannot write: %2").arg(m_file->fileName(), m_file->errorString()));
+            throw DataFailure(QStringLiteral("%1: cannot write: %2")
+                                  .arg(m_file->fileName(), m_file->errorString()));
         }
     }
 
@@ -118,11 +119,11 @@ int convert(const Options &options, const copybook::Copybook &book) {
     codecOptions.keepTrailingBlanks = options.keepBlanks;
     const RecordPlan plan(record, dialect, codecOptions);
     if (record.maxLength() <= 0)
-        throw UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
-                               .arg(book.fileName, record.name()));
+        throw UsageFailure(
+            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
 
     const bool decoding = options.command == Command::Decode;
-    const Unit unit = !decoding                          ? Unit::Lines
+    const Unit unit = !decoding                         ? Unit::Lines
                       : options.framing == Framing::Rdw ? Unit::RdwRecords
                                                         : Unit::FixedRecords;
     ChunkReader reader(options.inputs, unit, record.maxLength());
@@ -155,8 +156,9 @@ int convert(const Options &options, const copybook::Copybook &book) {
     PipelineOutcome outcome;
     {
         Progress progress(reader.totalBytes());
-        outcome = runPipeline(reader, factory, threads, output.device(),
-                              [&](std::int64_t units) { progress.update(reader.bytesRead(), units); });
+        outcome = runPipeline(reader, factory, threads, output.device(), [&](std::int64_t units) {
+            progress.update(reader.bytesRead(), units);
+        });
     }
     if (substituted > 0) {
         print(stderr, QStringLiteral("commarea: %1 characters that code page %2 lacks were "

@@ -3,6 +3,7 @@
 #include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
+#include <cstring>
 
 namespace converter {
 namespace {
@@ -14,56 +15,65 @@ using copybook::ValueKind;
 // Each writer is safe to cut back to an earlier size: what separates members is decided
 // from the text already written, not from state of its own.
 struct JsonOut {
-    std::string &text;
+    static constexpr bool kJson = true;
+    OutputBuffer &text;
     const RecordPlan &plan;
+    std::string &scratch;
 
     void separate() {
         const char last = text.back();
         if (last != '{' && last != '[')
-            text += ',';
+            text.push(',');
     }
     void beginRecord() {}
-    void endRecord() { text += '\n'; }
+    void endRecord() { text.push('\n'); }
     void key(int item) {
         separate();
-        text += plan.plan(item).jsonKey;
+        text.append(plan.plan(item).jsonKey);
     }
-    void beginGroup() { text += '{'; }
-    void endGroup() { text += '}'; }
-    void beginTable() { text += '['; }
+    void beginGroup() { text.push('{'); }
+    void endGroup() { text.push('}'); }
+    void beginTable() { text.push('['); }
     void element() {
         if (text.back() != '[')
-            text += ',';
+            text.push(',');
     }
-    void endTable() { text += ']'; }
+    void endTable() { text.push(']'); }
     void value(ValueKind kind, std::string_view value) {
-        if (kind == ValueKind::Text)
-            appendJsonString(text, value);
-        else if (kind == ValueKind::Number)
-            text += value;
-        else
-            text += "null";
+        if (kind == ValueKind::Text) {
+            scratch.clear();
+            appendJsonString(scratch, value);
+            text.append(scratch);
+        } else if (kind == ValueKind::Number) {
+            text.append(value);
+        } else {
+            text.append("null");
+        }
     }
-    void missing(int item, int occurrences) {
-        (void)item;
-        (void)occurrences;
+    // Text in the code page, its padding already cut: one lookup a byte.
+    void plainText(const char *bytes, std::size_t count) {
+        text.reserveMore(count * 8 + 2);
+        char *out = text.end();
+        *out++ = '"';
+        out = plan.jsonText().write(reinterpret_cast<const unsigned char *>(bytes), count, out);
+        *out++ = '"';
+        text.setEnd(out);
     }
-    void null(int item, int occurrences) {
-        (void)item;
-        (void)occurrences;
-        text += "null";
-    }
+    void missing(int, int) {}
+    void null(int, int) { text.append("null"); }
 };
 
 struct CsvOut {
-    std::string &text;
+    static constexpr bool kJson = false;
+    OutputBuffer &text;
     const RecordPlan &plan;
+    std::string &scratch;
 
     void beginRecord() {}
     void endRecord() {
         if (!text.empty() && text.back() == ',')
-            text.pop_back();
-        text += "\r\n";
+            text.truncate(text.size() - 1);
+        text.append("\r\n");
     }
     void key(int) {}
     void beginGroup() {}
@@ -72,13 +82,21 @@ struct CsvOut {
     void element() {}
     void endTable() {}
     void value(ValueKind kind, std::string_view value) {
-        if (kind != ValueKind::Null)
-            appendCsvField(text, value);
-        text += ',';
+        if (kind != ValueKind::Null) {
+            scratch.clear();
+            appendCsvField(scratch, value);
+            text.append(scratch);
+        }
+        text.push(',');
     }
+    void plainText(const char *, std::size_t) {}
     // Occurrences beyond a table's count, and views that do not decode: empty fields.
     void missing(int item, int occurrences) {
-        text.append(std::size_t(plan.plan(item).columns) * std::size_t(occurrences), ',');
+        const std::size_t count = std::size_t(plan.plan(item).columns) * std::size_t(occurrences);
+        text.reserveMore(count);
+        char *out = text.end();
+        std::memset(out, ',', count);
+        text.setEnd(out + count);
     }
     void null(int item, int occurrences) { missing(item, occurrences); }
 };
@@ -92,8 +110,9 @@ void RecordDecoder::require(const copybook::Location &where, int length) const {
     if (where.offset + length > int(m_bytes.size())) {
         const auto available = std::max<qsizetype>(0, qsizetype(m_bytes.size()) - where.offset);
         throw FieldError::reading(
-            where, QByteArrayView(m_bytes.data() + std::min<qsizetype>(where.offset, m_bytes.size()),
-                                  available),
+            where,
+            QByteArrayView(m_bytes.data() + std::min<qsizetype>(where.offset, m_bytes.size()),
+                           available),
             QStringLiteral("the record ends at byte %1, %2 bytes short")
                 .arg(m_bytes.size())
                 .arg(where.offset + length - qsizetype(m_bytes.size())));
@@ -109,13 +128,13 @@ int RecordDecoder::count(int table) {
     require(where, codec.length());
     const std::int64_t value = codec.decodeInteger(m_bytes.data() + where.offset, where);
     if (value < entry.occursMin || value > entry.occursMax) {
-        throw FieldError::reading(
-            where, QByteArrayView(m_bytes.data() + where.offset, codec.length()),
-            QStringLiteral("the count %1 is outside %2 to %3 for %4")
-                .arg(value)
-                .arg(entry.occursMin)
-                .arg(entry.occursMax)
-                .arg(entry.name));
+        throw FieldError::reading(where,
+                                  QByteArrayView(m_bytes.data() + where.offset, codec.length()),
+                                  QStringLiteral("the count %1 is outside %2 to %3 for %4")
+                                      .arg(value)
+                                      .arg(entry.occursMin)
+                                      .arg(entry.occursMax)
+                                      .arg(entry.name));
     }
     return int(value);
 }
@@ -128,9 +147,29 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
         const copybook::FieldCodec &codec = m_plan.field(index);
         if (plan.hidden)
             return codec.length();
-        const copybook::Location where{m_plan.record(), index, base,
-                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-        require(where, codec.length());
+        const copybook::Location where{
+            m_plan.record(), index, base,
+            std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+        if (!m_complete)
+            require(where, codec.length());
+        if constexpr (Out::kJson) {
+            if (plan.plainText) {
+                const char *begin = m_bytes.data() + base;
+                const char *end = begin + codec.length();
+                if (!m_plan.keepBlanks()) {
+                    const char space = m_plan.space();
+                    if (entry.justifiedRight) {
+                        while (begin != end && *begin == space)
+                            ++begin;
+                    } else {
+                        while (end != begin && end[-1] == space)
+                            --end;
+                    }
+                }
+                out.plainText(begin, std::size_t(end - begin));
+                return codec.length();
+            }
+        }
         m_value.clear();
         const ValueKind kind = codec.decode(m_bytes.data() + base, m_value, where);
         out.value(kind, m_value);
@@ -141,7 +180,7 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
     int length = entry.length;
     if (!plan.movesChildren) {
         for (const int child : entry.children) {
-                if (!m_plan.plan(child).hidden)
+            if (!m_plan.plan(child).hidden)
                 member(child, base + m_plan.item(child).offset - entry.offset, out);
         }
     } else {
@@ -174,12 +213,13 @@ template <typename Out> int RecordDecoder::member(int index, int start, Out &out
         return occurrences(index, start, out);
     } catch (const FieldError &error) {
         m_depth = depth;
-        out.text.resize(mark);
+        out.text.truncate(mark);
         out.key(index);
         const copybook::Item &entry = m_plan.item(index);
         out.null(index, entry.occursMax);
-        const copybook::Location where{m_plan.record(), index, start,
-                                       std::span<const int>(m_subscripts.data(), std::size_t(depth))};
+        const copybook::Location where{
+            m_plan.record(), index, start,
+            std::span<const int>(m_subscripts.data(), std::size_t(depth))};
         *m_diagnostics += prefix();
         *m_diagnostics +=
             QStringLiteral("%1 is null: %2\n").arg(where.name(), error.message()).toStdString();
@@ -251,14 +291,15 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         m_bytes = std::string_view(chunk.bytes.data() + offset, length);
         m_recordIndex = std::int64_t(i);
         m_recordOffset = std::int64_t(chunk.spans.empty() ? offset : offset - kDescriptorBytes);
+        m_complete = length >= fixedLength;
         const std::size_t mark = result.output.size();
         const std::size_t diagnosticsMark = result.diagnostics.size();
         try {
             if (m_format == OutputFormat::Csv) {
-                CsvOut writer{result.output, m_plan};
+                CsvOut writer{result.output, m_plan, m_scratch};
                 walkRecord(writer);
             } else {
-                JsonOut writer{result.output, m_plan};
+                JsonOut writer{result.output, m_plan, m_scratch};
                 walkRecord(writer);
             }
             ++result.units;
@@ -282,7 +323,7 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
 
 void RecordDecoder::reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,
                            const QString &message) const {
-    result.output.resize(mark);
+    result.output.truncate(mark);
     result.diagnostics.resize(diagnosticsMark);
     result.diagnostics += prefix();
     result.diagnostics += message.toStdString();

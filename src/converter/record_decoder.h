@@ -43,7 +43,9 @@ private:
     std::array<int, 64> m_subscripts{};
     int m_depth = 0;
     std::vector<int> m_starts; // each item's latest start in this record
+    bool m_complete = false;   // the record holds every byte of its layout at its largest
     std::string m_value;
+    std::string m_scratch;
     std::string *m_diagnostics = nullptr;
 };
 

@@ -72,8 +72,9 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                               .arg(QLatin1StringView(typeName(wanted)),
                                    QLatin1StringView(typeName(value.type))));
         }
-        const copybook::Location where{m_plan.record(), index, base,
-                                       std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+        const copybook::Location where{
+            m_plan.record(), index, base,
+            std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
         m_substituted += codec.encode(value.text, m_record.data() + base, where);
         return codec.length();
     }
@@ -83,8 +84,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
     }
     const PlanItem &plan = m_plan.plan(index);
     for (const int child : entry.children)
-        m_viewWritten[std::size_t(m_plan.plan(child).viewBase == kNone ? child
-                                                                         : m_plan.plan(child).viewBase)] = 0;
+        m_viewWritten[std::size_t(
+            m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase)] = 0;
     int matched = 0;
     int hint = 0;
     int next = base;
@@ -92,7 +93,7 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
     for (const int child : entry.children) {
         const copybook::Item &inner = m_plan.item(child);
         const PlanItem &shown = m_plan.plan(child);
-        const int start = !plan.movesChildren ? base + inner.offset - entry.offset
+        const int start = !plan.movesChildren        ? base + inner.offset - entry.offset
                           : inner.redefines == kNone ? next
                                                      : m_starts[std::size_t(inner.redefines)];
         m_starts[std::size_t(child)] = start;
@@ -144,9 +145,9 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             if (found == 0 || seen > 1) {
                 const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
                 const QString group = index == 0 ? m_plan.record().name() : pathOf(index);
-                throw RecordError(found == 0
-                                      ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
-                                      : QStringLiteral("\"%1\" is given twice in %2").arg(name, group));
+                throw RecordError(
+                    found == 0 ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
+                               : QStringLiteral("\"%1\" is given twice in %2").arg(name, group));
             }
         }
     }
@@ -229,14 +230,14 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                                 .arg(length);
                 } else if (m_framing == Framing::Rdw) {
                     const std::size_t described = std::size_t(length) + kDescriptorBytes;
-                    result.output += char(described >> 8);
-                    result.output += char(described & 0xFF);
-                    result.output.append(2, '\0');
-                    result.output.append(m_record, 0, std::size_t(length));
+                    const char word[kDescriptorBytes] = {char(described >> 8),
+                                                         char(described & 0xFF), 0, 0};
+                    result.output.append(word, kDescriptorBytes);
+                    result.output.append(m_record.data(), std::size_t(length));
                     ++result.units;
                     continue;
                 } else {
-                    result.output += m_record;
+                    result.output.append(m_record);
                     ++result.units;
                     continue;
                 }

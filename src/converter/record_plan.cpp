@@ -5,8 +5,7 @@
 namespace converter {
 namespace {
 
-void appendHeader(const RecordPlan &plan, int index, const std::string &prefix,
-                  std::string &out) {
+void appendHeader(const RecordPlan &plan, int index, const std::string &prefix, std::string &out) {
     const copybook::Item &item = plan.item(index);
     const PlanItem &shown = plan.plan(index);
     if (shown.hidden)
@@ -32,7 +31,8 @@ void appendHeader(const RecordPlan &plan, int index, const std::string &prefix,
 RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
                        const copybook::CodecOptions &options)
     : m_codec(record, dialect, options), m_items(record.items.size()),
-      m_space(dialect.codePage->space()) {
+      m_space(dialect.codePage->space()), m_keepBlanks(options.keepTrailingBlanks),
+      m_jsonText(*dialect.codePage) {
     // Children come after their parents, so a walk from the end sees every child first.
     for (std::size_t i = 0; i < record.items.size(); ++i) {
         const copybook::Item &item = record.items[i];
@@ -41,9 +41,13 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
         plan.jsonKey.clear();
         appendJsonString(plan.jsonKey, plan.name);
         plan.jsonKey += ':';
-        const bool parentHidden = item.parent != copybook::kNone &&
-                                  m_items[std::size_t(item.parent)].hidden;
+        const bool parentHidden =
+            item.parent != copybook::kNone && m_items[std::size_t(item.parent)].hidden;
         plan.hidden = i != 0 && (item.isFiller() || parentHidden);
+        plan.plainText =
+            item.children.empty() && (item.category == copybook::Category::Alphanumeric ||
+                                      item.category == copybook::Category::Alphabetic ||
+                                      item.category == copybook::Category::NumericEdited);
         if (item.redefines != copybook::kNone) {
             plan.view = true;
             plan.viewBase = item.redefines;

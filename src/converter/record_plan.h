@@ -1,5 +1,7 @@
 #pragma once
 
+#include "converter/json_text_table.h"
+
 #include <copybook/record_codec.h>
 
 #include <string>
@@ -11,15 +13,16 @@
 namespace converter {
 
 struct PlanItem {
-    std::string name;    // UTF-8
-    std::string jsonKey; // "\"NAME\":", escaped
-    bool hidden = false; // FILLER: takes its bytes, shows nothing
-    bool view = false;   // REDEFINES another item or is redefined: null where it does not read
-    bool variable = false;      // its occurrences together vary in length: a table of
-                                // variable length is it or is in it
-    bool movesChildren = false; // a child varies in length, so the ones after it move
-    int columns = 0;       // CSV columns of one occurrence
+    std::string name;      // UTF-8
+    std::string jsonKey;   // "\"NAME\":", escaped
+    bool hidden = false;   // FILLER: takes its bytes, shows nothing
+    bool view = false;     // REDEFINES another item or is redefined: null where it does not read
+    bool variable = false; // its occurrences together vary in length: a table of
+                           // variable length is it or is in it
+    bool movesChildren = false;     // a child varies in length, so the ones after it move
+    int columns = 0;                // CSV columns of one occurrence
     int viewBase = copybook::kNone; // for a view: the item that all its views redefine
+    bool plainText = false;         // text through the code page alone, no number in its bytes
 };
 
 class RecordPlan {
@@ -34,6 +37,8 @@ public:
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }
+    bool keepBlanks() const { return m_keepBlanks; }
+    const JsonTextTable &jsonText() const { return m_jsonText; }
 
     // The header row of CSV: every shown elementary occurrence's path below the record,
     // "GROUP.TABLE(2).FIELD", with CRLF.
@@ -43,6 +48,8 @@ private:
     copybook::RecordCodec m_codec;
     std::vector<PlanItem> m_items;
     char m_space;
+    bool m_keepBlanks;
+    JsonTextTable m_jsonText;
 };
 
 } // namespace converter

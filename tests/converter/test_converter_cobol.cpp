@@ -52,8 +52,9 @@ QList<QStringList> displayedRecords(const QByteArray &out) {
             records.append(QStringList());
         } else if (!line.isEmpty()) {
             const qsizetype equals = line.indexOf('=');
-            const QString path = QString::fromLatin1(line.left(equals)).replace(
-                QRegularExpression(QStringLiteral("\\((\\d+)\\)")), QStringLiteral("(\\1)"));
+            const QString path = QString::fromLatin1(line.left(equals))
+                                     .replace(QRegularExpression(QStringLiteral("\\((\\d+)\\)")),
+                                              QStringLiteral("(\\1)"));
             records.last() << path + QLatin1Char('=') +
                                   canonical(QString::fromLatin1(line.mid(equals + 1)));
         }
@@ -66,15 +67,20 @@ void flatten(const QJsonValue &value, const QString &path, QStringList &fields) 
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
         for (auto member = object.begin(); member != object.end(); ++member)
-            flatten(member.value(), path.isEmpty() ? member.key() : path + '.' + member.key(), fields);
+            flatten(member.value(), path.isEmpty() ? member.key() : path + '.' + member.key(),
+                    fields);
     } else if (value.isArray()) {
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
             flatten(array[i], QStringLiteral("%1(%2)").arg(path).arg(i + 1), fields);
+    } else if (value.isNull()) {
+        fields << path + QLatin1String("=null");
     } else if (value.isString()) {
         fields << path + QLatin1Char('=') + value.toString();
     } else {
-        fields << path + QLatin1Char('=') + QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        // Every number here has at most nine digits: a double holds it exactly.
+        fields << path + QLatin1Char('=') +
+                      QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
 }
 
@@ -98,7 +104,6 @@ QStringList sorted(QStringList fields) {
 
 } // namespace
 
-
 void TestConverterCobol::recordsWrittenByCobolDecode() {
     QTemporaryDir dir;
     const QString file = dir.filePath("mix.dat");
@@ -107,8 +112,8 @@ void TestConverterCobol::recordsWrittenByCobolDecode() {
     const QList<QStringList> displayed = displayedRecords(written.out);
     QCOMPARE(displayed.size(), 3);
 
-    const CommareaRun decoded =
-        runCommarea(QStringList{"decode"} + kGnuCobol + QStringList{testFile("converter_mix.cpy"), file});
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + kGnuCobol +
+                                            QStringList{testFile("converter_mix.cpy"), file});
     QCOMPARE(decoded.err, QByteArray());
     QCOMPARE(decoded.status, 0);
     const QList<QStringList> records = decodedRecords(decoded.out);
@@ -122,30 +127,34 @@ void TestConverterCobol::recordsEncodedReadBackByCobol_data() {
     // What the view the line leaves out, or gives as null, holds of the other's bytes.
     QTest::addColumn<QStringList>("otherView");
 
-    QTest::newRow("negative") << QByteArray(
-        R"({"MIX-NAME":"D'ARCY, \"Q\"","MIX-COUNT":-99999,"MIX-AMOUNT":-0.01,"MIX-SMALL":-9999,)"
-        R"("MIX-NATIVE":-2147483648,"MIX-RATE":0.0001,"MIX-ITEMS":[{"MIX-CODE":"A","MIX-QTY":-999},)"
-        R"({"MIX-CODE":"BB","MIX-QTY":-1},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":20240229,)"
-        R"("MIX-DATE-PARTS":null})")
+    QTest::newRow("negative")
+        << QByteArray(
+               R"({"MIX-NAME":"D'ARCY, \"Q\"","MIX-COUNT":-99999,"MIX-AMOUNT":-0.01,"MIX-SMALL":-9999,)"
+               R"("MIX-NATIVE":-2147483648,"MIX-RATE":0.0001,"MIX-ITEMS":[{"MIX-CODE":"A","MIX-QTY":-999},)"
+               R"({"MIX-CODE":"BB","MIX-QTY":-1},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":20240229,)"
+               R"("MIX-DATE-PARTS":null})")
         << QStringList{"MIX-DATE-PARTS.MIX-YEAR=2024", "MIX-DATE-PARTS.MIX-MONTH=2",
                        "MIX-DATE-PARTS.MIX-DAY=29"};
-    QTest::newRow("zero") << QByteArray(
-        R"({"MIX-NAME":"","MIX-COUNT":0,"MIX-AMOUNT":0,"MIX-SMALL":0,"MIX-NATIVE":0,"MIX-RATE":0,)"
-        R"("MIX-ITEMS":[{"MIX-CODE":"","MIX-QTY":0},{"MIX-CODE":"","MIX-QTY":0},)"
-        R"({"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":0})")
+    QTest::newRow("zero")
+        << QByteArray(
+               R"({"MIX-NAME":"","MIX-COUNT":0,"MIX-AMOUNT":0,"MIX-SMALL":0,"MIX-NATIVE":0,"MIX-RATE":0,)"
+               R"("MIX-ITEMS":[{"MIX-CODE":"","MIX-QTY":0},{"MIX-CODE":"","MIX-QTY":0},)"
+               R"({"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":0})")
         << QStringList{"MIX-DATE-PARTS.MIX-YEAR=0", "MIX-DATE-PARTS.MIX-MONTH=0",
                        "MIX-DATE-PARTS.MIX-DAY=0"};
-    QTest::newRow("the largest") << QByteArray(
-        R"({"MIX-NAME":"ABCDEFGHIJKL","MIX-COUNT":99999,"MIX-AMOUNT":9999999.99,"MIX-SMALL":9999,)"
-        R"("MIX-NATIVE":2147483647,"MIX-RATE":9.9999,"MIX-ITEMS":[{"MIX-CODE":"ZZ","MIX-QTY":999},)"
-        R"({"MIX-CODE":"YY","MIX-QTY":998},{"MIX-CODE":"XX","MIX-QTY":1}],"MIX-DATE":99999999})")
+    QTest::newRow("the largest")
+        << QByteArray(
+               R"({"MIX-NAME":"ABCDEFGHIJKL","MIX-COUNT":99999,"MIX-AMOUNT":9999999.99,"MIX-SMALL":9999,)"
+               R"("MIX-NATIVE":2147483647,"MIX-RATE":9.9999,"MIX-ITEMS":[{"MIX-CODE":"ZZ","MIX-QTY":999},)"
+               R"({"MIX-CODE":"YY","MIX-QTY":998},{"MIX-CODE":"XX","MIX-QTY":1}],"MIX-DATE":99999999})")
         << QStringList{"MIX-DATE-PARTS.MIX-YEAR=9999", "MIX-DATE-PARTS.MIX-MONTH=99",
                        "MIX-DATE-PARTS.MIX-DAY=99"};
-    QTest::newRow("through the parts of a date") << QByteArray(
-        R"({"MIX-NAME":"PARTS","MIX-COUNT":12,"MIX-AMOUNT":12.5,"MIX-SMALL":-12,"MIX-NATIVE":12,)"
-        R"("MIX-RATE":1.25,"MIX-ITEMS":[{"MIX-CODE":"P1","MIX-QTY":5},{"MIX-CODE":"P2","MIX-QTY":-5},)"
-        R"({"MIX-CODE":"P3","MIX-QTY":50}],"MIX-DATE":null,)"
-        R"("MIX-DATE-PARTS":{"MIX-YEAR":1999,"MIX-MONTH":12,"MIX-DAY":31}})")
+    QTest::newRow("through the parts of a date")
+        << QByteArray(
+               R"({"MIX-NAME":"PARTS","MIX-COUNT":12,"MIX-AMOUNT":12.5,"MIX-SMALL":-12,"MIX-NATIVE":12,)"
+               R"("MIX-RATE":1.25,"MIX-ITEMS":[{"MIX-CODE":"P1","MIX-QTY":5},{"MIX-CODE":"P2","MIX-QTY":-5},)"
+               R"({"MIX-CODE":"P3","MIX-QTY":50}],"MIX-DATE":null,)"
+               R"("MIX-DATE-PARTS":{"MIX-YEAR":1999,"MIX-MONTH":12,"MIX-DAY":31}})")
         << QStringList{"MIX-DATE=19991231"};
 }
 
@@ -154,9 +163,9 @@ void TestConverterCobol::recordsEncodedReadBackByCobol() {
     QFETCH(QStringList, otherView);
     QTemporaryDir dir;
     const QString file = dir.filePath("mix.dat");
-    const CommareaRun encoded = runCommarea(
-        QStringList{"encode", "-o", file} + kGnuCobol + QStringList{testFile("converter_mix.cpy")},
-        line + '\n');
+    const CommareaRun encoded = runCommarea(QStringList{"encode", "-o", file} + kGnuCobol +
+                                                QStringList{testFile("converter_mix.cpy")},
+                                            line + '\n');
     QCOMPARE(encoded.err, QByteArray());
     QCOMPARE(encoded.status, 0);
 
@@ -166,7 +175,9 @@ void TestConverterCobol::recordsEncodedReadBackByCobol() {
     QCOMPARE(displayed.size(), 1);
 
     QStringList expected = otherView;
-    for (const QString &field : decodedRecords(line).front()) {
+    const QList<QStringList> given = decodedRecords(line);
+    QCOMPARE(given.size(), 1);
+    for (const QString &field : given.front()) {
         if (!field.endsWith(QLatin1String("=null")))
             expected << field;
     }

@@ -22,10 +22,14 @@ namespace {
 
 const QString kSample = QStringLiteral(SAMPLE_COPYBOOK);
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(QByteArray(text));
+}
 
-const QByteArray kRecord = hex("D1D6C8D540E2D4C9E3C8" "4040404040404040404040404040404040404040"
-                               "019960101F" "000C");
+const QByteArray kRecord = hex("D1D6C8D540E2D4C9E3C8"
+                               "4040404040404040404040404040404040404040"
+                               "019960101F"
+                               "000C");
 const QByteArray kLine =
     R"({"SAMPLE-NAME":"JOHN SMITH","SAMPLE-DATE-OF-BIRTH":19960101,"SAMPLE-YEARS-SERVICE":12})";
 
@@ -42,7 +46,6 @@ QByteArray lineWith(const char *from, const char *to) {
 
 } // namespace
 
-
 void TestConverterErrors::failures_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -55,8 +58,8 @@ void TestConverterErrors::failures_data() {
 
     QTest::newRow("no command") << QStringList() << QByteArray() << 2
                                 << "commarea: a command is needed: layout, decode or encode";
-    QTest::newRow("unknown command") << QStringList{"frob", kSample} << QByteArray() << 2
-                                     << "commarea: unknown command 'frob'";
+    QTest::newRow("unknown command")
+        << QStringList{"frob", kSample} << QByteArray() << 2 << "commarea: unknown command 'frob'";
     QTest::newRow("no copybook") << QStringList{"decode"} << QByteArray() << 2
                                  << "commarea: decode: a copybook is needed";
     QTest::newRow("unknown option") << QStringList{"decode", "--frob", kSample} << QByteArray() << 2
@@ -78,28 +81,30 @@ void TestConverterErrors::failures_data() {
         << "commarea: --format: 'xml' is not one of json, csv";
     QTest::newRow("no threads") << QStringList{"decode", "--threads", "0", kSample} << QByteArray()
                                 << 2 << "commarea: --threads: '0' is not a number from 1 to 1024";
-    QTest::newRow("encode to csv") << QStringList{"encode", "--format", "csv", kSample}
-                                   << QByteArray() << 2
-                                   << "commarea: encode reads JSON lines; --format csv is for decode";
-    QTest::newRow("layout of files") << QStringList{"layout", kSample, "records.bin"} << QByteArray()
-                                     << 2 << "commarea: layout takes a copybook and no files";
-    QTest::newRow("no such copybook")
-        << QStringList{"decode", "/nonexistent/book.cpy"} << QByteArray() << 2
-        << "commarea: /nonexistent/book.cpy";
-    QTest::newRow("a bad copybook") << QStringList{"decode", testFile("converter_bad.cpy")}
-                                    << QByteArray() << 2
-                                    << "commarea: " + testFile("converter_bad.cpy") + ":2:";
+    QTest::newRow("encode to csv")
+        << QStringList{"encode", "--format", "csv", kSample} << QByteArray() << 2
+        << "commarea: encode reads JSON lines; --format csv is for decode";
+    QTest::newRow("layout of files")
+        << QStringList{"layout", kSample, "records.bin"} << QByteArray() << 2
+        << "commarea: layout takes a copybook and no files";
+    QTest::newRow("no such copybook") << QStringList{"decode", "/nonexistent/book.cpy"}
+                                      << QByteArray() << 2 << "commarea: /nonexistent/book.cpy";
+    QTest::newRow("a bad copybook")
+        << QStringList{"decode", testFile("converter_bad.cpy")} << QByteArray() << 2
+        << "commarea: " + testFile("converter_bad.cpy") + ":2:";
     QTest::newRow("several records")
         << QStringList{"decode", two} << QByteArray() << 2
-        << "commarea: " + two + " holds 2 records (HEADER-RECORD, DETAIL-RECORD); choose one "
-                                "with --record";
+        << "commarea: " + two +
+               " holds 2 records (HEADER-RECORD, DETAIL-RECORD); choose one "
+               "with --record";
     QTest::newRow("no such record")
         << QStringList{"decode", "--record", "trailer", two} << QByteArray() << 2
-        << "commarea: --record: " + two + " holds no record TRAILER; it holds HEADER-RECORD, "
-                                          "DETAIL-RECORD";
-    QTest::newRow("no such input") << QStringList{"decode", kSample, "/nonexistent/records.bin"}
-                                   << QByteArray() << 2
-                                   << "commarea: /nonexistent/records.bin: cannot open:";
+        << "commarea: --record: " + two +
+               " holds no record TRAILER; it holds HEADER-RECORD, "
+               "DETAIL-RECORD";
+    QTest::newRow("no such input")
+        << QStringList{"decode", kSample, "/nonexistent/records.bin"} << QByteArray() << 2
+        << "commarea: /nonexistent/records.bin: cannot open:";
 
     QTest::newRow("a short last record")
         << QStringList{"decode", kSample} << kRecord + kRecord.left(10) << 1
@@ -126,8 +131,8 @@ void TestConverterErrors::failures_data() {
         << "standard input: record 1 at byte 0: a short last record: its descriptor word gives 22 "
            "bytes, 10 are left";
     QTest::newRow("a record longer than its layout")
-        << QStringList{"decode", "--records", "rdw", orders} << hex("000C0000F0F0F0F1F0F04040")
-        << 1 << "standard input: record 1 at byte 0: ";
+        << QStringList{"decode", "--records", "rdw", orders} << hex("000C0000F0F0F0F1F0F04040") << 1
+        << "standard input: record 1 at byte 0: ";
     QTest::newRow("a record shorter than its count")
         << QStringList{"decode", "--records", "rdw", orders} << hex("000A0000F0F0F0F1F0F2") << 1
         << "standard input: record 1 at byte 0: ORDER-LINES(1).ORDER-SKU at offset 6: ";
@@ -142,11 +147,12 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("a key the copybook lacks")
         << QStringList{"encode", kSample} << lineWith("}", R"(,"EXTRA":1})") << 1
         << "standard input: line 1: ";
-    QTest::newRow("the key named") << QStringList{"encode", kSample} << lineWith("}", R"(,"EXTRA":1})")
-                                   << 1 << "\"EXTRA\" is not a field of SAMPLE-COMMAREA";
-    QTest::newRow("a key twice")
-        << QStringList{"encode", kSample} << lineWith("}", R"(,"SAMPLE-YEARS-SERVICE":3})") << 1
-        << "\"SAMPLE-YEARS-SERVICE\" is given twice in SAMPLE-COMMAREA";
+    QTest::newRow("the key named")
+        << QStringList{"encode", kSample} << lineWith("}", R"(,"EXTRA":1})") << 1
+        << "\"EXTRA\" is not a field of SAMPLE-COMMAREA";
+    QTest::newRow("a key twice") << QStringList{"encode", kSample}
+                                 << lineWith("}", R"(,"SAMPLE-YEARS-SERVICE":3})") << 1
+                                 << "\"SAMPLE-YEARS-SERVICE\" is given twice in SAMPLE-COMMAREA";
     QTest::newRow("a value too large for its picture")
         << QStringList{"encode", kSample} << lineWith(":12}", ":12345}") << 1
         << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): ";
@@ -209,8 +215,8 @@ void TestConverterErrors::skippedRecordsAreReportedAndLeftOut_data() {
         << kLine + '\n' + kLine + '\n'
         << QByteArray("standard input: record 2 at byte 37: SAMPLE-DATE-OF-BIRTH at offset 30: ");
     QTest::newRow("encode") << QStringList{"encode", "--on-error", "skip", kSample}
-                            << kLine + "\n[]\n" + kLine + "\n" << kRecord + kRecord
-                            << QByteArray("standard input: line 2: ");
+                            << kLine + "\n[]\n" + kLine + "\n"
+                            << kRecord + kRecord << QByteArray("standard input: line 2: ");
 }
 
 void TestConverterErrors::skippedRecordsAreReportedAndLeftOut() {
@@ -236,11 +242,11 @@ void TestConverterErrors::outputFileAppearsOnlyComplete_data() {
     for (int i = 0; i < 20000; ++i)
         many += kRecord;
     QTest::newRow("complete") << QStringList() << many << 0 << true;
-    QTest::newRow("a bad record after many") << QStringList() << many + withByte(kRecord, 33, '\x1A')
-                                             << 1 << false;
+    QTest::newRow("a bad record after many")
+        << QStringList() << many + withByte(kRecord, 33, '\x1A') << 1 << false;
     QTest::newRow("a short last record") << QStringList() << many + kRecord.left(3) << 1 << false;
-    QTest::newRow("bad records skipped") << QStringList{"--on-error", "skip"}
-                                         << many + withByte(kRecord, 33, '\x1A') << 1 << true;
+    QTest::newRow("bad records skipped")
+        << QStringList{"--on-error", "skip"} << many + withByte(kRecord, 33, '\x1A') << 1 << true;
 }
 
 void TestConverterErrors::outputFileAppearsOnlyComplete() {

@@ -30,7 +30,8 @@ void TestConverterText::jsonStrings_data() {
     QTest::newRow("named controls") << QByteArray("\b\f\n\r\t") << QByteArray(R"("\b\f\n\r\t")");
     QTest::newRow("other controls") << QByteArray("\x01\x1f", 2) << QByteArray(R"("\u0001\u001f")");
     QTest::newRow("nul") << QByteArray("a\0b", 3) << QByteArray(R"("a\u0000b")");
-    QTest::newRow("delete and beyond pass") << QByteArray("\x7f\xc3\xa9") << QByteArray("\"\x7f\xc3\xa9\"");
+    QTest::newRow("delete and beyond pass")
+        << QByteArray("\x7f\xc3\xa9") << QByteArray("\"\x7f\xc3\xa9\"");
     QTest::newRow("slash passes") << QByteArray("a/b") << QByteArray(R"("a/b")");
 }
 
@@ -71,10 +72,10 @@ void TestConverterText::linesThatParse_data() {
     QTest::newRow("blanks and CR") << QByteArray(" { \"A\" : \"x\" }\r") << QByteArray("x");
     QTest::newRow("escapes") << QByteArray(R"({"A":"\"\\\/\b\f\n\r\t"})")
                              << QByteArray("\"\\/\b\f\n\r\t");
-    QTest::newRow("unicode escape") << QByteArray(R"({"A":"\u00e9\u20AC"})")
-                                    << QByteArray("\xc3\xa9\xe2\x82\xac");
-    QTest::newRow("surrogate pair") << QByteArray(R"({"A":"\ud83d\ude00"})")
-                                    << QByteArray("\xf0\x9f\x98\x80");
+    QTest::newRow("unicode escape")
+        << QByteArray(R"({"A":"\u00e9\u20AC"})") << QByteArray("\xc3\xa9\xe2\x82\xac");
+    QTest::newRow("surrogate pair")
+        << QByteArray(R"({"A":"\ud83d\ude00"})") << QByteArray("\xf0\x9f\x98\x80");
     QTest::newRow("UTF-8 as is") << QByteArray("{\"A\":\"\xc3\xa9\"}") << QByteArray("\xc3\xa9");
     QTest::newRow("empty object") << QByteArray("{}") << QByteArray();
 }
@@ -111,16 +112,21 @@ void TestConverterText::linesThatDoNot_data() {
     QTest::newRow("bare point") << QByteArray("[1.]") << 4 << "expected a digit after '.'";
     QTest::newRow("bare exponent") << QByteArray("[1e]") << 4 << "expected a digit in the exponent";
     QTest::newRow("plus sign") << QByteArray("[+1]") << 2 << "expected a value";
-    QTest::newRow("unclosed string") << QByteArray("[\"abc") << 6 << "a string without its closing quote";
-    QTest::newRow("raw control") << QByteArray("[\"a\tb\"]") << 4 << "a control character in a string";
-    QTest::newRow("unknown escape") << QByteArray(R"(["\x"])") << 4 << "an unknown escape in a string";
-    QTest::newRow("short unicode escape") << QByteArray(R"(["\u12"])") << 5
-                                          << "expected four hexadecimal digits after \\u";
-    QTest::newRow("lone high surrogate") << QByteArray(R"(["\ud800x"])") << 9
-                                         << "a high surrogate without its low surrogate";
-    QTest::newRow("lone low surrogate") << QByteArray(R"(["\udc00"])") << 9 << "a lone low surrogate";
+    QTest::newRow("unclosed string")
+        << QByteArray("[\"abc") << 6 << "a string without its closing quote";
+    QTest::newRow("raw control") << QByteArray("[\"a\tb\"]") << 4
+                                 << "a control character in a string";
+    QTest::newRow("unknown escape")
+        << QByteArray(R"(["\x"])") << 4 << "an unknown escape in a string";
+    QTest::newRow("short unicode escape")
+        << QByteArray(R"(["\u12"])") << 5 << "expected four hexadecimal digits after \\u";
+    QTest::newRow("lone high surrogate")
+        << QByteArray(R"(["\ud800x"])") << 9 << "a high surrogate without its low surrogate";
+    QTest::newRow("lone low surrogate")
+        << QByteArray(R"(["\udc00"])") << 9 << "a lone low surrogate";
     QTest::newRow("bad UTF-8") << QByteArray("[\"\xc3(\"]") << 3 << "a string that is not UTF-8";
-    QTest::newRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]") << 3 << "a string that is not UTF-8";
+    QTest::newRow("overlong UTF-8")
+        << QByteArray("[\"\xc0\xaf\"]") << 3 << "a string that is not UTF-8";
     QTest::newRow("too deep") << QByteArray(100, '[') << 66 << "nested too deeply";
 }
 

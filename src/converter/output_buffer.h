@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+// The bytes a chunk converts to. A writer asks for room once for a piece whose size it
+// can bound, then writes it without a check a byte; nothing is zeroed in advance.
+namespace converter {
+
+class OutputBuffer {
+public:
+    const char *data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char back() const { return m_data[m_size - 1]; }
+    void clear() { m_size = 0; }
+    // Cuts back to an earlier size.
+    void truncate(std::size_t size) { m_size = size; }
+
+    void reserveMore(std::size_t bytes) {
+        if (m_capacity - m_size < bytes)
+            grow(bytes);
+    }
+    // Where the next byte goes; room must have been reserved.
+    char *end() { return m_data.get() + m_size; }
+    void setEnd(char *end) { m_size = std::size_t(end - m_data.get()); }
+
+    void append(const char *bytes, std::size_t count) {
+        reserveMore(count);
+        std::memcpy(end(), bytes, count);
+        m_size += count;
+    }
+    void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+    void push(char byte) {
+        reserveMore(1);
+        m_data[m_size++] = byte;
+    }
+
+private:
+    void grow(std::size_t bytes) {
+        std::size_t capacity = m_capacity < 4096 ? 4096 : m_capacity * 2;
+        while (capacity - m_size < bytes)
+            capacity *= 2;
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size != 0)
+            std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+} // namespace converter
