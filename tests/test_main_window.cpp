@@ -1,7 +1,9 @@
 #include "main_window/form_font.h"
+#include "support/mouse_gestures.h"
 #include "ui_form1.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QScopeGuard>
@@ -147,6 +149,9 @@ private slots:
     void displayLineClickNeedsItsOwnLeftPress();
     void displayLineCaption_data();
     void displayLineCaption();
+    void displayLineSelection_data();
+    void displayLineSelection();
+    void selectionKeepsTheLinesLook();
 };
 
 void TestMainWindow::initTestCase() {
@@ -669,6 +674,127 @@ void TestMainWindow::displayLineCaption() {
     if (cut)
         QCOMPARE(QToolTip::text(), caption);
     QToolTip::hideText();
+}
+
+// The CommArea line's caption as the window shows it: wider than the line, so cut.
+const QString kCommAreaCaption = QStringLiteral(" E8 96 A4 99 40 D5 81 94 85") +
+                                 QStringLiteral(" 40").repeated(21) +
+                                 QStringLiteral(" 01 99 60 10 1F 00 00");
+
+enum class Gesture {
+    Click,
+    DragOverTheFirstByte,
+    DragPastTheCut,
+    DoubleClick,
+    DragThenShiftRight,
+    DragThenSelectAll
+};
+Q_DECLARE_METATYPE(Gesture)
+
+// Where the boundary after a caption's first characters falls, as a left-aligned line draws it.
+int boundaryX(const QLabel *line, const QString &caption, int characters) {
+    return line->contentsRect().left() + line->margin() +
+           line->fontMetrics().horizontalAdvance(caption.left(characters));
+}
+
+void drag(QWidget *line, int fromX, int toX) {
+    const qreal y = line->height() / 2;
+    mouse_gestures::drag(line, QPointF(fromX, y), QPointF(toX, y));
+}
+
+void TestMainWindow::displayLineSelection_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<int>("clicks");
+
+    const QString line = QStringLiteral("lblCommAreaContent");
+    const QString untouched = QStringLiteral("untouched");
+    QTest::newRow("a click selects nothing") << line << Gesture::Click << untouched << 1;
+    QTest::newRow("drag over the first byte") << line << Gesture::DragOverTheFirstByte << "E8" << 1;
+    QTest::newRow("drag past the cut copies to the end")
+        << line << Gesture::DragPastTheCut << kCommAreaCaption.mid(1) << 1;
+    QTest::newRow("double click selects all")
+        << line << Gesture::DoubleClick << kCommAreaCaption << 2;
+    QTest::newRow("Shift+Right extends") << line << Gesture::DragThenShiftRight << "E8 96" << 1;
+    QTest::newRow("Ctrl+A selects all")
+        << line << Gesture::DragThenSelectAll << kCommAreaCaption << 1;
+    QTest::newRow("double click on a summary line")
+        << QStringLiteral("lblBO1Content") << Gesture::DoubleClick << untouched << 2;
+    QTest::newRow("a summary line is not selectable")
+        << QStringLiteral("lblBO1Content") << Gesture::DragOverTheFirstByte << untouched << 1;
+}
+
+// Selecting on the line copies what the user selected; a click still moves no focus and
+// every press and release on the line is still its click.
+void TestMainWindow::displayLineSelection() {
+    QFETCH(QString, line);
+    QFETCH(Gesture, gesture);
+    QFETCH(QString, copied);
+    QFETCH(int, clicks);
+
+    Window w;
+    QVERIFY(w.showActive());
+    auto *shown = w.form.findChild<DisplayLine *>(line);
+    QVERIFY(shown);
+    shown->setText(kCommAreaCaption);
+    QVERIFY(shown->shownCaption().endsWith(u'…'));
+    QSignalSpy clicked(shown, &DisplayLine::clicked);
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+
+    const int firstByte = boundaryX(shown, kCommAreaCaption, 1);
+    switch (gesture) {
+    case Gesture::Click:
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(firstByte, shown->height() / 2));
+        break;
+    case Gesture::DragOverTheFirstByte:
+        drag(shown, firstByte, boundaryX(shown, kCommAreaCaption, 3));
+        break;
+    case Gesture::DragPastTheCut:
+        drag(shown, firstByte, shown->width() - 1);
+        break;
+    case Gesture::DoubleClick:
+        mouse_gestures::doubleClick(shown, QPointF(firstByte, shown->height() / 2));
+        break;
+    case Gesture::DragThenShiftRight:
+        drag(shown, firstByte, boundaryX(shown, kCommAreaCaption, 3));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+        break;
+    case Gesture::DragThenSelectAll:
+        drag(shown, firstByte, boundaryX(shown, kCommAreaCaption, 3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+    const bool selected = copied != QStringLiteral("untouched");
+    QCOMPARE(QApplication::focusWidget(), selected ? static_cast<QWidget *>(shown) : w.ui.txtName);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(shown->text(), kCommAreaCaption);
+}
+
+// Outside the selection the line looks as before; the selection shows in the selection's colours.
+void TestMainWindow::selectionKeepsTheLinesLook() {
+    Window w;
+    QVERIFY(w.showActive());
+    DisplayLine *line = w.ui.lblCommAreaContent;
+    line->setText(kCommAreaCaption);
+    const QImage before = rendered(line);
+    const int from = boundaryX(line, kCommAreaCaption, 1);
+    const int to = boundaryX(line, kCommAreaCaption, 6);
+    drag(line, from, to);
+    const QImage after = rendered(line);
+
+    const QRgb highlight = line->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb highlightedText =
+        line->palette().color(QPalette::Active, QPalette::HighlightedText).rgb();
+    const QImage selected = after.copy(QRect(from + 1, 0, to - from - 2, after.height()));
+    QVERIFY(containsColour(selected, highlight));
+    QVERIFY(containsColour(selected, highlightedText));
+    for (const QRect outside : {QRect(0, 0, from - 1, after.height()),
+                                QRect(to + 1, 0, after.width() - to - 1, after.height())})
+        QCOMPARE(after.copy(outside), before.copy(outside));
 }
 
 QTEST_MAIN(TestMainWindow)

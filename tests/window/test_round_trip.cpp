@@ -1,8 +1,11 @@
 #include "components/sample.h"
 #include "form1_fixture.h"
+#include "message_box_watcher.h"
+#include "support/mouse_gestures.h"
 #include "support/prompts.h"
 #include "support/sample_record.h"
 
+#include <QClipboard>
 #include <QLocale>
 #include <QTest>
 
@@ -202,6 +205,38 @@ private slots:
         window.click("cmdBuildComm");
         QCOMPARE(window.caption("lblBO2Content"), QStringLiteral("Your Name | 01 Jan 1996 | 0"));
         QVERIFY(window.caption("lblCommAreaContent").startsWith(QStringLiteral(" C3 88 81 95")));
+    }
+
+    // Selecting the shown CommArea is a move to the line like any other: the entry being left
+    // is checked first, and a refused one keeps the keyboard.
+    void theShownCommAreaIsCopied_data() {
+        QTest::addColumn<QString>("dateOfBirth");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("after a valid entry") << "02/03/96" << false;
+        QTest::newRow("after a refused entry") << "abc" << true;
+    }
+    void theShownCommAreaIsCopied() {
+        QFETCH(QString, dateOfBirth);
+        QFETCH(bool, refused);
+        Form1Fixture window(m_realComponents);
+        MessageBoxWatcher boxes;
+        window.click("cmdBuildComm");
+        window.typeInto("txtDOB", dateOfBirth);
+        QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+
+        QWidget *line = window.control("lblCommAreaContent");
+        mouse_gestures::doubleClick(line, line->rect().center());
+        QTRY_COMPARE(window.focusName(),
+                     refused ? QStringLiteral("txtDOB") : QStringLiteral("lblCommAreaContent"));
+        window.key(Qt::Key_C, Qt::ControlModifier);
+
+        QCOMPARE(boxes.shown.size(), refused ? 1 : 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 refused ? QStringLiteral("untouched") : kDefaultCommArea);
+        QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
+        QCOMPARE(window.caption("lblBO1Content"),
+                 refused ? QStringLiteral("Your Name | 01 Jan 1996 | 0")
+                         : QStringLiteral("Your Name | 02 Mar 1996 | 0"));
     }
 };
 
