@@ -66,11 +66,15 @@ def layout_tree(commarea, copybook):
     return root
 
 
+class Number(str):
+    """A JSON number written as its text, exactly."""
+
+
 def sample_value(item, i):
     """A value that the item's picture holds, different from record to record."""
     usage = item["usage"]
     if usage in ("COMP-1", "COMP-2"):
-        return (i % 1000) / 8.0
+        return Number(f"{(i % 1000) / 8.0}")
     if item["digits"] is None or (item["picture"] and not re.fullmatch(r"[S9VP()0-9]+", item["picture"])):
         return f"T{i}"[: item["length"]]
     digits, scale = item["digits"], max(item["scale"], 0)
@@ -79,9 +83,19 @@ def sample_value(item, i):
     if scale:
         text = text[:-scale] + "." + text[-scale:]
         text = text.rstrip("0").rstrip(".")
-    if item["signed"] and i % 2:
-        text = "-" + text if text != "0" else text
-    return json.loads(text)
+    if item["signed"] and i % 2 and text != "0":
+        text = "-" + text
+    return Number(text)
+
+
+def to_json(value):
+    if isinstance(value, Number):
+        return str(value)
+    if isinstance(value, dict):
+        return "{" + ",".join(json.dumps(k) + ":" + to_json(v) for k, v in value.items()) + "}"
+    if isinstance(value, list):
+        return "[" + ",".join(to_json(v) for v in value) + "]"
+    return json.dumps(value)
 
 
 def value_of(node, i):
@@ -89,9 +103,11 @@ def value_of(node, i):
     if not node["children"]:
         return sample_value(item, i)
     members = {}
+    # Of the views of the same bytes, the last one is given: every view then decodes.
+    redefined = {child["item"]["redefines"] for child in node["children"]}
     for child in node["children"]:
         child_item = child["item"]
-        if child_item["name"] == "FILLER" or child_item["redefines"]:
+        if child_item["name"] == "FILLER" or child_item["path"] in redefined:
             continue
         occurs = child_item["occurs"]
         if occurs:
@@ -103,8 +119,7 @@ def value_of(node, i):
 
 def wide_block(commarea, copybook, results):
     root = layout_tree(commarea, copybook)
-    lines = "".join(json.dumps(value_of(root, i), separators=(",", ":")) + "\n"
-                    for i in range(10_000))
+    lines = "".join(to_json(value_of(root, i)) + "\n" for i in range(10_000))
     encoded = subprocess.run([commarea, "encode", copybook], input=lines.encode(),
                              capture_output=True)
     if encoded.returncode != 0:
