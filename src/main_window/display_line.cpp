@@ -16,8 +16,29 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
+const QChar kFirstStrongIsolate(0x2068);
+const QChar kPopDirectionalIsolate(0x2069);
+
 QString withoutIsolates(QString text) {
-    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+    return text.remove(kFirstStrongIsolate).remove(kPopDirectionalIsolate);
+}
+
+// The piece with every isolate end that closes nothing opened inside it left out, so that it
+// cannot end the isolate the piece is drawn in. Embeddings and overrides need no care: the end
+// of that isolate closes them.
+QString confined(const QString &piece) {
+    QString kept;
+    int openIsolates = 0;
+    for (const QChar c : piece) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068)
+            ++openIsolates;
+        else if (c == kPopDirectionalIsolate && openIsolates-- == 0) {
+            openIsolates = 0;
+            continue;
+        }
+        kept += c;
+    }
+    return kept;
 }
 
 } // namespace
@@ -32,7 +53,7 @@ void DisplayLine::setPieces(const QStringList &pieces, const QString &separator)
     // can neither draw its neighbours into its run nor be reordered with them.
     QStringList isolated;
     for (const QString &piece : pieces)
-        isolated << QChar(0x2068) + piece + QChar(0x2069);
+        isolated << kFirstStrongIsolate + confined(piece) + kPopDirectionalIsolate;
     m_isolatedPieces = isolated.join(separator);
     m_joinedPieces = pieces.join(separator);
     setText(m_joinedPieces);

@@ -16,8 +16,9 @@ struct Span {
     qreal right;
 };
 
-// Lays the caption out as the line draws it: its font, its direction, one line.
-QList<Span> drawnSpans(const DisplayLine &line, const QString &drawn, const QStringList &pieces) {
+// Lays the caption out as the line draws it (its font, its direction, one line) and finds each
+// piece between the separators.
+QList<Span> drawnSpans(const DisplayLine &line, const QString &drawn) {
     QTextLayout layout(drawn, line.font());
     QTextOption option;
     option.setTextDirection(line.layoutDirection());
@@ -27,18 +28,18 @@ QList<Span> drawnSpans(const DisplayLine &line, const QString &drawn, const QStr
     layout.endLayout();
 
     QList<Span> spans;
-    qsizetype from = 0;
-    for (const QString &piece : pieces) {
-        const qsizetype start = drawn.indexOf(piece, from);
-        if (start < 0)
-            return {};
-        from = start + piece.size();
+    qsizetype start = 0;
+    while (start <= drawn.size()) {
+        qsizetype end = drawn.indexOf(kSeparator, start);
+        if (end < 0)
+            end = drawn.size();
         Span span{textLine.cursorToX(int(start)), textLine.cursorToX(int(start))};
-        for (qsizetype at = start; at <= from; ++at) {
+        for (qsizetype at = start; at <= end; ++at) {
             span.left = std::min(span.left, textLine.cursorToX(int(at)));
             span.right = std::max(span.right, textLine.cursorToX(int(at)));
         }
         spans << span;
+        start = end + kSeparator.size();
     }
     return spans;
 }
@@ -73,6 +74,9 @@ private slots:
             row("fa_IR", "Latin", "Your Name", direction);
             row("fa_IR", "Persian", "علی رضایی", direction);
             row("en_US", "Hebrew", "דוד כהן", direction);
+            // Direction marks typed into a name stay inside it.
+            row("en_US", "closing isolate and override", "ab\u2069\u202Ecd", direction);
+            row("he_IL", "closing isolate and embedding", "\u2069\u202B\u05D0 x", direction);
         }
     }
     void summaryPiecesShowInTheirOrder() {
@@ -89,7 +93,7 @@ private slots:
         const QStringList pieces = line->text().split(kSeparator);
         QCOMPARE(pieces.size(), 3);
         QCOMPARE(pieces.first(), name);
-        const QList<Span> spans = drawnSpans(*line, line->shownCaption(), pieces);
+        const QList<Span> spans = drawnSpans(*line, line->shownCaption());
         QCOMPARE(spans.size(), pieces.size());
         for (qsizetype next = 1; next < spans.size(); ++next) {
             const Span &before = spans[next - 1];
