@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 void setProgramIdentity() {
     // The window's class is the application name: the desktop entry's StartupWMClass.
@@ -12,5 +15,8 @@ void setProgramIdentity() {
 
 void setDesktopIdentity() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.CommAreaDemo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.example.CommAreaDemo.png")));
+    const QResource pixels(QStringLiteral(":/icons/org.example.CommAreaDemo.rgba"));
+    const QImage icon(pixels.data(), COMMAREA_ICON_SIZE, COMMAREA_ICON_SIZE,
+                      QImage::Format_RGBA8888);
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
