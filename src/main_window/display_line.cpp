@@ -32,9 +32,10 @@ QString confined(const QString &piece) {
     for (const QChar c : piece) {
         if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068)
             ++openIsolates;
-        else if (c == kPopDirectionalIsolate && openIsolates-- == 0) {
-            openIsolates = 0;
-            continue;
+        else if (c == kPopDirectionalIsolate) {
+            if (openIsolates == 0)
+                continue;
+            --openIsolates;
         }
         kept += c;
     }
