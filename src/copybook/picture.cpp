@@ -156,34 +156,14 @@ Picture numeric(const std::vector<Symbol> &symbols) {
 
 Picture analyzePicture(QStringView text) {
     const std::vector<Symbol> symbols = readSymbols(text);
-    bool text_ = false, alphabetic = true, nines = false, editing = false, insertion = false;
-    bool numericOnly = false;
+    bool hasText = false; // X or A
+    bool hasX = false;    // X, or a 9 beside an A
+    bool edited = false;  // editing or insertion symbols
     qint64 length = 0;
     for (const Symbol &s : symbols) {
-        switch (s.symbol) {
-        case u'X':
-            text_ = true;
-            alphabetic = false;
-            break;
-        case u'A':
-            text_ = true;
-            break;
-        case u'9':
-            nines = true;
-            alphabetic = false;
-            break;
-        case u'S':
-        case u'V':
-        case u'P':
-            numericOnly = true;
-            break;
-        default:
-            editing = editing || isEditing(s.symbol);
-            insertion = insertion || isInsertion(s.symbol);
-            if (!isInsertion(s.symbol))
-                alphabetic = false;
-            break;
-        }
+        hasText = hasText || s.symbol == u'X' || s.symbol == u'A';
+        hasX = hasX || s.symbol == u'X' || s.symbol == u'9';
+        edited = edited || isEditing(s.symbol) || isInsertion(s.symbol);
         if (s.symbol != u'S' && s.symbol != u'V' && s.symbol != u'P')
             length += s.symbol == u'C' || s.symbol == u'D' ? 2 : s.count;
     }
@@ -192,17 +172,17 @@ Picture analyzePicture(QStringView text) {
                                   .arg(kMaxRecordLength)};
     Picture picture;
     picture.length = static_cast<int>(length);
-    if (text_) {
+    if (hasText) {
         // X, A and 9, with B, 0 and / inserted: text of its length.
         for (const Symbol &s : symbols)
             if (isEditing(s.symbol) || s.symbol == u'S' || s.symbol == u'V' || s.symbol == u'P')
                 throw PictureError{s.index,
                                    QStringLiteral("'%1' cannot stand in a PICTURE with X or A")
                                        .arg(text[s.index].toUpper())};
-        picture.category = alphabetic && !nines ? Category::Alphabetic : Category::Alphanumeric;
+        picture.category = hasX ? Category::Alphanumeric : Category::Alphabetic;
         return picture;
     }
-    if (editing || insertion) {
+    if (edited) {
         for (const Symbol &s : symbols)
             if (s.symbol == u'S')
                 throw PictureError{s.index,
@@ -211,7 +191,6 @@ Picture analyzePicture(QStringView text) {
         picture.category = Category::NumericEdited;
         return picture;
     }
-    Q_UNUSED(numericOnly);
     return numeric(symbols);
 }
 

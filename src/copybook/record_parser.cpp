@@ -1,5 +1,6 @@
 #include "copybook/record_parser.h"
 
+#include "copybook/cobol_words.h"
 #include "copybook/picture.h"
 #include "copybook/reader.h"
 #include "copybook/record_layout.h"
@@ -10,139 +11,8 @@ namespace copybook::detail {
 
 namespace {
 
-constexpr int kMaxWordLength = 63; // GnuCOBOL's default
 constexpr int kMaxBinaryDigits = 18;
 constexpr qint64 kMaxOccurs = 999'999'999;
-
-struct UsageWord {
-    const char *word;
-    Usage usage;
-};
-
-constexpr UsageWord kUsages[] = {
-    {"DISPLAY", Usage::Display},        {"COMP", Usage::Binary},
-    {"COMPUTATIONAL", Usage::Binary},   {"COMP-4", Usage::Binary},
-    {"COMPUTATIONAL-4", Usage::Binary}, {"BINARY", Usage::Binary},
-    {"COMP-5", Usage::NativeBinary},    {"COMPUTATIONAL-5", Usage::NativeBinary},
-    {"COMP-3", Usage::Packed},          {"COMPUTATIONAL-3", Usage::Packed},
-    {"PACKED-DECIMAL", Usage::Packed},  {"COMP-1", Usage::Float},
-    {"COMPUTATIONAL-1", Usage::Float},  {"COMP-2", Usage::Double},
-    {"COMPUTATIONAL-2", Usage::Double},
-};
-
-// Usages COBOL has that the layout does not: refused by name.
-constexpr const char *kOtherUsages[] = {
-    "COMP-6",
-    "COMPUTATIONAL-6",
-    "COMP-X",
-    "COMPUTATIONAL-X",
-    "COMP-N",
-    "INDEX",
-    "POINTER",
-    "NATIONAL",
-    "FLOAT-SHORT",
-    "FLOAT-LONG",
-    "BINARY-CHAR",
-    "BINARY-SHORT",
-    "BINARY-LONG",
-    "BINARY-DOUBLE",
-    "PROGRAM-POINTER",
-    "FUNCTION-POINTER",
-    "PROCEDURE-POINTER",
-    "OBJECT",
-    "UTF-8",
-    "DISPLAY-1",
-};
-
-// Clauses COBOL has that the layout does not: refused by name.
-constexpr const char *kOtherClauses[] = {
-    "EXTERNAL", "GLOBAL",      "RENAMES",  "BASED", "TYPEDEF", "CONSTANT", "ANY",
-    "DYNAMIC",  "GROUP-USAGE", "PROPERTY", "SAME",  "SELECT",  "VOLATILE", "ALIGNED",
-};
-
-// Words that start a clause, and so cannot be an entry's name.
-constexpr const char *kClauseWords[] = {
-    "PIC",       "PICTURE", "USAGE",        "VALUE",        "VALUES",  "OCCURS",
-    "REDEFINES", "SIGN",    "LEADING",      "TRAILING",     "JUST",    "JUSTIFIED",
-    "BLANK",     "SYNC",    "SYNCHRONIZED", "SYNCHRONISED", "INDEXED",
-};
-
-bool isOneOf(QStringView word, auto &&words) {
-    for (const char *candidate : words)
-        if (word.compare(QLatin1StringView(candidate), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-std::optional<Usage> usageOf(QStringView word) {
-    for (const UsageWord &candidate : kUsages)
-        if (word.compare(QLatin1StringView(candidate.word), Qt::CaseInsensitive) == 0)
-            return candidate.usage;
-    return std::nullopt;
-}
-
-bool isClauseWord(QStringView word) {
-    return isOneOf(word, kClauseWords) || usageOf(word) || isOneOf(word, kOtherUsages) ||
-           isOneOf(word, kOtherClauses);
-}
-
-QString usageName(Usage usage) {
-    switch (usage) {
-    case Usage::Display:
-        return QStringLiteral("DISPLAY");
-    case Usage::Binary:
-        return QStringLiteral("COMP");
-    case Usage::NativeBinary:
-        return QStringLiteral("COMP-5");
-    case Usage::Packed:
-        return QStringLiteral("COMP-3");
-    case Usage::Float:
-        return QStringLiteral("COMP-1");
-    case Usage::Double:
-        return QStringLiteral("COMP-2");
-    }
-    return {};
-}
-
-bool isDigits(QStringView word) {
-    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar ch) {
-        return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-    });
-}
-
-// A user-defined COBOL word: letters, digits, hyphens and underscores, with a letter among
-// them and no hyphen at either end.
-bool isName(QStringView word) {
-    if (word.isEmpty() || word.size() > kMaxWordLength || word.front() == QLatin1Char('-') ||
-        word.back() == QLatin1Char('-'))
-        return false;
-    bool letter = false;
-    for (QChar ch : word) {
-        const bool isLetter = (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ||
-                              (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'));
-        letter = letter || isLetter;
-        if (!isLetter && !(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) &&
-            ch != QLatin1Char('-') && ch != QLatin1Char('_'))
-            return false;
-    }
-    return letter;
-}
-
-// [+-] digits [. digits], or [+-] . digits
-bool isNumericLiteral(QStringView word) {
-    if (!word.isEmpty() && (word.front() == QLatin1Char('+') || word.front() == QLatin1Char('-')))
-        word = word.sliced(1);
-    const qsizetype point = word.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return isDigits(word);
-    const QStringView fraction = word.sliced(point + 1);
-    return isDigits(fraction) && (point == 0 || isDigits(word.first(point)));
-}
-
-constexpr const char *kFigurativeConstants[] = {
-    "ZERO",      "ZEROS",      "ZEROES", "SPACE",  "SPACES", "HIGH-VALUE", "HIGH-VALUES",
-    "LOW-VALUE", "LOW-VALUES", "QUOTE",  "QUOTES", "NULL",   "NULLS",
-};
 
 // What one data description entry says beyond the Item it becomes.
 struct Clauses {
@@ -349,7 +219,7 @@ private:
             accept("IS");
             const Token word = expectWord(QStringLiteral("a usage after USAGE"));
             usage(clauses, word);
-        } else if (usageOf(token.text) || isOneOf(token.text, kOtherUsages)) {
+        } else if (usageOf(token.text) || isOtherUsage(token.text)) {
             usage(clauses, token);
         } else if (token.is(QLatin1StringView("SIGN"))) {
             accept("IS");
@@ -394,7 +264,7 @@ private:
                    token.is(QLatin1StringView("SYNCHRONIZED")) ||
                    token.is(QLatin1StringView("SYNCHRONISED"))) {
             fail(token, QStringLiteral("SYNCHRONIZED is not supported"));
-        } else if (isOneOf(token.text, kOtherClauses)) {
+        } else if (isOtherClause(token.text)) {
             fail(token, QStringLiteral("%1 is not supported").arg(token.text.toString().toUpper()));
         } else {
             fail(token,
@@ -501,7 +371,7 @@ private:
     bool isValueStart(const Token &token) const {
         return token.kind == Token::Kind::Literal ||
                (token.kind == Token::Kind::Word &&
-                (isNumericLiteral(token.text) || isOneOf(token.text, kFigurativeConstants) ||
+                (isNumericLiteral(token.text) || isFigurativeConstant(token.text) ||
                  token.is(QLatin1StringView("ALL"))));
     }
 
@@ -513,7 +383,7 @@ private:
                             .arg(after.text.toString().toUpper(), found(token)));
         if (token.is(QLatin1StringView("ALL"))) {
             const Token what = m_tokens.next();
-            if (what.kind != Token::Kind::Literal && !isOneOf(what.text, kFigurativeConstants))
+            if (what.kind != Token::Kind::Literal && !isFigurativeConstant(what.text))
                 fail(what,
                      QStringLiteral("expected a literal after ALL, found %1").arg(found(what)));
             return QStringLiteral("ALL ") + (what.kind == Token::Kind::Literal
