@@ -3,6 +3,7 @@
 #include "main_window/form_font.h"
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"
+#include "workflow/refusal_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,9 +34,14 @@ template <class T> T read(const Object &object, const QString &member) {
 
 } // namespace
 
-Form1::Form1(const automation::Registry &registry, QWidget *parent) : QWidget(parent) {
+Form1::Form1(const automation::Registry &registry, QWidget *parent)
+    : QWidget(parent), m_refusalBox(new RefusalBox(this)) {
     main_window::useFormFont();
     m_ui.setupUi(this);
+    // Its size is fixed, so it offers no maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     move(kWindowPosition);
     connectHandlers();
     formLoad(registry);
@@ -44,7 +50,7 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent) : QWidget(pa
 void Form1::connectHandlers() {
     const auto departure = [this](void (Form1::*handler)()) {
         return [this, handler](Qt::FocusReason reason) {
-            if (m_returningFocus)
+            if (m_refusalBox->returningFocus())
                 return;
             m_leftByPress =
                 reason == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
@@ -156,26 +162,7 @@ void Form1::txtYearsLostFocus() {
 }
 
 void Form1::refuse(TextBox *box, const QString &prompt, const QString &title) {
-    QMessageBox message(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, this);
-    message.exec();
-    // A press that took the focus from the box is still on its way to its control;
-    // it must not click a button once the focus is back in the box.
-    if (m_leftByPress)
-        qApp->installEventFilter(this);
-    // With no window manager nothing reactivates the window once the box has gone, and
-    // the focus could not be moved; make it the active window at once.
-    activateWindow();
-    QApplication::setActiveWindow(this);
-    m_returningFocus = true;
-    box->setFocus(Qt::OtherFocusReason);
-    m_returningFocus = false;
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::MouseButtonPress)
-        return QWidget::eventFilter(watched, event);
-    qApp->removeEventFilter(this);
-    return true;
+    m_refusalBox->refuse(box, prompt, title, m_leftByPress);
 }
 
 void Form1::cmdBuildCommClick() {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class RefusalBox;
+
 // The window: its fields are the workflow state, its methods the handlers of its events.
 // Components are reached only through the registry, by identifier and member name.
 class Form1 : public QWidget {
@@ -42,14 +44,10 @@ private:
     // Shows the object's name, date of birth and years of service on the line, in that order.
     void showSummary(DisplayLine *line, const automation::Object &businessObject) const;
     void refuse(TextBox *box, const QString &prompt, const QString &title);
-    // Installed by a refusal that a mouse press caused: swallows that press.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Ui::Form1 m_ui;
     WorkflowState m_state;
-    // Set while a refused text box takes the focus back, so that the control the focus
-    // had moved to does not run its own handler as it loses the focus again.
-    bool m_returningFocus = false;
+    RefusalBox *m_refusalBox;
     // Whether the box being left lost the focus to a mouse press still being delivered.
     bool m_leftByPress = false;
 };

@@ -6,55 +6,89 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 // Answers each message box the window opens with a real Enter key once the box has the
 // keyboard focus, and keeps what each one showed. It runs from a timer because the box runs
 // an event loop of its own while the test waits beneath it; by the time the box is active,
 // the rest of the input that opened it (a button release) has reached the box's loop.
+// A test may have something happen while the box is open (a click elsewhere, a key of the
+// window manager's) and the box then be answered by a click on its OK button instead, which
+// works wherever the focus went meanwhile.
 class MessageBoxAnswerer {
 public:
     struct Shown {
         QString title;
         QString text;
     };
+    enum class Answer { EnterKey, ClickOnOk };
 
-    MessageBoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    explicit MessageBoxAnswerer(std::function<bool()> meanwhile = {},
+                                Answer answer = Answer::EnterKey)
+        : m_meanwhile(std::move(meanwhile)), m_answer(answer) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(10);
     }
 
     QList<Shown> shown;
-    // Set when a box ignored Enter and had to be closed from here, so the test can go on.
-    bool enterIgnored = false;
+    // Set when a box ignored its answer and had to be closed from here, so the test can go on.
+    bool answerIgnored = false;
+    // Set when what was to happen meanwhile could not be done, or closed the box itself.
+    bool meanwhileFailed = false;
 
 private:
     static constexpr qsizetype kMostBoxes = 10;
+    // Long enough for a window manager to have done whatever it does about the input.
+    static constexpr int kSettleMs = 300;
 
-    void answer() {
+    void tick() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (box == m_answered) {
-            if (m_sinceAnswered.hasExpired(20000)) {
-                enterIgnored = true;
-                box->done(QMessageBox::Ok);
-            }
+        if (!box) {
+            if (m_box && !m_answered)
+                meanwhileFailed = true;
+            m_box = nullptr;
             return;
         }
-        if (!box->isActiveWindow())
+        if (box != m_box) {
+            if (!box->isActiveWindow())
+                return;
+            // Boxes that keep opening as each one is answered would never let the test resume.
+            if (shown.size() == kMostBoxes)
+                qFatal("message boxes keep opening, the last titled %s",
+                       qPrintable(box->windowTitle()));
+            shown.append({box->windowTitle(), box->text()});
+            m_box = box;
+            m_answered = false;
+            if (m_meanwhile && !m_meanwhile())
+                meanwhileFailed = true;
+            m_since.start();
             return;
-        // Boxes that keep opening as each one is answered would never let the test resume.
-        if (shown.size() == kMostBoxes)
-            qFatal("message boxes keep opening, the last titled %s",
-                   qPrintable(box->windowTitle()));
-        shown.append({box->windowTitle(), box->text()});
-        m_answered = box;
-        m_sinceAnswered.start();
-        xdotool::key(QStringLiteral("Return"));
+        }
+        if (!m_answered) {
+            if (m_meanwhile && !m_since.hasExpired(kSettleMs))
+                return;
+            m_answered = true;
+            m_since.start();
+            const bool sent = m_answer == Answer::EnterKey
+                                  ? xdotool::key(QStringLiteral("Return"))
+                                  : xdotool::click(box->button(QMessageBox::Ok));
+            if (!sent)
+                qWarning("could not answer the box titled %s", qPrintable(box->windowTitle()));
+            return;
+        }
+        if (m_since.hasExpired(20000)) {
+            answerIgnored = true;
+            box->done(QMessageBox::Ok);
+        }
     }
 
+    std::function<bool()> m_meanwhile;
+    Answer m_answer;
     QTimer m_timer;
-    QPointer<QMessageBox> m_answered;
-    QElapsedTimer m_sinceAnswered;
+    QPointer<QMessageBox> m_box;
+    bool m_answered = false;
+    QElapsedTimer m_since;
 };

@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
-# Runs a command against an X server of its own (Xvfb, no window manager) and stops the
-# server when the command ends, however it ends. The server picks a free display itself,
-# so tests can run side by side, and only clients holding its cookie may connect.
-# Usage: run_on_xvfb.sh COMMAND [ARGUMENT...]
+# Runs a command against an X server of its own (Xvfb), with no window manager or with the
+# one named, and stops both when the command ends, however it ends. The server picks a free
+# display itself, so tests can run side by side, and only clients holding its cookie may
+# connect. Settings and caches that the window manager and the command write stay in a
+# folder of their own and go with it.
+# Usage: run_on_xvfb.sh [--window-manager openbox|xfwm4|metacity|kwin] COMMAND [ARGUMENT...]
 set -euo pipefail
+
+window_manager=
+if [ "${1-}" = --window-manager ]; then
+    window_manager=$2
+    shift 2
+fi
+case $window_manager in
+'') wm_command=() ;;
+openbox) wm_command=(openbox) ;;
+xfwm4) wm_command=(xfwm4 --compositor=off) ;;
+metacity) wm_command=(metacity --replace) ;;
+# KWin is a Qt program itself: it must not inherit a test's offscreen platform.
+kwin) wm_command=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
+*)
+    echo "unknown window manager: $window_manager" >&2
+    exit 2
+    ;;
+esac
 
 workdir=$(mktemp -d)
 server_pid=
-stop_server() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
+bus_pid=
+wm_pid=
+stop() {
+    local pid
+    # The bus leads a process group of its own with the services that it started.
+    [ -z "$bus_pid" ] || kill -- "-$bus_pid" 2>/dev/null || true
+    for pid in "$wm_pid" "$bus_pid" "$server_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
     rm -rf "$workdir"
 }
-trap stop_server EXIT
+trap stop EXIT
+
+export XDG_CONFIG_HOME="$workdir/config" XDG_CACHE_HOME="$workdir/cache" \
+    XDG_DATA_HOME="$workdir/data" XDG_RUNTIME_DIR="$workdir/runtime"
+mkdir -m 700 "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 touch "$workdir/server-auth" "$workdir/client-auth"
@@ -33,4 +64,48 @@ fi
 
 export DISPLAY=":$display" XAUTHORITY="$workdir/client-auth"
 xauth -q add "$DISPLAY" . "$cookie"
+
+# A window manager is ready once the window it names on the root window names itself back.
+wm_is_ready() {
+    local check
+    check=$(xprop -root -notype 32x ' $0' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{print $2}')
+    [ -n "$check" ] &&
+        [ "$(xprop -id "$check" -notype 32x ' $0' _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            awk '{print $2}')" = "$check" ]
+}
+
+if [ -n "$window_manager" ]; then
+    # A session bus of its own: some window managers keep their settings behind one, and a
+    # screen reader finds the programs through it. Started on this display, so that the
+    # services it starts find the display too.
+    mkfifo "$workdir/bus"
+    setsid dbus-daemon --session --nofork --nosyslog --print-address=3 \
+        3>"$workdir/bus" >"$workdir/bus.log" 2>&1 &
+    bus_pid=$!
+    if ! read -r -t 30 DBUS_SESSION_BUS_ADDRESS <"$workdir/bus"; then
+        echo "the session bus did not start:" >&2
+        cat "$workdir/bus.log" >&2
+        exit 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS
+
+    "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
+    wm_pid=$!
+    for ((attempt = 0; attempt < 300; attempt++)); do
+        wm_is_ready && break
+        if ! kill -0 "$wm_pid" 2>/dev/null; then
+            echo "$window_manager ended at start:" >&2
+            cat "$workdir/wm.log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    if ! wm_is_ready; then
+        echo "$window_manager did not become ready in 30 s:" >&2
+        cat "$workdir/wm.log" >&2
+        exit 1
+    fi
+    export COMMAREA_WINDOW_MANAGER=$window_manager
+fi
+
 "$@"

@@ -1,0 +1,126 @@
+#include "workflow/refusal_box.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QWindow>
+
+namespace {
+
+// A dialog of its window with a title and a close button only: minimizing a modal box
+// would hide its window too, with nothing left on the screen to bring either back.
+constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// Room for a window manager's title-bar buttons and the bar's own margins, in lines of the
+// title font: generous, since the window manager's theme is not known here.
+constexpr int kTitleBarButtonsInLines = 8;
+
+// Swallows the next mouse press anywhere in the program, then removes itself.
+class NextPressSwallower : public QObject {
+public:
+    explicit NextPressSwallower(QObject *parent) : QObject(parent) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        deleteLater();
+        qApp->removeEventFilter(this);
+        return true;
+    }
+};
+
+} // namespace
+
+RefusalBox::RefusalBox(QWidget *window) : QObject(window), m_window(window) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &RefusalBox::focusWindowChanged);
+    window->installEventFilter(this);
+}
+
+void RefusalBox::fitTitle(QMessageBox &box) {
+    // Title bars are commonly drawn in a bold face of the title font.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width =
+        metrics.horizontalAdvance(box.windowTitle()) + kTitleBarButtonsInLines * metrics.height();
+    // The box sets its own fixed size from its layout; a spacer across the layout is what
+    // that size takes into account.
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (layout)
+        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                        layout->rowCount(), 0, 1, layout->columnCount());
+}
+
+void RefusalBox::refuse(QWidget *field, const QString &prompt, const QString &title,
+                        bool leftByPress) {
+    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, m_window, kBoxFlags);
+    fitTitle(box);
+    box.exec();
+    // A press that took the focus from the field is still on its way to its control; it must
+    // not click a button once the focus is back in the field.
+    if (leftByPress)
+        new NextPressSwallower(this);
+    returnFocus(field);
+}
+
+void RefusalBox::returnFocus(QWidget *field) {
+    // With no window manager nothing reactivates the window once the box has gone, and the
+    // focus could not be moved; make it the active window at once.
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window);
+    m_returningFocus = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_returningFocus = false;
+    if (QGuiApplication::focusWindow() == m_window->windowHandle()) {
+        announceFocus(field);
+        return;
+    }
+    // The window system has yet to give the window the focus: until it does, the window
+    // takes no keys and the next departure from the field would go unnoticed.
+    m_awaitingConfirmation = field;
+    m_activationAskedAgain = false;
+}
+
+void RefusalBox::focusWindowChanged(QWindow *focusWindow) {
+    if (!m_awaitingConfirmation || focusWindow != m_window->windowHandle())
+        return;
+    QWidget *field = m_awaitingConfirmation;
+    m_awaitingConfirmation = nullptr;
+    if (QApplication::focusWidget() != field) {
+        m_returningFocus = true;
+        field->setFocus(Qt::OtherFocusReason);
+        m_returningFocus = false;
+    }
+    announceFocus(field);
+}
+
+void RefusalBox::announceFocus(QWidget *field) {
+    // A screen reader that saw the window come back would otherwise speak the control that
+    // the departure was heading for.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(field, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool RefusalBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && event->type() == QEvent::WindowDeactivate &&
+        m_awaitingConfirmation) {
+        // The window manager took the activation back (or never gave it): ask once more,
+        // now that it has seen the box go.
+        if (m_activationAskedAgain) {
+            m_awaitingConfirmation = nullptr;
+        } else {
+            m_activationAskedAgain = true;
+            m_window->activateWindow();
+        }
+    }
+    return false;
+}
