@@ -206,8 +206,12 @@ Position SourceCode::at(qsizetype index) const {
 
 SourceCode prepareSource(const QString &text, const QString &fileName, SourceFormat format) {
     Preparer preparer(fileName, format);
+    // A byte order mark that an editor left is not in the first line's columns.
+    QStringView lines(text);
+    if (lines.startsWith(QChar(0xFEFF)))
+        lines = lines.sliced(1);
     int lineNumber = 0;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : lines.split(u'\n')) {
         ++lineNumber;
         if (line.endsWith(u'\r'))
             line.chop(1);

@@ -394,10 +394,10 @@ private slots:
                    "05 A PIC X(4) VALUE 'AB''C'.                                               "
                    "   05 B PIC S9(5) COMP-3.\n")
             << false;
-        QTest::newRow("free format by the caller")
-            << QStringLiteral(
-                   "01 R.\n  05 A PIC X(4)\n VALUE 'AB'-\n  \"'C\".\n05 B PIC S9(5) COMP-3.\n")
-            << true;
+        const QString free = QStringLiteral(
+            "01 R.\n  05 A PIC X(4)\n VALUE 'AB'-\n  \"'C\".\n05 B PIC S9(5) COMP-3.\n");
+        QTest::newRow("free format by the caller") << free << true;
+        QTest::newRow("byte order mark") << QChar(0xFEFF) + free << true;
         QTest::newRow("back to fixed")
             << QStringLiteral(">>SOURCE FIXED\n       01  R.\n       >>SOURCE FREE\n"
                               "05 A PIC X(4) VALUE 'AB' & \"'C\".\n  >>SOURCE FORMAT FIXED\n"
