@@ -2,7 +2,8 @@
 
     print_table.py RESULTS
 
-Every figure is the median of its runs; every ratio is between two medians of the same run.
+Every figure is the median of its runs; every ratio is between two medians of the same run,
+but start-up's: the median of the ratios of its pairs of launches, made back to back.
 """
 
 import json
@@ -24,6 +25,12 @@ def runs_by_label(path, column):
 
 def medians_by_label(path, column):
     return {label: statistics.median(runs) for label, runs in runs_by_label(path, column).items()}
+
+
+def median_paired_ratio(path, column, measured, reference):
+    """The median ratio of the i-th run of one label to the i-th run of the other."""
+    runs = runs_by_label(path, column)
+    return statistics.median(m / r for m, r in zip(runs[measured], runs[reference], strict=True))
 
 
 def codec_report(results):
@@ -49,8 +56,7 @@ def runs_summary(results):
     )
 
 
-def at_most(measured, reference, limit):
-    ratio = measured / reference
+def at_most(ratio, limit):
     return f"{ratio:.3f}× the floor", f"at most {limit:.2f}×", ratio <= limit
 
 
@@ -71,13 +77,13 @@ def rows(results):
         "Start-up, exec to first paint",
         f"{startup['program']:.1f} ms",
         f"floor {startup['floor']:.1f} ms",
-        *at_most(startup["program"], startup["floor"], 1.10),
+        *at_most(median_paired_ratio(launches, 1, "program", "floor"), 1.05),
     )
     yield (
         "Peak resident memory",
         f"{memory['program'] / KIBIBYTES_PER_MEBIBYTE:.1f} MiB",
         f"floor {memory['floor'] / KIBIBYTES_PER_MEBIBYTE:.1f} MiB",
-        *at_most(memory["program"], memory["floor"], 1.10),
+        *at_most(memory["program"] / memory["floor"], 1.10),
     )
     for operation, benchmark in (("Encode", "encodeDirectly"), ("Decode", "decodeDirectly")):
         measured = codec[benchmark]
