@@ -278,6 +278,7 @@ FieldCodec::FieldCodec(const Item &item, const Dialect &dialect, const CodecOpti
         m_kind = Kind::Text;
         break;
     }
+    m_blankWhenZero = item.blankWhenZero && m_kind == Kind::Zoned;
     if ((m_kind == Kind::Zoned || m_kind == Kind::Packed) && m_digits > kMaxDigits)
         throw std::length_error("a number of more than 38 digits");
     if (m_kind == Kind::Binary && m_length > 8)
@@ -446,7 +447,17 @@ const char *beyondPicture(const Digits &digits, int maxDigits) {
 
 } // namespace
 
+bool FieldCodec::isBlank(const char *bytes) const {
+    return m_blankWhenZero && std::all_of(bytes, bytes + m_length, [&](char byte) {
+               return byte == m_dialect.codePage->space();
+           });
+}
+
 bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
+    if (isBlank(bytes)) {
+        out += '0';
+        return true;
+    }
     Digits digits;
     const DigitReader reader(bytes, m_length, m_sign, m_dialect);
     const char *problem = nullptr;
@@ -470,6 +481,8 @@ bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Locatio
 }
 
 std::int64_t FieldCodec::decodeInteger(const char *bytes, const Location &where) const {
+    if (isBlank(bytes))
+        return 0;
     Digits digits;
     const DigitReader reader(bytes, m_length, m_sign, m_dialect);
     const char *problem = nullptr;
@@ -645,6 +658,10 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
     auto *out = reinterpret_cast<unsigned char *>(bytes);
     switch (m_kind) {
     case Kind::Zoned: {
+        if (m_blankWhenZero && count == 0) {
+            std::fill(bytes, bytes + m_length, m_dialect.codePage->space());
+            return;
+        }
         const bool separate =
             m_sign == SignPosition::LeadingSeparate || m_sign == SignPosition::TrailingSeparate;
         const bool leading =

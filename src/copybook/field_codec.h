@@ -147,6 +147,7 @@ private:
     bool decodeFloat(const char *bytes, std::string &out, const Location &where) const;
     [[noreturn]] void refuse(const char *bytes, const Location &where, const char *reason) const;
     bool invalid(const char *bytes, const Location &where, const char *reason) const;
+    bool isBlank(const char *bytes) const;
 
     Dialect m_dialect;
     CodecOptions m_options;
@@ -154,6 +155,7 @@ private:
     SignPosition m_sign = SignPosition::None;
     ByteOrder m_order = ByteOrder::BigEndian;
     bool m_justifiedRight = false;
+    bool m_blankWhenZero = false; // zoned: zero is written as blanks, and blanks read as zero
     bool m_limitedToPicture = true;
     int m_length = 0;
     int m_digits = 0; // the digits the bytes hold

@@ -19,6 +19,7 @@ struct Field {
     SignPosition sign = SignPosition::None;
     bool justifiedRight = false;
     int scalingPositions = 0;
+    bool blankWhenZero = false;
 };
 
 Record recordOf(const Field &field) {
@@ -34,6 +35,7 @@ Record recordOf(const Field &field) {
     item.sign = field.sign;
     item.justifiedRight = field.justifiedRight;
     item.scalingPositions = field.scalingPositions;
+    item.blankWhenZero = field.blankWhenZero;
     const bool isFloat = field.usage == Usage::Float || field.usage == Usage::Double;
     const bool isText = field.picture.contains(u'X') || field.picture.contains(u'A');
     item.category = isFloat  ? Category::FloatingPoint
@@ -258,6 +260,16 @@ private slots:
         row("zoned fraction by P",
             Field{"PP99", Usage::Display, 2, 4, 4, SignPosition::None, false, 2}, "ibm", "0.0012",
             "F1F2");
+        row("packed scaled by P",
+            Field{"SPP99", Usage::Packed, 2, 4, 4, SignPosition::TrailingOverpunch, false, 2},
+            "ibm", "-0.0099", "099D");
+        row("binary scaled by P",
+            Field{"S9(4)P(3)", Usage::Binary, 2, 7, -3, SignPosition::TrailingOverpunch, false, 3},
+            "ibm", "-9999000", "D8F1");
+        const Field blankWhenZero{"9(4)", Usage::Display, 4, 4, 0, SignPosition::None, false, 0,
+                                  true};
+        row("blank when zero", blankWhenZero, "ibm", "0", "40404040");
+        row("blank when not zero", blankWhenZero, "ibm", "12", "F0F0F1F2");
         row("ascii -321", kSigned5, "gnucobol", "-321", "3030333271");
         row("ascii 321", kSigned5, "gnucobol", "321", "3030333231");
         row("ascii -0.07", kMoney, "gnucobol", "-0.07", "3030303077");
