@@ -90,6 +90,9 @@ private:
 
     void entry() {
         const Token levelToken = m_tokens.next();
+        if (levelToken.is(QLatin1StringView("COPY")) || levelToken.is(QLatin1StringView("REPLACE")))
+            fail(levelToken, QStringLiteral("%1 is not supported in a copybook")
+                                 .arg(levelToken.text.toString().toUpper()));
         if (levelToken.kind != Token::Kind::Word || !isDigits(levelToken.text) ||
             levelToken.text.size() > 2)
             fail(levelToken,

@@ -501,6 +501,7 @@ private slots:
             2, 12);
         row("level 66", {r, "    05  A PIC X.", "66  B RENAMES A."},
             "level 66 (RENAMES) is not supported", 3, 8);
+        row("copy inside", {r, "    COPY OTHER."}, "COPY is not supported in a copybook", 2, 12);
         row("no level number", {r, "    A PIC X."}, "expected a level number, found A", 2, 12);
         row("88 first", {"88  YES VALUE 'Y'."}, "a level-88 entry needs an item before it", 1, 8);
         row("88 with no value", {r, "    05  A PIC X.", "        88  YES."},
