@@ -115,9 +115,9 @@ struct Record {
     void appendPath(QString &out, int item, std::span<const int> subscripts) const;
     QString path(int item, std::span<const int> subscripts) const;
 
-    // Calls visit(item, subscripts, offset) for every occurrence of every item, in the order of
-    // the bytes' layout: each occurrence of a table with everything under it before the next.
-    // The subscripts span is valid for the call only.
+    // Calls visit(item, subscripts, offset) for every occurrence of every item, every table at
+    // its largest, in the order of the bytes' layout: each occurrence of a table with
+    // everything under it before the next. The subscripts span is valid for the call only.
     template <typename Visit> void forEachOccurrence(Visit &&visit) const;
 
 private:

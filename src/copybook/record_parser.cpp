@@ -88,6 +88,7 @@ private:
         return true;
     }
 
+    // One entry, up to its period; as with GnuCOBOL, the last entry needs its period too.
     void entry() {
         const Token levelToken = m_tokens.next();
         if (levelToken.is(QLatin1StringView("COPY")) || levelToken.is(QLatin1StringView("REPLACE")))
