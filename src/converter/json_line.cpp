@@ -3,7 +3,8 @@
 namespace converter {
 namespace {
 
-constexpr int kMaxDepth = 64;
+// Deeper than any record nests (49 levels, each a table too), shallow enough for the stack.
+constexpr int kMaxDepth = 200;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

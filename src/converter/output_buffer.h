@@ -29,7 +29,7 @@ public:
 
     void append(const char *bytes, std::size_t count) {
         reserveMore(count);
-        std::memcpy(end(), bytes, count);
+        copy(end(), bytes, count);
         m_size += count;
     }
     void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
@@ -39,6 +39,26 @@ public:
     }
 
 private:
+    // Most pieces are a key or a number: copies of a known size, two of them overlapping,
+    // instead of a call.
+    static void copy(char *to, const char *from, std::size_t count) {
+        if (count >= 8 && count <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count > 16 && count <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 4 && count < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else if (count < 4) {
+            for (std::size_t i = 0; i < count; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(to, from, count);
+        }
+    }
+
     void grow(std::size_t bytes) {
         std::size_t capacity = m_capacity < 4096 ? 4096 : m_capacity * 2;
         while (capacity - m_size < bytes)

@@ -104,7 +104,14 @@ struct CsvOut {
 } // namespace
 
 RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
-    : m_plan(plan), m_format(format), m_policy(policy), m_starts(plan.record().items.size()) {}
+    : m_plan(plan), m_format(format), m_policy(policy), m_starts(plan.record().items.size()) {
+    if (format == OutputFormat::JsonLines)
+        m_program = JsonProgram::compile(plan);
+    m_viewFailed = [this](const QString &view, const QString &reason) {
+        *m_diagnostics += prefix();
+        *m_diagnostics += QStringLiteral("%1 is null: %2\n").arg(view, reason).toStdString();
+    };
+}
 
 void RecordDecoder::require(const copybook::Location &where, int length) const {
     if (where.offset + length > int(m_bytes.size())) {
@@ -295,7 +302,9 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         const std::size_t mark = result.output.size();
         const std::size_t diagnosticsMark = result.diagnostics.size();
         try {
-            if (m_format == OutputFormat::Csv) {
+            if (m_program && m_complete && !m_checkLength) {
+                m_program->run(m_bytes, result.output, m_viewFailed);
+            } else if (m_format == OutputFormat::Csv) {
                 CsvOut writer{result.output, m_plan, m_scratch};
                 walkRecord(writer);
             } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/chunk.h"
+#include "converter/json_program.h"
 #include "converter/options.h"
 #include "converter/record_plan.h"
 
@@ -46,6 +47,8 @@ private:
     bool m_complete = false;   // the record holds every byte of its layout at its largest
     std::string m_value;
     std::string m_scratch;
+    std::optional<JsonProgram> m_program; // for JSON of a record of fixed length
+    JsonProgram::ViewFailed m_viewFailed;
     std::string *m_diagnostics = nullptr;
 };
 

@@ -127,7 +127,7 @@ void TestConverterText::linesThatDoNot_data() {
     QTest::newRow("bad UTF-8") << QByteArray("[\"\xc3(\"]") << 3 << "a string that is not UTF-8";
     QTest::newRow("overlong UTF-8")
         << QByteArray("[\"\xc0\xaf\"]") << 3 << "a string that is not UTF-8";
-    QTest::newRow("too deep") << QByteArray(100, '[') << 66 << "nested too deeply";
+    QTest::newRow("too deep") << QByteArray(300, '[') << 202 << "nested too deeply";
 }
 
 void TestConverterText::linesThatDoNot() {

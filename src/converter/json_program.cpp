@@ -1,0 +1,189 @@
+#include "json_program.h"
+
+namespace converter {
+namespace {
+
+using copybook::FieldError;
+using copybook::ValueKind;
+
+// Steps beyond this, for a record of many tables, cost more memory than the walk costs time.
+constexpr std::size_t kMaxSteps = 1 << 16;
+
+} // namespace
+
+std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
+    if (plan.isVariable())
+        return std::nullopt;
+    JsonProgram program(plan);
+    std::vector<int> subscripts;
+    program.emitGroup(0, 0, subscripts);
+    program.literal("\n");
+    if (program.m_tooLarge)
+        return std::nullopt;
+    return program;
+}
+
+void JsonProgram::literal(std::string_view text) {
+    if (m_steps.empty() || m_steps.back().kind != Kind::Literal || m_viewEnded) {
+        Step step{Kind::Literal};
+        step.literal = int(m_literals.size());
+        m_steps.push_back(step);
+        m_viewEnded = false;
+    }
+    m_steps.back().literalSize += int(text.size());
+    m_literals += text;
+}
+
+JsonProgram::Step &JsonProgram::field(Kind kind, int item, int offset,
+                                      const std::vector<int> &subscripts) {
+    Step step{kind};
+    step.item = item;
+    step.offset = offset;
+    step.subscripts = int(m_subscripts.size());
+    step.depth = int(subscripts.size());
+    m_subscripts.insert(m_subscripts.end(), subscripts.begin(), subscripts.end());
+    m_steps.push_back(step);
+    m_tooLarge = m_tooLarge || m_steps.size() > kMaxSteps;
+    return m_steps.back();
+}
+
+void JsonProgram::emitGroup(int item, int base, std::vector<int> &subscripts) {
+    const copybook::Item &entry = m_plan->item(item);
+    literal("{");
+    bool first = true;
+    for (const int child : entry.children) {
+        if (m_plan->plan(child).hidden)
+            continue;
+        emitMember(child, base + m_plan->item(child).offset - entry.offset, first, subscripts);
+        first = false;
+        if (m_tooLarge)
+            return;
+    }
+    literal("}");
+}
+
+void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &subscripts) {
+    const copybook::Item &entry = m_plan->item(item);
+    std::string prefix = first ? std::string() : std::string(",");
+    prefix += m_plan->plan(item).jsonKey;
+    std::size_t view = 0;
+    if (m_plan->plan(item).view) {
+        view = m_steps.size();
+        Step &step = field(Kind::View, item, start, subscripts);
+        step.literal = int(m_literals.size());
+        step.literalSize = int(prefix.size());
+        m_literals += prefix;
+    }
+    literal(prefix);
+    if (!entry.isTable()) {
+        emitOccurrence(item, start, subscripts);
+    } else {
+        literal("[");
+        for (int occurrence = 0; occurrence < entry.occursMax && !m_tooLarge; ++occurrence) {
+            if (occurrence != 0)
+                literal(",");
+            subscripts.push_back(occurrence + 1);
+            emitOccurrence(item, start + occurrence * entry.stride(), subscripts);
+            subscripts.pop_back();
+        }
+        literal("]");
+    }
+    if (m_plan->plan(item).view) {
+        m_steps[view].end = int(m_steps.size());
+        // What follows a view starts a literal of its own, so that skipping the view after
+        // a failure skips none of it.
+        m_viewEnded = true;
+    }
+}
+
+void JsonProgram::emitOccurrence(int item, int base, std::vector<int> &subscripts) {
+    const copybook::Item &entry = m_plan->item(item);
+    if (!entry.children.empty()) {
+        emitGroup(item, base, subscripts);
+        return;
+    }
+    Step &step =
+        field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base, subscripts);
+    step.justifiedRight = entry.justifiedRight;
+}
+
+void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed) {
+    m_record = record;
+    const std::size_t mark = out.size();
+    try {
+        runSteps(0, m_steps.size(), out, viewFailed);
+    } catch (...) {
+        out.truncate(mark);
+        throw;
+    }
+}
+
+void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
+                           const ViewFailed &viewFailed) {
+    const char space = m_plan->space();
+    const bool keepBlanks = m_plan->keepBlanks();
+    for (std::size_t at = from; at < to; ++at) {
+        const Step &step = m_steps[at];
+        switch (step.kind) {
+        case Kind::Literal:
+            out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
+            break;
+        case Kind::Text: {
+            const int length = m_plan->field(step.item).length();
+            const char *begin = m_record.data() + step.offset;
+            const char *end = begin + length;
+            if (!keepBlanks) {
+                if (step.justifiedRight) {
+                    while (begin != end && *begin == space)
+                        ++begin;
+                } else {
+                    while (end != begin && end[-1] == space)
+                        --end;
+                }
+            }
+            const auto count = std::size_t(end - begin);
+            out.reserveMore(count * 8 + 2);
+            char *cursor = out.end();
+            *cursor++ = '"';
+            cursor = m_plan->jsonText().write(reinterpret_cast<const unsigned char *>(begin), count,
+                                              cursor);
+            *cursor++ = '"';
+            out.setEnd(cursor);
+            break;
+        }
+        case Kind::Value: {
+            const copybook::Location where{
+                m_plan->record(), step.item, step.offset,
+                std::span<const int>(m_subscripts.data() + step.subscripts,
+                                     std::size_t(step.depth))};
+            m_value.clear();
+            const ValueKind kind =
+                m_plan->field(step.item).decode(m_record.data() + step.offset, m_value, where);
+            if (kind == ValueKind::Null)
+                out.append("null");
+            else
+                out.append(m_value);
+            break;
+        }
+        case Kind::View: {
+            const std::size_t mark = out.size();
+            try {
+                runSteps(at + 1, std::size_t(step.end), out, viewFailed);
+            } catch (const FieldError &error) {
+                out.truncate(mark);
+                out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
+                out.append("null");
+                const copybook::Location where{
+                    m_plan->record(), step.item, step.offset,
+                    std::span<const int>(m_subscripts.data() + step.subscripts,
+                                         std::size_t(step.depth))};
+                viewFailed(where.name(), error.message());
+            }
+            at = std::size_t(step.end) - 1;
+            break;
+        }
+        }
+    }
+}
+
+} // namespace converter

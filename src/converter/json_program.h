@@ -1,0 +1,65 @@
+#pragma once
+
+#include "converter/output_buffer.h"
+#include "converter/record_plan.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A record of fixed length to a JSON line as a flat list of steps worked out once: the
+// keys, brackets and commas between two fields are one literal, and every field's offset is
+// known, so that a record is one pass over the list with no walk of the layout.
+namespace converter {
+
+class JsonProgram {
+public:
+    // The program for the record, or nullopt when its length varies or its tables unroll to
+    // more steps than are worth holding.
+    static std::optional<JsonProgram> compile(const RecordPlan &plan);
+
+    // Appends the record's line; throws copybook::FieldError for a field that does not
+    // decode outside a view, with out as it was. A view that does not decode is null, and
+    // viewFailed gets its path and the reason.
+    using ViewFailed = std::function<void(const QString &view, const QString &reason)>;
+    void run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed);
+
+private:
+    enum class Kind : std::uint8_t { Literal, Text, Value, View };
+    struct Step {
+        Kind kind;
+        bool justifiedRight = false;
+        int item = 0;
+        int offset = 0;      // in the record
+        int literal = 0;     // Literal, View: where its text starts in m_literals
+        int literalSize = 0; // Literal: its size; View: the separator and key before null
+        int end = 0;         // View: the index of the step after its last one
+        int subscripts = 0;  // where its subscripts start in m_subscripts
+        int depth = 0;       // how many
+    };
+
+    explicit JsonProgram(const RecordPlan &plan) : m_plan(&plan) {}
+    void emitGroup(int item, int base, std::vector<int> &subscripts);
+    void emitMember(int item, int start, bool first, std::vector<int> &subscripts);
+    void emitOccurrence(int item, int base, std::vector<int> &subscripts);
+    void literal(std::string_view text);
+    Step &field(Kind kind, int item, int offset, const std::vector<int> &subscripts);
+    void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
+                  const ViewFailed &viewFailed);
+
+    const RecordPlan *m_plan;
+    std::vector<Step> m_steps;
+    std::string m_literals;
+    std::vector<int> m_subscripts;
+    std::string_view m_record;
+    std::string m_value;
+    bool m_tooLarge = false;
+    bool m_viewEnded = false;
+};
+
+} // namespace converter
