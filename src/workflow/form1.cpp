@@ -3,6 +3,7 @@
 #include "main_window/form_font.h"
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"
+#include "workflow/commarea_actions.h"
 #include "workflow/refusal_box.h"
 
 #include <QApplication>
@@ -44,6 +45,10 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent)
                    Qt::WindowCloseButtonHint);
     move(kWindowPosition);
     connectHandlers();
+    m_commAreaActions = new CommAreaActions(
+        {this, m_ui.lblCommAreaContent, [this] { return buffer(); },
+         [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); }},
+        this);
     formLoad(registry);
 }
 
@@ -121,6 +126,8 @@ void Form1::lblBO2ContentClick() {
 }
 
 void Form1::lblCommAreaContentClick() {
+    m_commAreaActions->follow(m_state.blnCommAreaBuilt ? std::optional(shownCommArea())
+                                                       : std::nullopt);
     m_ui.lblCommAreaContent->setText(m_state.blnCommAreaBuilt ? m_state.strCommArea : QString());
 }
 
@@ -167,11 +174,24 @@ void Form1::refuse(TextBox *box, const QString &prompt, const QString &title) {
 
 void Form1::cmdBuildCommClick() {
     m_state.objBO1.call(QStringLiteral("BuildMoxOBuf"), m_state.objBuffer);
+    m_commAreaFromFile = false;
+    showBufferCommArea();
+}
+
+void Form1::showOpenedCommArea() {
+    m_commAreaFromFile = true;
+    showBufferCommArea();
+}
+
+QByteArray Form1::shownCommArea() const {
+    // Never past the bytes there are, whatever length the buffer reports.
+    return m_state.bytCommArea.left(std::max<qsizetype>(m_state.intCommAreaLength, 0));
+}
+
+void Form1::showBufferCommArea() {
     m_state.intCommAreaLength = read<qint16>(buffer(), QStringLiteral("length"));
     m_state.bytCommArea = read<QByteArray>(buffer(), QStringLiteral("Data"));
-    // Never past the bytes there are, whatever length the buffer reports.
-    const QByteArray shown =
-        m_state.bytCommArea.left(std::max<qsizetype>(m_state.intCommAreaLength, 0));
+    const QByteArray shown = shownCommArea();
     m_state.strCommArea =
         shown.isEmpty() ? QString() : u' ' + QString::fromLatin1(shown.toHex(' ').toUpper());
     m_state.blnCommAreaBuilt = true;
@@ -185,7 +205,18 @@ void Form1::cmdBuildCommClick() {
 }
 
 void Form1::cmdBuildBOClick() {
-    m_state.objBO2.call(QStringLiteral("BuildObject"), m_state.objBuffer);
+    try {
+        m_state.objBO2.call(QStringLiteral("BuildObject"), m_state.objBuffer);
+    } catch (const automation::Error &error) {
+        // Bytes from a file are outside data, not a fault of the program: object 2 keeps
+        // what it held and the window stays as it was.
+        if (!m_commAreaFromFile)
+            throw;
+        QMessageBox message(QMessageBox::NoIcon, m_ui.cmdBuildBO->text(), error.message(),
+                            QMessageBox::Ok, this);
+        message.exec();
+        return;
+    }
     m_state.blnBO2Built = true;
     lblBO2ContentClick();
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class CommAreaActions;
 class RefusalBox;
 
 // The window: its fields are the workflow state, its methods the handlers of its events.
@@ -38,6 +39,12 @@ private:
 
     void cmdBuildCommClick();
     void cmdBuildBOClick();
+    // Build CommArea's display steps, on what the buffer holds: the hex line, and ready for
+    // object 2 with the focus on "Build Business Object". Also for a CommArea opened from a
+    // file, which is marked as such.
+    void showBufferCommArea();
+    void showOpenedCommArea();
+    QByteArray shownCommArea() const;
 
     void connectHandlers();
     automation::Object buffer() const;
@@ -47,6 +54,9 @@ private:
 
     Ui::Form1 m_ui;
     WorkflowState m_state;
+    CommAreaActions *m_commAreaActions = nullptr;
+    // The buffer holds bytes opened from a file rather than a CommArea built by object 1.
+    bool m_commAreaFromFile = false;
     RefusalBox *m_refusalBox;
     // Whether the box being left lost the focus to a mouse press still being delivered.
     bool m_leftByPress = false;

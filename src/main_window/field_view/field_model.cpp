@@ -1,0 +1,169 @@
+#include "field_view/field_model.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace {
+
+constexpr int kTop = -1;
+
+QString columnTitle(int column) {
+    switch (column) {
+    case FieldModel::Level:
+        return QStringLiteral("Level");
+    case FieldModel::Name:
+        return QStringLiteral("Name");
+    case FieldModel::Offset:
+        return QStringLiteral("Offset");
+    case FieldModel::Length:
+        return QStringLiteral("Length");
+    case FieldModel::Picture:
+        return QStringLiteral("Picture and usage");
+    case FieldModel::Bytes:
+        return QStringLiteral("Bytes");
+    case FieldModel::Value:
+        return QStringLiteral("Value");
+    }
+    return {};
+}
+
+} // namespace
+
+FieldModel::FieldModel(std::shared_ptr<const FieldLayout> layout, QObject *parent)
+    : QAbstractItemModel(parent), m_layout(std::move(layout)), m_readings(m_layout->occurrences()) {
+    const int count = readingCount();
+    m_children.resize(size_t(count) + 1);
+    m_row.resize(size_t(count));
+    for (int at = 0; at < count; ++at) {
+        const int parentReading = m_readings[size_t(at)].parent;
+        std::vector<int> &siblings =
+            parentReading == kTop ? m_children.back() : m_children[size_t(parentReading)];
+        m_row[size_t(at)] = int(siblings.size());
+        siblings.push_back(at);
+    }
+}
+
+const std::vector<int> &FieldModel::childrenOf(int reading) const {
+    return reading == kTop ? m_children.back() : m_children[size_t(reading)];
+}
+
+void FieldModel::setCommArea(const std::optional<QByteArray> &commArea) {
+    m_readings = commArea ? m_layout->read(*commArea) : m_layout->occurrences();
+    // The values of every row change; the rows themselves stay.
+    for (int group = kTop; group < readingCount(); ++group) {
+        const int rows = int(childrenOf(group).size());
+        if (rows == 0)
+            continue;
+        const QModelIndex parent = indexOf(group);
+        emit dataChanged(index(0, 0, parent), index(rows - 1, ColumnCount - 1, parent));
+    }
+}
+
+const FieldReading &FieldModel::reading(const QModelIndex &index) const {
+    return m_readings[size_t(index.internalId())];
+}
+
+QModelIndex FieldModel::indexOf(int reading) const {
+    if (reading < 0 || reading >= readingCount())
+        return {};
+    return createIndex(m_row[size_t(reading)], 0, quintptr(reading));
+}
+
+int FieldModel::readingHolding(int first, int last) const {
+    int found = -1;
+    for (int at = 0; at < readingCount(); ++at) {
+        const FieldReading &candidate = m_readings[size_t(at)];
+        const bool holds = candidate.offset <= first && last < candidate.offset + candidate.length;
+        if (holds && (found < 0 || candidate.depth > m_readings[size_t(found)].depth))
+            found = at;
+    }
+    return found;
+}
+
+QModelIndex FieldModel::index(int row, int column, const QModelIndex &parent) const {
+    const std::vector<int> &rows = childrenOf(parent.isValid() ? int(parent.internalId()) : kTop);
+    if (row < 0 || row >= int(rows.size()) || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column, quintptr(rows[size_t(row)]));
+}
+
+QModelIndex FieldModel::parent(const QModelIndex &child) const {
+    if (!child.isValid())
+        return {};
+    return indexOf(reading(child).parent);
+}
+
+int FieldModel::rowCount(const QModelIndex &parent) const {
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    return int(childrenOf(parent.isValid() ? int(parent.internalId()) : kTop).size());
+}
+
+int FieldModel::columnCount(const QModelIndex &) const {
+    return ColumnCount;
+}
+
+QString FieldModel::text(const FieldReading &reading, int column) const {
+    const copybook::Item &item = m_layout->record()->items[size_t(reading.item)];
+    switch (column) {
+    case Level:
+        return QStringLiteral("%1").arg(item.level, 2, 10, QLatin1Char('0'));
+    case Name:
+        return reading.name;
+    case Offset:
+        return QString::number(reading.offset);
+    case Length:
+        return QString::number(reading.length);
+    case Picture:
+        return FieldLayout::pictureAndUsage(item);
+    case Bytes:
+        return QString::fromLatin1(reading.bytes.toHex(' ').toUpper());
+    case Value:
+        return reading.isBad() ? reading.error : reading.value;
+    }
+    return {};
+}
+
+QVariant FieldModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    const FieldReading &field = reading(index);
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(field, column);
+    case Qt::ToolTipRole:
+        return column == Value || column == Bytes ? text(field, column) : QVariant();
+    case Qt::AccessibleTextRole: {
+        const QString shown = text(field, column);
+        return QStringLiteral("%1: %2").arg(columnTitle(column),
+                                            shown.isEmpty() ? QStringLiteral("none") : shown);
+    }
+    case Qt::AccessibleDescriptionRole:
+        return field.isBad() ? QStringLiteral("%1, cannot be read: %2").arg(field.path, field.error)
+                             : field.path;
+    case Qt::ForegroundRole:
+        return field.isBad() ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::FontRole:
+        if (field.isBad() && column == Value) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return column == Offset || column == Length ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                    : QVariant();
+    case BadRole:
+        return field.isBad();
+    }
+    return {};
+}
+
+QVariant FieldModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return columnTitle(section);
+    return {};
+}

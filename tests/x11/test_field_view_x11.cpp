@@ -1,0 +1,202 @@
+#include "field_view/field_model.h"
+#include "field_view/field_window.h"
+#include "field_view/hex_model.h"
+#include "form1_fixture.h"
+#include "workflow/commarea_actions.h"
+#include "xdotool.h"
+
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+// Generous: the X server, xdotool and Qt all take their turn.
+constexpr int kTimeout = 10000;
+
+bool moveTo(const QPoint &global) {
+    return xdotool::run(
+        {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+bool clickAt(const QPoint &global, int button = 1) {
+    return xdotool::run({QStringLiteral("mousemove"), QString::number(global.x()),
+                         QString::number(global.y()), QStringLiteral("click"),
+                         QString::number(button)});
+}
+
+QPoint centreOf(const QWidget *widget) {
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+QPoint centreOf(const QAbstractItemView *view, const QModelIndex &index) {
+    return view->viewport()->mapToGlobal(view->visualRect(index).center());
+}
+
+// Answers the next context menu with real input once it shows: a click on the command, or
+// Esc when none is named. It runs from a timer, since the menu runs an event loop of its own
+// while the test waits beneath it.
+class MenuClicker {
+public:
+    explicit MenuClicker(QString command, std::function<void()> whileOpen = {})
+        : m_command(std::move(command)), m_whileOpen(std::move(whileOpen)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(10);
+    }
+
+    bool answered = false;
+    bool failed = false;
+
+private:
+    void tick() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        m_timer.stop();
+        if (m_whileOpen)
+            m_whileOpen();
+        answered = true;
+        if (m_command.isEmpty()) {
+            failed = !xdotool::key(QStringLiteral("Escape"));
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (QString(action->text()).remove(u'&') == m_command) {
+                failed = !clickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                return;
+            }
+        }
+        failed = true;
+        menu->close();
+    }
+
+    QString m_command;
+    std::function<void()> m_whileOpen;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// The CommArea line's menu, tooltip and field window on a real X server, with real input.
+class TestFieldViewX11 : public QObject {
+    Q_OBJECT
+
+private:
+    const automation::Registry m_registry = realComponents();
+
+    static bool rightClickCommArea(Form1Fixture &window) {
+        return clickAt(centreOf(window.control("lblCommAreaContent")), 3);
+    }
+
+    static QModelIndex fieldRow(FieldWindow *fields, int row) {
+        const QModelIndex record = fields->fieldModel()->index(0, 0);
+        return row < 0 ? record : fields->fieldModel()->index(row, 0, record);
+    }
+
+    static QString selectedField(FieldWindow *fields) {
+        const QModelIndexList rows = fields->tree()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().siblingAtColumn(FieldModel::Name).data().toString()
+                                : QString();
+    }
+
+    static bool marked(FieldWindow *fields, int offset) {
+        return fields->hexModel()->indexOf(offset).data(HexModel::MarkedRole).toBool();
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+
+    // A real right click opens the menu while a text box holds a new entry: no focus moves
+    // that the box reports, so its handler does not run, and Esc gives the box its focus back.
+    void menuLeavesTheTextBoxAlone() {
+        Form1Fixture window(m_registry);
+        QVERIFY(xdotool::click(window.control("txtName")));
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
+        QVERIFY(xdotool::type(QStringLiteral("Lee")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtName"), QStringLiteral("Lee"), kTimeout);
+        QString nameWhileOpen;
+        MenuClicker menu({}, [&] {
+            nameWhileOpen = window.form.state().objBO1.get(QStringLiteral("Name")).toString();
+        });
+        QVERIFY(rightClickCommArea(window));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.answered, kTimeout);
+        QVERIFY(!menu.failed);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), QStringLiteral("txtName"), kTimeout);
+        QCOMPARE(nameWhileOpen, QStringLiteral("Your Name"));
+        QCOMPARE(window.form.state().objBO1.get(QStringLiteral("Name")).toString(),
+                 QStringLiteral("Your Name"));
+        QCOMPARE(window.caption("lblBO1Content"), QStringLiteral("Your Name | 01 Jan 1996 | 0"));
+        QCOMPARE(window.caption("txtName"), QStringLiteral("Lee"));
+    }
+
+    void hoverShowsTheFields() {
+        Form1Fixture window(m_registry);
+        QVERIFY(xdotool::click(window.control("cmdBuildComm")));
+        QWidget *line = window.control("lblCommAreaContent");
+        QTRY_VERIFY_WITH_TIMEOUT(!line->toolTip().isEmpty(), kTimeout);
+        QVERIFY(moveTo(centreOf(line)));
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), kTimeout);
+        QCOMPARE(QToolTip::text(), line->toolTip());
+        QVERIFY(QToolTip::text().startsWith(
+            QStringLiteral("SAMPLE-NAME, offset 0, length 30, PIC X(30): E8 96 A4 99 40")));
+    }
+
+    // The field window opens beside Form1 from the menu; clicks and keys select fields and
+    // bytes, each marking the other.
+    void fieldWindowByMouseAndKeys() {
+        Form1Fixture window(m_registry);
+        QVERIFY(xdotool::click(window.control("cmdBuildComm")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.enabled("cmdBuildBO"), kTimeout);
+        MenuClicker menu(QStringLiteral("Show Fields…"));
+        QVERIFY(rightClickCommArea(window));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.answered, kTimeout);
+        QVERIFY(!menu.failed);
+        FieldWindow *fields = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (fields = window.form.findChild<CommAreaActions *>()->fieldWindow()) &&
+                fields->isVisible(),
+            kTimeout);
+        QVERIFY(QTest::qWaitForWindowExposed(fields));
+        // Beside Form1, to its right or below it, where the screen has room.
+        const QRect form = window.form.frameGeometry();
+        const QRect beside = fields->frameGeometry();
+        QVERIFY(!beside.intersects(form));
+        QVERIFY(beside.left() > form.right() || beside.top() > form.bottom());
+        QVERIFY(fields->screen()->geometry().contains(beside));
+
+        QVERIFY(clickAt(centreOf(fields->tree(), fieldRow(fields, 1))));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedField(fields), QStringLiteral("SAMPLE-DATE-OF-BIRTH"),
+                                  kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(marked(fields, 30) && marked(fields, 34), kTimeout);
+        QVERIFY(!marked(fields, 29));
+        QVERIFY(!marked(fields, 35));
+
+        QVERIFY(xdotool::key(QStringLiteral("Down")));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedField(fields), QStringLiteral("SAMPLE-YEARS-SERVICE"),
+                                  kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(marked(fields, 35) && marked(fields, 36), kTimeout);
+
+        QVERIFY(clickAt(centreOf(fields->hexView(), fields->hexModel()->indexOf(20))));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedField(fields), QStringLiteral("SAMPLE-NAME"), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(marked(fields, 0) && marked(fields, 29), kTimeout);
+        QVERIFY(!marked(fields, 30));
+        QVERIFY(xdotool::key(QStringLiteral("Down")));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedField(fields), QStringLiteral("SAMPLE-YEARS-SERVICE"),
+                                  kTimeout);
+        QVERIFY(xdotool::key(QStringLiteral("Left")));
+        QVERIFY(xdotool::key(QStringLiteral("Left")));
+        QTRY_COMPARE_WITH_TIMEOUT(fields->hexModel()->offsetOf(fields->hexView()->currentIndex()),
+                                  34, kTimeout);
+        QCOMPARE(selectedField(fields), QStringLiteral("SAMPLE-DATE-OF-BIRTH"));
+    }
+};
+
+QTEST_MAIN(TestFieldViewX11)
+#include "test_field_view_x11.moc"
