@@ -13,6 +13,7 @@ class TestConverterDecode : public QObject {
 private slots:
     void goldenRecords_data();
     void goldenRecords();
+    void aViewThatDoesNotDecodeIsNull_data();
     void aViewThatDoesNotDecodeIsNull();
     void csvReadsBackWithPython();
     void layoutOfARecord();
@@ -168,11 +169,23 @@ void TestConverterDecode::goldenRecords() {
     QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
 }
 
+void TestConverterDecode::aViewThatDoesNotDecodeIsNull_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("descriptor");
+    QTest::newRow("fixed-length records") << QStringList() << QByteArray();
+    QTest::newRow("records led by descriptor words")
+        << QStringList{"--records", "rdw"} << hex("003C0000");
+}
+
 void TestConverterDecode::aViewThatDoesNotDecodeIsNull() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, descriptor);
     // The month of the date is "AB": the date and its parts are null, the rest decodes.
     QByteArray record = hex(kMixEbcdic);
     record.replace(45 + 4, 2, hex("C1C2"));
-    const CommareaRun run = runCommarea({"decode", testFile("converter_mix.cpy")}, record);
+    const CommareaRun run =
+        runCommarea(QStringList{"decode"} + options + QStringList{testFile("converter_mix.cpy")},
+                    descriptor + record);
     QCOMPARE(run.status, 0);
     QByteArray expected(kMixJson);
     expected.replace(R"("MIX-DATE":19960101,)", R"("MIX-DATE":null,)");
