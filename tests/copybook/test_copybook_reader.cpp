@@ -33,6 +33,14 @@ const Item &itemAt(const Copybook &book, const QString &path) {
     qFatal("no item %s", qPrintable(path));
 }
 
+// Whether the item or a group above it redefines another.
+bool isRedefinition(const Record &record, int item) {
+    for (int at = item; at != kNone; at = record.items[static_cast<size_t>(at)].parent)
+        if (record.items[static_cast<size_t>(at)].redefines != kNone)
+            return true;
+    return false;
+}
+
 Copybook corpus(const char *file) {
     return copybook::readFile(
         QDir(QStringLiteral(COPYBOOK_CORPUS)).filePath(QLatin1StringView(file)));
@@ -716,6 +724,7 @@ private slots:
         QTest::newRow("tables in tables") << "table_in_table.cpy";
         QTest::newRow("wide record") << "wide_record.cpy";
         QTest::newRow("table with DEPENDING ON") << "occurs_depending.cpy";
+        QTest::newRow("redefinitions in and over tables") << "combinations.cpy";
     }
 
     void everyOccurrence() {
@@ -730,8 +739,7 @@ private slots:
             agree = agree && record.offsetOf(item, subscripts) == offset;
             weeks += item == week ? 1 : 0;
             const Item &entry = record.items[static_cast<size_t>(item)];
-            if (entry.isGroup() || entry.redefines != kNone ||
-                record.items[static_cast<size_t>(entry.parent)].redefines != kNone)
+            if (entry.isGroup() || isRedefinition(record, item))
                 return;
             QCOMPARE(offset, end);
             end = offset + entry.length;
