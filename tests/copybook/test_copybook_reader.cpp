@@ -509,6 +509,25 @@ private slots:
             2, 12);
         row("level 66", {r, "    05  A PIC X.", "66  B RENAMES A."},
             "level 66 (RENAMES) is not supported", 3, 8);
+        row("condition named like a clause", {r, "    05  A PIC X.", "        88  VALUE 'Y'."},
+            "expected the name of a condition, found VALUE", 3, 20);
+        row("VALUES on an item", {r, "    05  A PIC X VALUES 'A' 'B'."},
+            "only a level-88 entry has VALUES", 2, 24);
+        row("usage twice", {r, "    05  A PIC 9 COMP USAGE COMP-3."}, "USAGE is given twice", 2,
+            35);
+        row("qualified counter not found",
+            {r, "    05  G.", "        10  N PIC 9.",
+             "    05  A PIC X OCCURS 1 TO 5 DEPENDING ON N OF H."},
+            "DEPENDING ON N: no item of that name comes before the table", 4, 51);
+        QTest::newRow("free format columns")
+            << QStringLiteral("      >>SOURCE FREE\n01 R.\n 05 A PIC Q.\n")
+            << QStringLiteral("'Q' is not a PICTURE symbol") << 3 << 11;
+        QTest::newRow("directive in the sequence area")
+            << QStringLiteral(">>SOURCE FREE\n01 R.\n 05 A PIC X.\n")
+            << QStringLiteral("invalid indicator 'C' in column 7") << 1 << 7;
+        QTest::newRow("columns after a tab")
+            << QStringLiteral("       01  R.\n\t05 A PIC Q.\n")
+            << QStringLiteral("'Q' is not a PICTURE symbol") << 2 << 18;
         row("copy inside", {r, "    COPY OTHER."}, "COPY is not supported in a copybook", 2, 12);
         row("no level number", {r, "    A PIC X."}, "expected a level number, found A", 2, 12);
         row("88 first", {"88  YES VALUE 'Y'."}, "a level-88 entry needs an item before it", 1, 8);
