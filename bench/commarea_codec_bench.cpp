@@ -5,8 +5,13 @@
 #include "components/registration.h"
 #include "components/sample.h"
 #include "components/sample_commarea.h"
+#include "copybook/reader.h"
+#include "copybook/record_codec.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,90 @@ void roundTripThroughAutomation(benchmark::State &state) {
     }
 }
 BENCHMARK(roundTripThroughAutomation);
+
+// The copybook library on its own, as a converter drives it: every field of a record to text
+// and back, for the Sample's 37 bytes and for a wide record of every usage.
+struct RecordFixture {
+    explicit RecordFixture(const copybook::Copybook &source)
+        : copybook(source), codec(copybook.records.front(), copybook::Dialect::ibm(), cutting()),
+          bytes(size_t(copybook.records.front().maxLength()), '\0') {
+        codec.forEachField(bytes, [&](const copybook::Occurrence &occurrence) {
+            const copybook::Item &item = copybook.records.front().items[size_t(occurrence.item)];
+            const bool number = item.category == copybook::Category::Numeric ||
+                                item.category == copybook::Category::FloatingPoint;
+            const bool fractionOnly = item.digits - item.scalingPositions <= item.scale &&
+                                      item.category == copybook::Category::Numeric;
+            values.push_back(!number ? "Abc" : fractionOnly ? "0.1" : "1");
+            codec.encode(occurrence, values.back(), bytes.data());
+        });
+    }
+
+    // A text of three letters in a field of one.
+    static copybook::CodecOptions cutting() {
+        copybook::CodecOptions options;
+        options.cutLongText = true;
+        return options;
+    }
+
+    copybook::Copybook copybook;
+    copybook::RecordCodec codec;
+    std::string bytes;
+    std::vector<std::string> values;
+};
+
+const RecordFixture &sampleRecord() {
+    static const RecordFixture fixture(copybook::read(sampleCopybook(), QStringLiteral("sample")));
+    return fixture;
+}
+
+const RecordFixture &wideRecord() {
+    static const RecordFixture fixture(copybook::readFile(QStringLiteral(WIDE_COPYBOOK)));
+    return fixture;
+}
+
+void decodeFields(benchmark::State &state, const RecordFixture &fixture) {
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        fixture.codec.forEachField(fixture.bytes, [&](const copybook::Occurrence &occurrence) {
+            fixture.codec.decode(occurrence, fixture.bytes, text);
+        });
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(fixture.bytes.size()));
+}
+
+void encodeFields(benchmark::State &state, const RecordFixture &fixture) {
+    std::string bytes = fixture.bytes;
+    for (auto _ : state) {
+        size_t next = 0;
+        fixture.codec.forEachField(bytes, [&](const copybook::Occurrence &occurrence) {
+            fixture.codec.encode(occurrence, fixture.values[next++], bytes.data());
+        });
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes.size()));
+}
+
+void decodeSampleRecordFields(benchmark::State &state) {
+    decodeFields(state, sampleRecord());
+}
+BENCHMARK(decodeSampleRecordFields);
+
+void encodeSampleRecordFields(benchmark::State &state) {
+    encodeFields(state, sampleRecord());
+}
+BENCHMARK(encodeSampleRecordFields);
+
+void decodeWideRecordFields(benchmark::State &state) {
+    decodeFields(state, wideRecord());
+}
+BENCHMARK(decodeWideRecordFields);
+
+void encodeWideRecordFields(benchmark::State &state) {
+    encodeFields(state, wideRecord());
+}
+BENCHMARK(encodeWideRecordFields);
 
 } // namespace
 

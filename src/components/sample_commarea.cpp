@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -56,6 +57,7 @@ struct SampleLayout {
     const copybook::Item &item(int index) const { return record.items[size_t(index)]; }
     copybook::Location at(int index) const { return {record, index, item(index).offset}; }
 
+    const copybook::CodePage &page = copybook::CodePage::ibm037();
     copybook::Copybook copybook;
     const copybook::Record &record;
     copybook::RecordCodec codec;
@@ -109,11 +111,19 @@ qint64 decodeInteger(const SampleLayout &sample, int field, const QByteArray &co
 QString decodeName(const SampleLayout &sample, const QByteArray &commArea) {
     const copybook::Item &field = sample.item(sample.name);
     const char *const begin = commArea.constData() + field.offset;
-    const char blank = copybook::CodePage::ibm037().space();
+    const char blank = sample.page.space();
     const char *end = begin + field.length;
+    // Most of a short name's field is blanks: eight at a time, then the blanks and NULs left.
+    std::uint64_t blanks = 0;
+    std::memset(&blanks, blank, sizeof blanks);
+    for (std::uint64_t word = 0; end - begin >= 8; end -= 8) {
+        std::memcpy(&word, end - 8, sizeof word);
+        if (word != blanks)
+            break;
+    }
     while (end != begin && (end[-1] == blank || end[-1] == '\0'))
         --end;
-    return copybook::CodePage::ibm037().toQString(std::string_view(begin, size_t(end - begin)));
+    return sample.page.toQString(std::string_view(begin, size_t(end - begin)));
 }
 
 QDateTime decodeDate(const SampleLayout &sample, const QByteArray &commArea) {
@@ -148,9 +158,11 @@ qint64 dateDigits(const SampleLayout &sample, const QDateTime &value) {
     };
     if (!value.isValid())
         refuse(QStringLiteral("no date to write"));
-    if (const int year = value.date().year(); year < 1 || year > 9999)
-        refuse(QStringLiteral("the year %1 does not fit in CCYYMMDD").arg(year));
     const std::chrono::year_month_day date = calendarDate(value);
+    // std::chrono counts a year 0, the year Qt calls -1.
+    if (const int year = int(date.year()); year < 1 || year > 9999)
+        refuse(
+            QStringLiteral("the year %1 does not fit in CCYYMMDD").arg(year < 1 ? year - 1 : year));
     return qint64(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
 }
 
@@ -167,7 +179,7 @@ QByteArray encodeSampleCommArea(const SampleRecord &record) {
     char *const bytes = commArea.data();
 
     const copybook::Item &name = sample.item(sample.name);
-    const copybook::CodePage &page = copybook::CodePage::ibm037();
+    const copybook::CodePage &page = sample.page;
     const qsizetype written =
         page.encode(record.name, bytes + name.offset, name.length, SampleLayout::kQuestionMark);
     std::fill(bytes + name.offset + written, bytes + name.offset + name.length, page.space());

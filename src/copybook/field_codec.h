@@ -148,6 +148,8 @@ private:
     [[noreturn]] void refuse(const char *bytes, const Location &where, const char *reason) const;
     bool invalid(const char *bytes, const Location &where, const char *reason) const;
     bool isBlank(const char *bytes) const;
+    bool quickInteger(const char *bytes, std::int64_t &value) const;
+    bool quickEncodeInteger(std::int64_t value, char *bytes) const;
 
     Dialect m_dialect;
     CodecOptions m_options;
