@@ -21,6 +21,7 @@ bool isPlatformMessage(const QByteArray &category) {
 // Qt's own reason comes first among its window-system messages ("could not connect to
 // display :5"), but says nothing useful when no display is set at all.
 QString DisplayFailureReport::reason() {
+    const std::lock_guard lock(s_heldLock);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     for (const HeldMessage &held : std::as_const(s_held)) {
@@ -40,6 +41,7 @@ DisplayFailureReport::~DisplayFailureReport() {
 }
 
 void DisplayFailureReport::writeHeld() {
+    const std::lock_guard lock(s_heldLock);
     for (const HeldMessage &held : std::as_const(s_held)) {
         const QMessageLogContext context(held.file.constData(), held.line,
                                          held.function.constData(), held.category.constData());
@@ -61,5 +63,6 @@ void DisplayFailureReport::handle(QtMsgType type, const QMessageLogContext &cont
         s_previous(type, context, text);
         return;
     }
+    const std::lock_guard lock(s_heldLock);
     s_held.append({type, context.file, context.line, context.function, context.category, text});
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <mutex>
+
 // While one is alive, Qt's failure to start a window-system plugin (no display, a display
 // that cannot be reached) ends the program with one line on standard error and status 1,
 // instead of Qt's advice to reinstall and an abort. The messages Qt writes meanwhile are
@@ -31,5 +33,7 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     static inline QtMessageHandler s_previous = nullptr;
+    // Qt's window-system thread may write a message while the application is being made.
+    static inline std::mutex s_heldLock;
     static inline QList<HeldMessage> s_held;
 };
