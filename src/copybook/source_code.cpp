@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace copybook::detail {
 
 namespace {
@@ -100,6 +102,8 @@ private:
             return false;
         const int column = static_cast<int>(start) + 1;
         QStringView rest = QStringView(line).sliced(start + 2);
+        if (m_format == SourceFormat::Fixed)
+            rest = rest.first(std::clamp<qsizetype>(kLastCodeColumn - start - 2, 0, rest.size()));
         const qsizetype comment = rest.indexOf(u"*>");
         if (comment >= 0)
             rest = rest.first(comment);

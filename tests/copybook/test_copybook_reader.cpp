@@ -396,7 +396,8 @@ private slots:
             << false;
         QTest::newRow("free format by directive")
             << QStringLiteral(
-                   "      >>SOURCE FORMAT IS FREE\n"
+                   "      >>SOURCE FORMAT IS FREE                                          "
+                   "    IDENT001\n"
                    "01 R. *> the record\n"
                    "*> a comment line\n"
                    "05 A PIC X(4) VALUE 'AB''C'.                                               "
