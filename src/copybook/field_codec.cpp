@@ -510,17 +510,19 @@ std::int64_t FieldCodec::decodeInteger(const char *bytes, const Location &where)
         problem = "not an integer";
     if (problem)
         refuse(bytes, where, problem);
+    // The most negative integer has a magnitude one past the most positive.
+    const std::uint64_t limit =
+        std::uint64_t(std::numeric_limits<std::int64_t>::max()) + digits.negative;
     std::uint64_t magnitude = 0;
     for (int i = 0; i < digits.count; ++i) {
         const unsigned digit = unsigned(digits.digit[size_t(i)] - '0');
-        if (magnitude > (std::uint64_t(std::numeric_limits<std::int64_t>::max()) - digit) / 10)
+        if (magnitude > (limit - digit) / 10)
             refuse(bytes, where, "too large for a 64-bit integer");
         magnitude = magnitude * 10 + digit;
     }
     if (m_scale != 0)
         refuse(bytes, where, "not an integer");
-    return digits.negative ? -static_cast<std::int64_t>(magnitude)
-                           : static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int64_t>(digits.negative ? ~magnitude + 1 : magnitude);
 }
 
 bool FieldCodec::decodeFloat(const char *bytes, std::string &out, const Location &where) const {
@@ -659,7 +661,7 @@ bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) const {
                              : raw;
         if (m_limitedToPicture && magnitude >= kPowersOfTen[size_t(m_digits)])
             return false;
-        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
             return false;
     } else if (m_kind == Kind::Packed) {
         for (int i = 0; i < m_length - 1; ++i) {
@@ -680,7 +682,7 @@ bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) const {
     } else {
         return false;
     }
-    value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    value = static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
     return true;
 }
 

@@ -338,6 +338,17 @@ private slots:
         const Dialect chosen = dialectNamed(dialect);
         QCOMPARE(hexOf(encoded(record, chosen, value)), hexOf(bytes));
         QCOMPARE(QByteArray::fromStdString(decoded(record, chosen, bytes)), value);
+
+        // A whole number that fits 64 bits goes both ways as an integer too.
+        bool whole = false;
+        const qlonglong integer = value.toLongLong(&whole);
+        if (!whole || field.scale != 0 || record.items.front().category != Category::Numeric)
+            return;
+        const FieldCodec codec(record.items.front(), chosen);
+        QByteArray written(codec.length(), '\x55');
+        codec.encodeInteger(integer, written.data(), {record, 0, 0});
+        QCOMPARE(hexOf(written), hexOf(bytes));
+        QCOMPARE(codec.decodeInteger(bytes.constData(), {record, 0, 0}), integer);
     }
 
     // Other ways of writing a value read back as its one decimal text.
