@@ -33,6 +33,17 @@ const Item &itemAt(const Copybook &book, const QString &path) {
     qFatal("no item %s", qPrintable(path));
 }
 
+// Reads a copybook that must be read; an error is reported as the failure of the test.
+bool readInto(Copybook &book, const QString &text, const copybook::ReadOptions &options = {}) {
+    try {
+        book = copybook::read(text, QStringLiteral("t.cpy"), options);
+        return true;
+    } catch (const CopybookError &error) {
+        qWarning("%s", error.what());
+        return false;
+    }
+}
+
 // Whether the item or a group above it redefines another.
 bool isRedefinition(const Record &record, int item) {
     for (int at = item; at != kNone; at = record.items[static_cast<size_t>(at)].parent)
@@ -145,10 +156,9 @@ private slots:
 
     void elementaryItems() {
         QFETCH(QString, entry);
-        const Copybook book =
-            copybook::read(fixed({QStringLiteral("01  R."),
-                                  QStringLiteral("    05  F ") + entry + QLatin1Char('.')}),
-                           QStringLiteral("t.cpy"));
+        Copybook book;
+        QVERIFY(readInto(book, fixed({QStringLiteral("01  R."),
+                                      QStringLiteral("    05  F ") + entry + QLatin1Char('.')})));
         const Item &item = itemAt(book, QStringLiteral("R.F"));
         QTEST(item.category, "category");
         QTEST(item.usage, "usage");
@@ -248,7 +258,8 @@ private slots:
     void offsets() {
         QFETCH(QString, text);
         QFETCH(QString, path);
-        const Copybook book = copybook::read(text, QStringLiteral("t.cpy"));
+        Copybook book;
+        QVERIFY(readInto(book, text));
         const Item &item = itemAt(book, path);
         QTEST(item.offset, "offset");
         QTEST(item.length, "length");
@@ -424,7 +435,8 @@ private slots:
         QFETCH(bool, free);
         copybook::ReadOptions options;
         options.format = free ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
-        const Copybook book = copybook::read(text, QStringLiteral("t.cpy"), options);
+        Copybook book;
+        QVERIFY(readInto(book, text, options));
         QCOMPARE(book.records.size(), size_t(1));
         const Record &record = book.records.front();
         QCOMPARE(record.items.size(), size_t(3));
