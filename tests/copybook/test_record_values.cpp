@@ -94,6 +94,23 @@ QStringList visited(const RecordCodec &codec, const QByteArray &bytes, int *leng
     return seen;
 }
 
+// 01 GOLDEN. 05 CODE PIC X(4). 05 COUNT PIC S9(3). 05 AMOUNT PIC S9(5)V99 COMP-3.
+// 05 YEARS PIC S9(4) COMP.
+Record golden() {
+    RecordBuilder builder(QStringLiteral("GOLDEN"));
+    builder.add(0, QStringLiteral("CODE"), 0, 4, Category::Alphanumeric);
+    const int count =
+        builder.add(0, QStringLiteral("COUNT"), 4, 3, Category::Numeric, Usage::Display, 3);
+    const int amount =
+        builder.add(0, QStringLiteral("AMOUNT"), 7, 4, Category::Numeric, Usage::Packed, 7);
+    builder[amount].scale = 2;
+    const int years =
+        builder.add(0, QStringLiteral("YEARS"), 11, 2, Category::Numeric, Usage::Binary, 4);
+    for (const int item : {count, amount, years})
+        builder[item].sign = SignPosition::TrailingOverpunch;
+    return builder.take(13);
+}
+
 QString errorOf(const RecordCodec &codec, const QByteArray &bytes) {
     try {
         visited(codec, bytes);
@@ -176,6 +193,36 @@ private slots:
         QCOMPARE(length, 13);
         QCOMPARE(next, values.size());
         QCOMPARE(buffer.left(length).toHex(' '), kTwoLines.toHex(' '));
+    }
+
+    // The same record in several code pages: the text's bytes follow the code page, the
+    // numbers' do not.
+    void goldenRecordsInSeveralCodePages_data() {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray numbers = QByteArray::fromHex("F0F1D2"
+                                                       "0012345C"
+                                                       "012C");
+        QTest::newRow("037") << "037" << QByteArray::fromHex("63BA5ABB") + numbers;
+        QTest::newRow("273") << "273" << QByteArray::fromHex("4A634FFC") + numbers;
+        QTest::newRow("500") << "500" << QByteArray::fromHex("634A4F5A") + numbers;
+        QTest::newRow("1047") << "1047" << QByteArray::fromHex("63AD5ABD") + numbers;
+        QTest::newRow("1140") << "1140" << QByteArray::fromHex("63BA5ABB") + numbers;
+    }
+    void goldenRecordsInSeveralCodePages() {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, bytes);
+        const Record record = golden();
+        const RecordCodec codec(record, Dialect::ibm(*CodePage::find(codePage)));
+        const std::vector<std::string> values{"Ä[!]", "-12", "123.45", "300"};
+        QByteArray written(record.maxLength(), '\0');
+        size_t next = 0;
+        codec.forEachField(view(written), [&](const Occurrence &occurrence) {
+            codec.encode(occurrence, values.at(next++), written.data());
+        });
+        QCOMPARE(written.toHex(' '), bytes.toHex(' '));
+        QCOMPARE(visited(codec, bytes),
+                 (QStringList{"CODE@0=Ä[!]", "COUNT@4=-12", "AMOUNT@7=123.45", "YEARS@11=300"}));
     }
 
     void theFieldViewShowsEveryValueOrItsError() {
