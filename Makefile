@@ -7,7 +7,7 @@ BENCH_DIR    ?= build-bench
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 
-.PHONY: all deps run test sanitize fuzz bench install package clean
+.PHONY: all deps run test test-desktops sanitize fuzz bench install package clean
 
 all: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -31,13 +31,17 @@ $(BENCH_DIR)/CMakeCache.txt: | deps
 run: all
 	$(BUILD_DIR)/commarea-demo
 
+# The real X server tests under each window manager are left to test-desktops.
 test: all
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE desktop
+
+test-desktops: all
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L desktop
 
 sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp \
-		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE desktop
 
 fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers

@@ -120,16 +120,37 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
 
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
+    const char space = m_plan->space();
+    const bool keepBlanks = m_plan->keepBlanks();
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
         switch (step.kind) {
         case Kind::Literal:
             out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
             break;
-        case Kind::Text:
-            m_plan->appendJsonText(out, m_record.data() + step.offset,
-                                   m_plan->field(step.item).length(), step.justifiedRight);
+        case Kind::Text: {
+            const int length = m_plan->field(step.item).length();
+            const char *begin = m_record.data() + step.offset;
+            const char *end = begin + length;
+            if (!keepBlanks) {
+                if (step.justifiedRight) {
+                    while (begin != end && *begin == space)
+                        ++begin;
+                } else {
+                    while (end != begin && end[-1] == space)
+                        --end;
+                }
+            }
+            const auto count = std::size_t(end - begin);
+            out.reserveMore(count * 8 + 2);
+            char *cursor = out.end();
+            *cursor++ = '"';
+            cursor = m_plan->jsonText().write(reinterpret_cast<const unsigned char *>(begin), count,
+                                              cursor);
+            *cursor++ = '"';
+            out.setEnd(cursor);
             break;
+        }
         case Kind::Value: {
             const copybook::Location where{
                 m_plan->record(), step.item, step.offset,

@@ -15,7 +15,6 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 

@@ -71,28 +71,6 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
     }
 }
 
-void RecordPlan::appendJsonText(OutputBuffer &out, const char *field, int length,
-                                bool justifiedRight) const {
-    const char *begin = field;
-    const char *end = field + length;
-    if (!m_keepBlanks) {
-        if (justifiedRight) {
-            while (begin != end && *begin == m_space)
-                ++begin;
-        } else {
-            while (end != begin && end[-1] == m_space)
-                --end;
-        }
-    }
-    const auto count = std::size_t(end - begin);
-    out.reserveMore(count * 8 + 2);
-    char *cursor = out.end();
-    *cursor++ = '"';
-    cursor = m_jsonText.write(reinterpret_cast<const unsigned char *>(begin), count, cursor);
-    *cursor++ = '"';
-    out.setEnd(cursor);
-}
-
 std::string RecordPlan::csvHeader() const {
     std::string header;
     for (const int child : item(0).children)

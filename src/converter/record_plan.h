@@ -1,7 +1,6 @@
 #pragma once
 
 #include "converter/json_text_table.h"
-#include "converter/output_buffer.h"
 
 #include <copybook/record_codec.h>
 
@@ -38,9 +37,8 @@ public:
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }
-    // A text field's bytes as a JSON string, its padding cut unless blanks are kept.
-    void appendJsonText(OutputBuffer &out, const char *field, int length,
-                        bool justifiedRight) const;
+    bool keepBlanks() const { return m_keepBlanks; }
+    const JsonTextTable &jsonText() const { return m_jsonText; }
 
     // The header row of CSV: every shown elementary occurrence's path below the record,
     // "GROUP.TABLE(2).FIELD", with CRLF.

@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # Drives the real program on the X server in DISPLAY as a user would, with real key and
 # mouse events (XTEST), and checks what the user sees and how the program ends.
-# Usage: drive_form1.sh PROGRAM SEND_DELETE_WINDOW SCENARIO SCREENSHOT
+# Usage: drive_form1.sh PROGRAM SEND_DELETE_WINDOW FORM_UI SCENARIO SCREENSHOT
+#   FORM_UI: the window description, where the controls' places are read from
 #   SCENARIO: quit_with_the_mouse, close_by_title_bar or refused_date_then_quit
 #   SCREENSHOT: where to keep a picture of the window as it first shows
 set -euo pipefail
 
 program=$1
 send_delete_window=$2
-scenario=$3
-screenshot=$4
+form_ui=$3
+scenario=$4
+screenshot=$5
 
-# Where the controls lie in the window's client area: x y width height.
-declare -A control=(
-    [txtDOB]="144 56 89 19"
-    [cmdQuit]="576 112 81 33"
-    [lblBO1Content]="160 184 393 17"
+# Where the controls lie in the window's client area: x y width height, as the window
+# description places them.
+declare -A control=()
+while read -r name geometry; do
+    control[$name]=$geometry
+done < <(python3 - "$form_ui" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+for widget in tree.parse(sys.argv[1]).getroot().find('widget').findall('widget'):
+    rect = widget.find("property[@name='geometry']/rect")
+    print(widget.get('name'), *(rect.find(side).text for side in ('x', 'y', 'width', 'height')))
+PYTHON
 )
+for name in txtDOB cmdQuit lblBO1Content; do
+    [ -n "${control[$name]-}" ] || { echo "FAIL ($scenario): no $name in $form_ui" >&2; exit 1; }
+done
 
 workdir=$(mktemp -d)
 program_pid=
@@ -48,8 +60,9 @@ visible_window() {
     timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$"
 }
 
+# The titles of the program's windows on the screen, not those of a window manager's own.
 visible_titles() {
-    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null || true
+    xdotool search --all --onlyvisible --pid "$program_pid" --name . getwindowname %@ 2>/dev/null || true
 }
 
 has_focus() {
@@ -62,6 +75,16 @@ is_gone() {
 
 program_ended() {
     ! kill -0 "$program_pid" 2>/dev/null
+}
+
+# The frame's left, right, top and bottom widths; none where no window manager frames it.
+frame_extents() {
+    xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null |
+        awk -F ' = ' '/=/ {gsub(",", ""); print $2; found = 1} END {if (!found) print "0 0 0 0"}'
+}
+
+is_framed() {
+    xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q =
 }
 
 crop_geometry() {
@@ -109,14 +132,22 @@ start_program() {
     "$program" &
     program_pid=$!
     window=$(visible_window Form1) || fail "no window titled Form1 appeared"
+    # A window manager frames the window once it has mapped it, and only then places it.
+    if [ -n "${COMMAREA_WINDOW_MANAGER-}" ]; then
+        eventually is_framed "$window" || fail "$COMMAREA_WINDOW_MANAGER never framed the window"
+    fi
     local width height
     read -r origin_x origin_y width height < <(xwininfo -id "$window" | awk '
         /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
         /^ *Width:/ {w = $2} /^ *Height:/ {h = $2}
         END {print x, y, w, h}')
     [ "${width}x${height}" = 673x335 ] || fail "client area is ${width}x${height}, not 673x335"
-    # With no window manager to move it, the window lies where it asked to be.
-    [ "$origin_x,$origin_y" = 90,95 ] || fail "window at $origin_x,$origin_y, not 90,95"
+    # The window lies where it asked to be: with no window manager, the client area itself;
+    # with one, its frame, so that the client area starts below the title bar.
+    local left=0 top=0
+    read -r left _ top _ < <(frame_extents "$window")
+    [ "$((origin_x - left)),$((origin_y - top))" = 90,95 ] ||
+        fail "window at $((origin_x - left)),$((origin_y - top)) (frame $left,$top), not 90,95"
     eventually line_is_drawn || fail "the window was never drawn"
     cp "$workdir/first.png" "$screenshot"
     # Nothing else activates a window on a bare X server: the program has to ask.

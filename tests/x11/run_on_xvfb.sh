@@ -89,22 +89,30 @@ if [ -n "$window_manager" ]; then
     fi
     export DBUS_SESSION_BUS_ADDRESS
 
-    "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
-    wm_pid=$!
-    for ((attempt = 0; attempt < 300; attempt++)); do
+    # Started again should it end at once: a window manager that opens the display while
+    # many servers start side by side is at times turned away.
+    for ((start = 1; ; start++)); do
+        "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
+        wm_pid=$!
+        for ((attempt = 0; attempt < 300; attempt++)); do
+            wm_is_ready && break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
         wm_is_ready && break
-        if ! kill -0 "$wm_pid" 2>/dev/null; then
-            echo "$window_manager ended at start:" >&2
+        if kill -0 "$wm_pid" 2>/dev/null; then
+            echo "$window_manager did not become ready in 30 s:" >&2
             cat "$workdir/wm.log" >&2
             exit 1
         fi
-        sleep 0.1
+        wait "$wm_pid" || true
+        wm_pid=
+        if [ "$start" -eq 3 ]; then
+            echo "$window_manager ended at start three times; the last time:" >&2
+            cat "$workdir/wm.log" >&2
+            exit 1
+        fi
     done
-    if ! wm_is_ready; then
-        echo "$window_manager did not become ready in 30 s:" >&2
-        cat "$workdir/wm.log" >&2
-        exit 1
-    fi
     export COMMAREA_WINDOW_MANAGER=$window_manager
 fi
 

@@ -14,13 +14,21 @@ namespace {
 // Generous: the X server, xdotool and Qt all take their turn.
 constexpr int kTimeout = 10000;
 
-// Whether a window manager, if one runs, has framed the window: until then it may still
-// move the window, and a click meant for a control lands beside it.
+// Whether a window manager, if one runs, has framed and placed the window: until then it
+// may still move the window, and a click meant for a control lands beside it.
 bool framed(const Form1Fixture &window) {
     if (qEnvironmentVariableIsEmpty("COMMAREA_WINDOW_MANAGER"))
         return true;
-    return QTest::qWaitFor([&] { return window.form.frameGeometry() != window.form.geometry(); },
-                           kTimeout);
+    QRect last;
+    int steady = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QRect frame = window.form.frameGeometry();
+            steady = frame == last && frame != window.form.geometry() ? steady + 1 : 0;
+            last = frame;
+            return steady == 5;
+        },
+        kTimeout);
 }
 
 } // namespace
