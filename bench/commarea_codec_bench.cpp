@@ -122,6 +122,14 @@ void encodeFields(benchmark::State &state, const RecordFixture &fixture) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(bytes.size()));
 }
 
+// What the Sample pays once, the first time it builds or reads a CommArea.
+void readSampleCopybook(benchmark::State &state) {
+    const QString text = sampleCopybook();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(copybook::read(text, QStringLiteral("sample_commarea.cpy")));
+}
+BENCHMARK(readSampleCopybook);
+
 void decodeSampleRecordFields(benchmark::State &state) {
     decodeFields(state, sampleRecord());
 }
