@@ -3,7 +3,9 @@
 #include "message_box_answerer.h"
 #include "xdotool.h"
 
+#include <QFontMetrics>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +31,32 @@ bool framed(const Form1Fixture &window) {
             return steady == 5;
         },
         kTimeout);
+}
+
+// One property of a window as the X server holds it, in xprop's words.
+QString windowProperty(const QWidget *window, const char *property) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QString::fromLatin1(property)});
+    xprop.waitForFinished(10000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The Motif window manager hints: flags, functions, decorations, input mode, status.
+constexpr uint kMotifFunctionAll = 1u << 0;
+constexpr uint kMotifFunctionMinimize = 1u << 3;
+constexpr uint kMotifFunctionMaximize = 1u << 4;
+constexpr uint kMotifFunctionClose = 1u << 5;
+constexpr uint kMotifDecorationAll = 1u << 0;
+constexpr uint kMotifDecorationMinimize = 1u << 5;
+constexpr uint kMotifDecorationMaximize = 1u << 6;
+
+QList<uint> motifHints(const QWidget *window) {
+    QList<uint> hints;
+    const QString text = windowProperty(window, "_MOTIF_WM_HINTS");
+    for (const QString &value : text.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        hints << value.trimmed().toUInt(nullptr, 16);
+    return hints;
 }
 
 } // namespace
@@ -157,6 +185,73 @@ private slots:
         }
         QCOMPARE(window.caption("lblCommAreaContent"), QString());
         QCOMPARE(window.caption("lblBO1Content"), QStringLiteral("Your Name | 01 Jan 1996 | 0"));
+    }
+
+    // A refusal box shows its title whole beside the title bar's buttons, and, being a
+    // dialog of Form1, offers no minimize; Form1, of a fixed size, offers no maximize.
+    void boxesFitTheirTitlesAndOfferOnlyWhatFits_data() {
+        QTest::addColumn<QString>("entryBox");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Date of Birth")
+            << QStringLiteral("txtDOB") << QStringLiteral("Date of Birth");
+        QTest::newRow("Years Service")
+            << QStringLiteral("txtYears") << QStringLiteral("Years Service");
+    }
+    void boxesFitTheirTitlesAndOfferOnlyWhatFits() {
+        QFETCH(QString, entryBox);
+        QFETCH(QString, title);
+        Form1Fixture window(m_registry);
+        QVERIFY(framed(window));
+        window.control<QLineEdit>(qPrintable(entryBox))->setText(QStringLiteral("abc"));
+        QVERIFY(xdotool::click(window.control(qPrintable(entryBox))));
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), entryBox, kTimeout);
+
+        int boxWidth = 0;
+        QString boxActions;
+        QList<uint> boxHints;
+        const auto measure = [&] {
+            auto *box = qobject_cast<QWidget *>(QApplication::activeModalWidget());
+            boxWidth = box->width();
+            boxActions = windowProperty(box, "_NET_WM_ALLOWED_ACTIONS");
+            boxHints = motifHints(box);
+            return true;
+        };
+        MessageBoxAnswerer boxes(measure);
+        QVERIFY(xdotool::key(QStringLiteral("Tab")));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kTimeout);
+        QCOMPARE(boxes.shown.first().title, title);
+
+        // Title bars draw the title in a bold face of the title font, and need at least a
+        // close button and margins, some four lines of the font, beside it.
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        const int needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+        QVERIFY2(boxWidth >= needed,
+                 qPrintable(QStringLiteral("%1 px wide, %2 needed").arg(boxWidth).arg(needed)));
+        // What each window asks of any window manager: functions, then decorations.
+        const QList<uint> formHints = motifHints(&window.form);
+        QCOMPARE(boxHints.size(), 5);
+        QCOMPARE(formHints.size(), 5);
+        QCOMPARE(boxHints[1] & (kMotifFunctionAll | kMotifFunctionMinimize), 0u);
+        QCOMPARE(boxHints[2] & (kMotifDecorationAll | kMotifDecorationMinimize), 0u);
+        QVERIFY(boxHints[1] & kMotifFunctionClose);
+        QCOMPARE(formHints[1] & (kMotifFunctionAll | kMotifFunctionMaximize), 0u);
+        QCOMPARE(formHints[2] & (kMotifDecorationAll | kMotifDecorationMaximize), 0u);
+        QVERIFY(formHints[1] & kMotifFunctionMinimize);
+
+        const QString manager = qEnvironmentVariable("COMMAREA_WINDOW_MANAGER");
+        if (manager.isEmpty())
+            return; // with no window manager there are no actions to offer
+        QVERIFY2(boxActions.contains(u"_NET_WM_ACTION_CLOSE"), qPrintable(boxActions));
+        // Openbox and KWin list minimize for any window whatever it asks, though they draw
+        // no button for it.
+        if (manager != u"openbox" && manager != u"kwin")
+            QVERIFY2(!boxActions.contains(u"_NET_WM_ACTION_MINIMIZE"), qPrintable(boxActions));
+        const QString formActions = windowProperty(&window.form, "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(formActions.contains(u"_NET_WM_ACTION_MINIMIZE"), qPrintable(formActions));
+        QVERIFY2(!formActions.contains(u"_NET_WM_ACTION_MAXIMIZE"), qPrintable(formActions));
     }
 };
 
