@@ -1,3 +1,4 @@
+#include "components/sample.h"
 #include "field_view/field_model.h"
 #include "field_view/field_window.h"
 #include "field_view/hex_model.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -24,6 +26,19 @@ const QString kDefaultBytes = kNameBytes + QStringLiteral(" 01 99 60 10 1F 00 00
 QByteArray bytes(const QString &hex) {
     return QByteArray::fromHex(hex.toLatin1());
 }
+
+// A business object that publishes a copybook of the test's choosing.
+class SampleWithCopybook : public Sample {
+    Q_OBJECT
+    Q_PROPERTY(QString Copybook READ copybookText CONSTANT)
+
+public:
+    explicit SampleWithCopybook(QString text) : m_text(std::move(text)) {}
+    QString copybookText() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 // The row of the record itself, and the rows of its three fields under it.
 enum Row { Record = -1, Name = 0, DateOfBirth = 1, YearsService = 2 };
@@ -310,6 +325,59 @@ private slots:
         QTest::keyClick(fields->hexView(), Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(selectedField(fields), QStringLiteral("SAMPLE-COMMAREA"));
         QCOMPARE(fields->hexView()->selectionModel()->selectedIndexes().size(), 4);
+    }
+
+    // The field window is Form1's own: Quit still ends the program, and Esc closes it alone.
+    void closesWithFormAndByItself() {
+        Form1Fixture window(m_registry);
+        FieldWindow *fields = showFields(window);
+        QApplication::setActiveWindow(fields);
+        fields->tree()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(fields->tree(), Qt::Key_Escape);
+        QVERIFY(!fields->isVisible());
+        QVERIFY(window.form.isVisible());
+
+        QCOMPARE(showFields(window), fields);
+        window.form.activateWindow();
+        QApplication::setActiveWindow(&window.form);
+        window.click("cmdQuit");
+        // No window is left open to keep the program running.
+        QVERIFY(!window.form.isVisible());
+        QVERIFY(!fields->isVisible());
+        for (const QWindow *open : QGuiApplication::topLevelWindows())
+            QVERIFY2(!open->isVisible(), qPrintable(open->title()));
+    }
+
+    // A layout that cannot be had leaves the CommArea line without fields and says why in
+    // the field window; the round trip goes on.
+    void copybookThatCannotBeRead_data() {
+        QTest::addColumn<QString>("copybook");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a picture with two signs")
+            << QStringLiteral("       01  REC.\n           05  A PIC SS9.\n")
+            << QStringLiteral("Copybook:2:");
+        QTest::newRow("no record")
+            << QStringLiteral("      * nothing but a comment\n") << QStringLiteral("Copybook:");
+    }
+    void copybookThatCannotBeRead() {
+        QFETCH(QString, copybook);
+        QFETCH(QString, problem);
+        automation::Registry registry = realComponents();
+        registry.add(QStringLiteral("MoxBOS.Sample"),
+                     [copybook] { return std::make_unique<SampleWithCopybook>(copybook); });
+        Form1Fixture window(registry);
+        window.click("cmdBuildComm");
+        QCOMPARE(window.control("lblCommAreaContent")->toolTip(), QString());
+        FieldWindow *fields = showFields(window);
+        const auto *shown = fields->findChild<QLabel *>(QStringLiteral("layoutProblem"));
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY2(shown->text().startsWith(problem), qPrintable(shown->text()));
+        QCOMPARE(fields->fieldModel()->rowCount(), 0);
+        QCOMPARE(fields->hexModel()->bytes(), bytes(kDefaultBytes));
+        window.form.activateWindow();
+        QApplication::setActiveWindow(&window.form);
+        window.click("cmdBuildBO");
+        QCOMPARE(window.caption("lblBO2Content"), QStringLiteral("Your Name | 01 Jan 1996 | 0"));
     }
 
     // What a screen reader reads out for each cell: its column and what it shows.

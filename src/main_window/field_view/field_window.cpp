@@ -4,6 +4,8 @@
 #include "field_view/hex_model.h"
 #include "field_view/hex_view.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,12 +66,26 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     column->addWidget(m_problem);
     column->addWidget(splitter);
     setTabOrder(m_tree, m_hexView);
+    auto *closing = new QAction(QStringLiteral("Close"), this);
+    closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+    addAction(closing);
     resize(kInitialSize);
+
+    // It goes with the window it stands beside.
+    if (parent)
+        parent->installEventFilter(this);
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::markSelectedField);
     connect(m_hexView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::bytesSelected);
+}
+
+bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parent() && event->type() == QEvent::Close)
+        close();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {

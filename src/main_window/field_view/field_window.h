@@ -32,6 +32,9 @@ public:
     FieldModel *fieldModel() const { return m_fields; }
     HexModel *hexModel() const { return m_hex; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void markSelectedField();
     void bytesSelected();
