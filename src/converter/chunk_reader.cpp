@@ -5,14 +5,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 namespace converter {
 namespace {
 
 // What one chunk holds at most, records permitting: small enough that every thread's
 // chunks in flight stay a few megabytes, large enough that handing them over costs little.
-constexpr std::size_t kChunkBytes = 256 * 1024;
+constexpr std::size_t kChunkBytes = 128 * 1024;
 // A JSON line longer than this is refused rather than held.
 constexpr std::size_t kMaxLineBytes = 256 * 1024 * 1024;
 

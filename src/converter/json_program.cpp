@@ -18,25 +18,25 @@ std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     std::vector<int> subscripts;
     program.emitGroup(0, 0, subscripts);
     program.literal("\n");
+    program.flushLiteral();
     if (program.m_tooLarge)
         return std::nullopt;
     return program;
 }
 
 void JsonProgram::literal(std::string_view text) {
-    if (m_steps.empty() || m_steps.back().kind != Kind::Literal || m_viewEnded) {
-        Step step{Kind::Literal};
-        step.literal = int(m_literals.size());
-        m_steps.push_back(step);
-        m_viewEnded = false;
-    }
-    m_steps.back().literalSize += int(text.size());
+    if (m_pendingSize == 0)
+        m_pendingStart = int(m_literals.size());
     m_literals += text;
+    m_pendingSize += int(text.size());
 }
 
 JsonProgram::Step &JsonProgram::field(Kind kind, int item, int offset,
                                       const std::vector<int> &subscripts) {
     Step step{kind};
+    step.literal = m_pendingStart;
+    step.literalSize = m_pendingSize;
+    m_pendingSize = 0;
     step.item = item;
     step.offset = offset;
     step.subscripts = int(m_subscripts.size());
@@ -45,6 +45,11 @@ JsonProgram::Step &JsonProgram::field(Kind kind, int item, int offset,
     m_steps.push_back(step);
     m_tooLarge = m_tooLarge || m_steps.size() > kMaxSteps;
     return m_steps.back();
+}
+
+void JsonProgram::flushLiteral() {
+    if (m_pendingSize != 0)
+        field(Kind::Literal, 0, 0, {});
 }
 
 void JsonProgram::emitGroup(int item, int base, std::vector<int> &subscripts) {
@@ -70,8 +75,8 @@ void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &
     if (m_plan->plan(item).view) {
         view = m_steps.size();
         Step &step = field(Kind::View, item, start, subscripts);
-        step.literal = int(m_literals.size());
-        step.literalSize = int(prefix.size());
+        step.prefix = int(m_literals.size());
+        step.prefixSize = int(prefix.size());
         m_literals += prefix;
     }
     literal(prefix);
@@ -89,10 +94,9 @@ void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &
         literal("]");
     }
     if (m_plan->plan(item).view) {
+        // The view's closing brackets are its own, skipped with it after a failure.
+        flushLiteral();
         m_steps[view].end = int(m_steps.size());
-        // What follows a view starts a literal of its own, so that skipping the view after
-        // a failure skips none of it.
-        m_viewEnded = true;
     }
 }
 
@@ -120,37 +124,16 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
 
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
-    const char space = m_plan->space();
-    const bool keepBlanks = m_plan->keepBlanks();
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
+        out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
         switch (step.kind) {
         case Kind::Literal:
-            out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
             break;
-        case Kind::Text: {
-            const int length = m_plan->field(step.item).length();
-            const char *begin = m_record.data() + step.offset;
-            const char *end = begin + length;
-            if (!keepBlanks) {
-                if (step.justifiedRight) {
-                    while (begin != end && *begin == space)
-                        ++begin;
-                } else {
-                    while (end != begin && end[-1] == space)
-                        --end;
-                }
-            }
-            const auto count = std::size_t(end - begin);
-            out.reserveMore(count * 8 + 2);
-            char *cursor = out.end();
-            *cursor++ = '"';
-            cursor = m_plan->jsonText().write(reinterpret_cast<const unsigned char *>(begin), count,
-                                              cursor);
-            *cursor++ = '"';
-            out.setEnd(cursor);
+        case Kind::Text:
+            m_plan->appendJsonText(out, m_record.data() + step.offset,
+                                   m_plan->field(step.item).length(), step.justifiedRight);
             break;
-        }
         case Kind::Value: {
             const copybook::Location where{
                 m_plan->record(), step.item, step.offset,
@@ -171,7 +154,7 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                 runSteps(at + 1, std::size_t(step.end), out, viewFailed);
             } catch (const FieldError &error) {
                 out.truncate(mark);
-                out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
+                out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
                 out.append("null");
                 const copybook::Location where{
                     m_plan->record(), step.item, step.offset,

@@ -31,16 +31,20 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Literal, Text, Value, View };
+    // Each step writes its literal (the keys, brackets and commas since the last field),
+    // then its field.
     struct Step {
         Kind kind;
         bool justifiedRight = false;
+        int literal = 0; // where its literal starts in m_literals
+        int literalSize = 0;
         int item = 0;
-        int offset = 0;      // in the record
-        int literal = 0;     // Literal, View: where its text starts in m_literals
-        int literalSize = 0; // Literal: its size; View: the separator and key before null
-        int end = 0;         // View: the index of the step after its last one
-        int subscripts = 0;  // where its subscripts start in m_subscripts
-        int depth = 0;       // how many
+        int offset = 0; // in the record
+        int prefix = 0; // View: the separator and key written before null
+        int prefixSize = 0;
+        int end = 0;        // View: the index of the step after its last one
+        int subscripts = 0; // where its subscripts start in m_subscripts
+        int depth = 0;      // how many
     };
 
     explicit JsonProgram(const RecordPlan &plan) : m_plan(&plan) {}
@@ -48,6 +52,7 @@ private:
     void emitMember(int item, int start, bool first, std::vector<int> &subscripts);
     void emitOccurrence(int item, int base, std::vector<int> &subscripts);
     void literal(std::string_view text);
+    void flushLiteral();
     Step &field(Kind kind, int item, int offset, const std::vector<int> &subscripts);
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
@@ -59,7 +64,8 @@ private:
     std::string_view m_record;
     std::string m_value;
     bool m_tooLarge = false;
-    bool m_viewEnded = false;
+    int m_pendingStart = 0; // the literal not yet written by a step
+    int m_pendingSize = 0;
 };
 
 } // namespace converter

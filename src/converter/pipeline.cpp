@@ -74,8 +74,10 @@ PipelineOutcome runOnOneThread(ChunkReader &reader, ChunkConverter &converter, Q
 // convert whatever is queued, and the reading thread writes the oldest once it is done.
 class Pool {
 public:
+    // Half as many slots again as threads: enough that a worker rarely waits for the oldest
+    // chunk to be written, few enough that the chunks in flight stay a few tens of megabytes.
     Pool(int threads, const ConverterFactory &makeConverter)
-        : m_slots(std::size_t(threads) * 2 + 1) {
+        : m_slots(std::size_t(threads) + std::size_t(threads) / 2 + 2) {
         for (int i = 0; i < threads; ++i)
             m_workers.emplace_back([this, converter = makeConverter()] { work(*converter); });
     }

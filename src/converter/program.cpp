@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 

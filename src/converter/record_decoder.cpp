@@ -3,6 +3,7 @@
 #include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace converter {
@@ -50,15 +51,6 @@ struct JsonOut {
             text.append("null");
         }
     }
-    // Text in the code page, its padding already cut: one lookup a byte.
-    void plainText(const char *bytes, std::size_t count) {
-        text.reserveMore(count * 8 + 2);
-        char *out = text.end();
-        *out++ = '"';
-        out = plan.jsonText().write(reinterpret_cast<const unsigned char *>(bytes), count, out);
-        *out++ = '"';
-        text.setEnd(out);
-    }
     void missing(int, int) {}
     void null(int, int) { text.append("null"); }
 };
@@ -89,7 +81,6 @@ struct CsvOut {
         }
         text.push(',');
     }
-    void plainText(const char *, std::size_t) {}
     // Occurrences beyond a table's count, and views that do not decode: empty fields.
     void missing(int item, int occurrences) {
         const std::size_t count = std::size_t(plan.plan(item).columns) * std::size_t(occurrences);
@@ -161,19 +152,8 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
             require(where, codec.length());
         if constexpr (Out::kJson) {
             if (plan.plainText) {
-                const char *begin = m_bytes.data() + base;
-                const char *end = begin + codec.length();
-                if (!m_plan.keepBlanks()) {
-                    const char space = m_plan.space();
-                    if (entry.justifiedRight) {
-                        while (begin != end && *begin == space)
-                            ++begin;
-                    } else {
-                        while (end != begin && end[-1] == space)
-                            --end;
-                    }
-                }
-                out.plainText(begin, std::size_t(end - begin));
+                m_plan.appendJsonText(out.text, m_bytes.data() + base, codec.length(),
+                                      entry.justifiedRight);
                 return codec.length();
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/json_text_table.h"
+#include "converter/output_buffer.h"
 
 #include <copybook/record_codec.h>
 
@@ -37,8 +38,28 @@ public:
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }
-    bool keepBlanks() const { return m_keepBlanks; }
-    const JsonTextTable &jsonText() const { return m_jsonText; }
+    // A text field's bytes as a JSON string, its padding cut unless blanks are kept.
+    void appendJsonText(OutputBuffer &out, const char *field, int length,
+                        bool justifiedRight) const {
+        const char *begin = field;
+        const char *end = field + length;
+        if (!m_keepBlanks) {
+            if (justifiedRight) {
+                while (begin != end && *begin == m_space)
+                    ++begin;
+            } else {
+                while (end != begin && end[-1] == m_space)
+                    --end;
+            }
+        }
+        const auto count = std::size_t(end - begin);
+        out.reserveMore(count * 8 + 2);
+        char *cursor = out.end();
+        *cursor++ = '"';
+        cursor = m_jsonText.write(reinterpret_cast<const unsigned char *>(begin), count, cursor);
+        *cursor++ = '"';
+        out.setEnd(cursor);
+    }
 
     // The header row of CSV: every shown elementary occurrence's path below the record,
     // "GROUP.TABLE(2).FIELD", with CRLF.
