@@ -53,7 +53,7 @@ private:
     QString m_text;
 };
 
-QString program(const Copybook &book, const QString &copybookPath, bool wrap) {
+QString program(const Copybook &book, const QString &copybookName, bool wrap) {
     ProgramText p;
     p.line(QStringLiteral("IDENTIFICATION DIVISION."));
     p.line(QStringLiteral("PROGRAM-ID. LAYOUT."));
@@ -69,7 +69,7 @@ QString program(const Copybook &book, const QString &copybookPath, bool wrap) {
     // library names it.
     if (wrap)
         p.line(QStringLiteral("01 ") + book.records.front().name() + QLatin1Char('.'));
-    p.line(QStringLiteral("COPY \"") + copybookPath + QStringLiteral("\"."));
+    p.line(QStringLiteral("COPY \"") + copybookName + QStringLiteral("\"."));
     p.line(QStringLiteral("PROCEDURE DIVISION."));
     for (size_t r = 0; r < book.records.size(); ++r) {
         const Record &record = book.records[r];
@@ -123,7 +123,8 @@ private slots:
         const bool wrap = book.records.front().items.front().line == 0;
         QFile source(work.filePath(name + QStringLiteral(".cob")));
         QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        source.write(program(book, path, wrap).toUtf8());
+        const QFileInfo copybookFile(path);
+        source.write(program(book, copybookFile.fileName(), wrap).toUtf8());
         source.close();
 
         const QString executable = work.filePath(name);
@@ -131,10 +132,11 @@ private slots:
         QProcess cobc;
         cobc.setWorkingDirectory(work.path());
         cobc.start(QStringLiteral(COBC),
-                   kCobcLayoutOptions + QStringList{QStringLiteral("-x"), QStringLiteral("-t"),
-                                                    listing, QStringLiteral("-ftsymbols"),
-                                                    QStringLiteral("-o"), executable,
-                                                    source.fileName()});
+                   kCobcLayoutOptions +
+                       QStringList{QStringLiteral("-x"), QStringLiteral("-I"),
+                                   copybookFile.absolutePath(), QStringLiteral("-t"), listing,
+                                   QStringLiteral("-ftsymbols"), QStringLiteral("-o"), executable,
+                                   source.fileName()});
         QVERIFY(cobc.waitForFinished(120000));
         QVERIFY2(cobc.exitCode() == 0, cobc.readAllStandardError().constData());
 
