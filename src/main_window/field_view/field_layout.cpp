@@ -44,10 +44,6 @@ QString signClause(copybook::SignPosition sign) {
     return {};
 }
 
-QString hex(const QByteArray &bytes) {
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
 // The path below the record, as the codec names a field in its errors; the record's own name
 // for the record.
 QString fieldName(const QString &path, const copybook::Record &record) {
@@ -177,8 +173,7 @@ QString FieldLayout::toolTip(QByteArrayView commArea) const {
                      .arg(reading.field)
                      .arg(reading.offset)
                      .arg(reading.length)
-                     .arg(picture, hex(reading.bytes),
-                          reading.isBad() ? reading.error : reading.value);
+                     .arg(picture, reading.hex(), reading.isBad() ? reading.error : reading.value);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -28,6 +28,8 @@ struct FieldReading {
     bool isGroup = false;
 
     bool isBad() const { return !error.isEmpty(); }
+    // The bytes as two upper-case hexadecimal digits each, one blank between: "01 99 60".
+    QString hex() const { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 };
 
 // The layout that a copybook gives a CommArea, and the CommArea read field by field in it, in

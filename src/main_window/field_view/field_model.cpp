@@ -117,7 +117,7 @@ QString FieldModel::text(const FieldReading &reading, int column) const {
     case Picture:
         return FieldLayout::pictureAndUsage(item);
     case Bytes:
-        return QString::fromLatin1(reading.bytes.toHex(' ').toUpper());
+        return reading.hex();
     case Value:
         return reading.isBad() ? reading.error : reading.value;
     }
