@@ -126,14 +126,33 @@ bool isName(QStringView word) {
     return letter;
 }
 
-bool isNumericLiteral(QStringView word) {
+namespace {
+
+QStringView withoutSign(QStringView word) {
     if (!word.isEmpty() && (word.front() == QLatin1Char('+') || word.front() == QLatin1Char('-')))
-        word = word.sliced(1);
+        return word.sliced(1);
+    return word;
+}
+
+bool isFixedPoint(QStringView word) {
+    word = withoutSign(word);
     const qsizetype point = word.indexOf(QLatin1Char('.'));
     if (point < 0)
         return isDigits(word);
     const QStringView fraction = word.sliced(point + 1);
     return isDigits(fraction) && (point == 0 || isDigits(word.first(point)));
+}
+
+} // namespace
+
+bool isNumericLiteral(QStringView word) {
+    // A floating-point literal is a mantissa with a point, E and a whole exponent: 1.5E+3.
+    const qsizetype e = word.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        return isFixedPoint(word);
+    const QStringView mantissa = word.first(e);
+    return mantissa.contains(QLatin1Char('.')) && isFixedPoint(mantissa) &&
+           isDigits(withoutSign(word.sliced(e + 1)));
 }
 
 bool isOtherUsage(QStringView word) {

@@ -26,7 +26,7 @@ bool isDigits(QStringView word);
 // A user-defined COBOL word: letters, digits, hyphens and underscores, with a letter among
 // them and no hyphen at either end.
 bool isName(QStringView word);
-// [+-] digits [. digits], or [+-] . digits
+// [+-] digits [. digits], or [+-] . digits, or that with a point and E [+-] digits after it
 bool isNumericLiteral(QStringView word);
 
 } // namespace copybook::detail

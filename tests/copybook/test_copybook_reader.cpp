@@ -253,6 +253,16 @@ private slots:
             QStringLiteral("    5   B PIC X."),
         });
         QTest::newRow("one-digit levels") << levels << "R.B" << 1 << 1 << 2;
+
+        const QString values = fixed({
+            QStringLiteral("01  R VALUE ALL SPACES."),
+            QStringLiteral("    05  A COMP-2 VALUE 1.5E+3."),
+            QStringLiteral("    05  B COMP-1 VALUE -2.0e-1."),
+            QStringLiteral("    05  C PIC S9V9 VALUE -.5."),
+            QStringLiteral("    05  D PIC X(2) VALUE X'C1C2'."),
+            QStringLiteral("    05  E PIC X(4) VALUE 'AB' & \"CD\"."),
+        });
+        QTest::newRow("values of every kind") << values << "R.E" << 16 << 4 << 20;
     }
 
     void offsets() {
@@ -548,6 +558,8 @@ private slots:
             "expected VALUE after the name of a condition, found a period", 3, 23);
         row("THRU with nothing", {r, "    05  A PIC 9.", "        88  LOW VALUE 1 THRU."},
             "expected a literal after THRU, found a period", 3, 36);
+        row("exponent without a point", {r, "    05  A COMP-2 VALUE 15E3."},
+            "expected a literal after VALUE, found 15E3", 2, 31);
         row("two values", {r, "    05  A PIC X VALUE 'A' 'B'."},
             "only a level-88 entry has more than one value", 2, 34);
         row("missing period", {r, "    05  A PIC X"}, "expected a period at the end of the entry",
