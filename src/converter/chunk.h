@@ -28,6 +28,11 @@ struct Chunk {
     // Records led by a descriptor word: where each one's data is. Empty for fixed-length
     // records (each recordLength bytes) and for lines.
     std::vector<Span> spans;
+    // Fixed-length records of a regular file are read by the thread that converts them:
+    // deferredBytes from readOffset of the file open as readHandle, into bytes.
+    int readHandle = -1;
+    std::int64_t readOffset = 0;
+    std::size_t deferredBytes = 0;
     // The framing's own complaint about what follows these bytes (bytes left over, a bad
     // descriptor word); reported after them, and the input ends there.
     std::string trailingError;
@@ -40,6 +45,9 @@ struct ChunkResult {
     bool stopped = false;    // the run ends after this chunk
     std::int64_t units = 0;  // records or lines converted
 };
+
+// Reads a chunk's deferred bytes; false with the reason when the file gives fewer.
+bool loadDeferredBytes(Chunk &chunk, std::string &error);
 
 // Turns chunks into output; each thread has its own, with its own scratch buffers.
 class ChunkConverter {

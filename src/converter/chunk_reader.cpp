@@ -5,6 +5,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace converter {
 namespace {
@@ -23,6 +27,28 @@ QString hexBytes(std::string_view bytes) {
 
 } // namespace
 
+bool loadDeferredBytes(Chunk &chunk, std::string &error) {
+    if (chunk.deferredBytes == 0)
+        return true;
+    chunk.bytes.resize(chunk.deferredBytes);
+    std::size_t done = 0;
+    while (done < chunk.deferredBytes) {
+        const ssize_t got = ::pread(chunk.readHandle, chunk.bytes.data() + done,
+                                    chunk.deferredBytes - done, off_t(chunk.readOffset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = QStringLiteral("%1: cannot read: %2")
+                        .arg(chunk.fileName, got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                     : QStringLiteral("the file became shorter"))
+                        .toStdString();
+            return false;
+        }
+        done += std::size_t(got);
+    }
+    return true;
+}
+
 ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
     : m_unit(unit), m_recordLength(recordLength) {
     const QStringList names = inputs.isEmpty() ? QStringList{QStringLiteral("-")} : inputs;
@@ -32,6 +58,7 @@ ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
             if (!file->open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
                 throw UsageFailure(QStringLiteral("cannot read standard input"));
             m_names.push_back(kStandardInput);
+            m_sizes.push_back(-1);
             m_totalBytes = -1;
         } else {
             file->setFileName(name);
@@ -41,8 +68,10 @@ ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
                     QStringLiteral("%1: cannot open: %2").arg(name, file->errorString()));
             }
             m_names.push_back(name);
+            const bool regular = QFileInfo(name).isFile();
+            m_sizes.push_back(regular ? file->size() : -1);
             if (m_totalBytes >= 0)
-                m_totalBytes = QFileInfo(name).isFile() ? m_totalBytes + file->size() : -1;
+                m_totalBytes = regular ? m_totalBytes + file->size() : -1;
         }
         m_files.push_back(std::move(file));
     }
@@ -51,8 +80,9 @@ ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
 ChunkReader::~ChunkReader() = default;
 
 bool ChunkReader::openNext() {
+    // Files stay open until the end: a thread may still be reading a range of the last one.
     if (m_open)
-        m_files[m_current++]->close();
+        ++m_current;
     if (m_current >= m_files.size())
         return false;
     m_open = true;
@@ -91,6 +121,7 @@ bool ChunkReader::next(Chunk &chunk) {
         chunk.bytes.clear();
         chunk.spans.clear();
         chunk.trailingError.clear();
+        chunk.deferredBytes = 0;
         if (!m_abandoned) {
             switch (m_unit) {
             case Unit::FixedRecords:
@@ -104,8 +135,8 @@ bool ChunkReader::next(Chunk &chunk) {
                 break;
             }
         }
-        m_fileOffset += std::int64_t(chunk.bytes.size());
-        if (!chunk.bytes.empty() || !chunk.trailingError.empty())
+        m_fileOffset += std::int64_t(chunk.bytes.size() + chunk.deferredBytes);
+        if (!chunk.bytes.empty() || chunk.deferredBytes != 0 || !chunk.trailingError.empty())
             return true;
         if (!openNext())
             return false;
@@ -115,9 +146,24 @@ bool ChunkReader::next(Chunk &chunk) {
 void ChunkReader::nextFixed(Chunk &chunk) {
     const auto length = std::size_t(m_recordLength);
     const std::size_t records = std::max<std::size_t>(1, kChunkBytes / length);
-    fill(chunk.bytes, records * length);
-    const std::size_t whole = chunk.bytes.size() / length;
-    const std::size_t leftOver = chunk.bytes.size() - whole * length;
+    std::size_t whole = 0;
+    std::size_t leftOver = 0;
+    if (m_sizes[m_current] >= 0) {
+        // A regular file: the converting thread reads the range itself, so that reading is
+        // spread over the threads too.
+        const auto remaining = std::size_t(m_sizes[m_current] - m_fileOffset);
+        whole = std::min(records, remaining / length);
+        const std::size_t after = remaining - whole * length;
+        leftOver = after < length ? after : 0;
+        chunk.readHandle = m_files[m_current]->handle();
+        chunk.readOffset = m_fileOffset;
+        chunk.deferredBytes = whole * length;
+        m_bytesRead += std::int64_t(chunk.deferredBytes);
+    } else {
+        fill(chunk.bytes, records * length);
+        whole = chunk.bytes.size() / length;
+        leftOver = chunk.bytes.size() - whole * length;
+    }
     if (leftOver != 0) {
         chunk.trailingError =
             QStringLiteral("%1: record %2 at byte %3: a short last record: %4 bytes left over, "

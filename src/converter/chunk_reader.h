@@ -44,6 +44,7 @@ private:
     int m_recordLength;
     std::vector<std::unique_ptr<QFile>> m_files;
     std::vector<QString> m_names;
+    std::vector<std::int64_t> m_sizes; // of regular files, read in place; -1 for the others
     std::size_t m_current = 0;
     bool m_open = false;
     bool m_ended = false;     // of the current file

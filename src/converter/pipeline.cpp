@@ -33,6 +33,15 @@ void writeAll(QIODevice &out, const OutputBuffer &bytes) {
 // An exception is a failure of the chunk's own, so that it reaches the writing thread in
 // its place in the order.
 void convertChunk(ChunkConverter &converter, Slot &slot) {
+    std::string error;
+    if (!loadDeferredBytes(slot.chunk, error)) {
+        slot.result.output.clear();
+        slot.result.units = 0;
+        slot.result.diagnostics = "commarea: " + error + '\n';
+        slot.result.failed = true;
+        slot.result.stopped = true;
+        return;
+    }
     try {
         converter.convert(slot.chunk, slot.result);
     } catch (const std::exception &error) {

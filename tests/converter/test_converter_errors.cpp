@@ -15,6 +15,8 @@ private slots:
     void skippedRecordsAreReportedAndLeftOut();
     void outputFileAppearsOnlyComplete_data();
     void outputFileAppearsOnlyComplete();
+    void filesAreNamedAndNumberedEach_data();
+    void filesAreNamedAndNumberedEach();
     void helpAndVersion();
 };
 
@@ -275,6 +277,32 @@ void TestConverterErrors::outputFileAppearsOnlyComplete() {
         QCOMPARE(content, QByteArray("what was there before\n"));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records.jsonl"});
+}
+
+void TestConverterErrors::filesAreNamedAndNumberedEach_data() {
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << QStringLiteral("1");
+    QTest::newRow("four threads") << QStringLiteral("4");
+}
+
+void TestConverterErrors::filesAreNamedAndNumberedEach() {
+    QFETCH(QString, threads);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.bin");
+    const QString second = dir.filePath("second.bin");
+    for (const auto &[path, bytes] : {std::pair{first, kRecord + kRecord},
+                                      std::pair{second, kRecord + kRecord + kRecord.left(10)}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const CommareaRun run =
+        runCommarea({"decode", "--on-error", "skip", "--threads", threads, kSample, first, second});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.count('\n'), 4);
+    QCOMPARE(QString::fromUtf8(run.err),
+             second + ": record 3 at byte 74: a short last record: 10 bytes left over, a record is "
+                      "37 bytes\n");
 }
 
 void TestConverterErrors::helpAndVersion() {
