@@ -198,6 +198,14 @@ qsizetype CodePage::encode(QStringView text, char *out, qsizetype capacity, char
     const char16_t *unit = text.utf16();
     const char16_t *const end = unit + text.size();
     qsizetype written = 0;
+    // Characters of the first 256 that the code page holds, the common case, one lookup each.
+    for (const qsizetype quick = std::min(text.size(), capacity); written < quick; ++written) {
+        const char16_t character = unit[written];
+        if (character >= m_fromLatin1.size() || m_fromLatin1[character] < 0)
+            break;
+        out[written] = static_cast<char>(m_fromLatin1[character]);
+    }
+    unit += written;
     int lost = 0;
     while (unit != end && written < capacity) {
         char32_t character = *unit++;

@@ -13,20 +13,14 @@
 
 namespace copybook {
 
+using detail::kPowersOfTen;
+using detail::readUnsigned;
+using detail::writeUnsigned;
+
 namespace {
 
 // Packed decimal holds 31 digits in 16 bytes; zoned decimal as many as the picture can have.
 constexpr int kMaxDigits = 38;
-
-constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (auto &entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
 
 // The digits of a number, most significant first, as characters '0'-'9'.
 struct Digits {
@@ -116,22 +110,6 @@ bool parseDecimal(std::string_view text, Decimal &value) {
         end = fractionEnd;
     }
     return end == text.size() && !(value.integers.empty() && value.fraction.empty());
-}
-
-std::uint64_t readUnsigned(const char *bytes, int length, ByteOrder order) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < length; ++i) {
-        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
-        value = value << 8 | static_cast<unsigned char>(bytes[at]);
-    }
-    return value;
-}
-
-void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrder order) {
-    for (int i = length - 1; i >= 0; --i, value >>= 8) {
-        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
-        bytes[at] = static_cast<char>(value & 0xFF);
-    }
 }
 
 template <typename Number> void appendShortest(std::string &out, Number value) {
@@ -490,9 +468,7 @@ bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Locatio
     return true;
 }
 
-std::int64_t FieldCodec::decodeInteger(const char *bytes, const Location &where) const {
-    if (std::int64_t value = 0; quickInteger(bytes, value))
-        return value;
+std::int64_t FieldCodec::decodeIntegerSlowly(const char *bytes, const Location &where) const {
     if (isBlank(bytes))
         return 0;
     Digits digits;
@@ -643,84 +619,7 @@ void FieldCodec::encodeNumber(std::string_view value, char *bytes, const Locatio
     encodeDigits(negative, scaled.digit.data(), count, bytes, where);
 }
 
-// The common cases without digit text: a valid packed or binary integer of up to 18 digits.
-// Anything else takes the general way, which also names what is wrong.
-bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) const {
-    if (m_scale != 0 || m_digits > 18)
-        return false;
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
-    const bool isSigned = m_sign != SignPosition::None;
-    std::uint64_t magnitude = 0;
-    bool negative = false;
-    if (m_kind == Kind::Binary) {
-        const std::uint64_t raw = readUnsigned(bytes, m_length, m_order);
-        const int bits = 8 * m_length;
-        negative = isSigned && (raw >> (bits - 1) & 1);
-        magnitude = negative ? (~raw + 1) &
-                                   (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1)
-                             : raw;
-        if (m_limitedToPicture && magnitude >= kPowersOfTen[size_t(m_digits)])
-            return false;
-        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
-            return false;
-    } else if (m_kind == Kind::Packed) {
-        for (int i = 0; i < m_length - 1; ++i) {
-            const unsigned high = in[i] >> 4;
-            const unsigned low = in[i] & 0x0Fu;
-            if (high > 9 || low > 9)
-                return false;
-            magnitude = magnitude * 100 + high * 10 + low;
-        }
-        const unsigned last = in[m_length - 1] >> 4;
-        const unsigned sign = in[m_length - 1] & 0x0Fu;
-        if (last > 9 || !(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
-            return false;
-        magnitude = magnitude * 10 + last;
-        negative = sign == 0xD;
-        if (magnitude >= kPowersOfTen[size_t(m_digits)])
-            return false;
-    } else {
-        return false;
-    }
-    value = static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
-    return true;
-}
-
-bool FieldCodec::quickEncodeInteger(std::int64_t value, char *bytes) const {
-    if (m_scale != 0 || m_digits > 18)
-        return false;
-    const bool negative = value < 0;
-    if (negative && m_sign == SignPosition::None)
-        return false;
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    if (m_kind == Kind::Binary) {
-        const int bits = 8 * m_length;
-        const std::uint64_t limit =
-            m_limitedToPicture ? kPowersOfTen[size_t(m_digits)] - 1
-            : m_sign != SignPosition::None
-                ? (std::uint64_t(1) << (bits - 1)) - (negative ? 0 : 1)
-                : (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1);
-        if (magnitude > limit)
-            return false;
-        writeUnsigned(negative ? ~magnitude + 1 : magnitude, bytes, m_length, m_order);
-        return true;
-    }
-    if (m_kind != Kind::Packed || magnitude >= kPowersOfTen[size_t(m_digits)])
-        return false;
-    auto *out = reinterpret_cast<unsigned char *>(bytes);
-    const unsigned sign = m_sign == SignPosition::None ? 0xF : negative ? 0xD : 0xC;
-    std::uint64_t rest = magnitude;
-    out[m_length - 1] = static_cast<unsigned char>((rest % 10) << 4 | sign);
-    rest /= 10;
-    for (int i = m_length - 2; i >= 0; --i, rest /= 100)
-        out[i] = static_cast<unsigned char>((rest / 10 % 10) << 4 | rest % 10);
-    return true;
-}
-
-void FieldCodec::encodeInteger(std::int64_t value, char *bytes, const Location &where) const {
-    if (quickEncodeInteger(value, bytes))
-        return;
+void FieldCodec::encodeIntegerSlowly(std::int64_t value, char *bytes, const Location &where) const {
     if (m_scale != 0 || !isNumeric() || m_kind == Kind::Float || m_kind == Kind::Double) {
         char text[24];
         const auto end = std::to_chars(text, text + sizeof text, value).ptr;

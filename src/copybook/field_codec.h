@@ -5,9 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+
+#include <array>
 
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,8 +132,14 @@ public:
     int encode(std::string_view value, char *bytes, const Location &where) const;
 
     // A number of no scale as an integer, both ways, for callers that hold integers.
-    std::int64_t decodeInteger(const char *bytes, const Location &where) const;
-    void encodeInteger(std::int64_t value, char *bytes, const Location &where) const;
+    std::int64_t decodeInteger(const char *bytes, const Location &where) const {
+        std::int64_t value = 0;
+        return quickInteger(bytes, value) ? value : decodeIntegerSlowly(bytes, where);
+    }
+    void encodeInteger(std::int64_t value, char *bytes, const Location &where) const {
+        if (!quickEncodeInteger(value, bytes))
+            encodeIntegerSlowly(value, bytes, where);
+    }
 
 private:
     enum class Kind : unsigned char { Text, Zoned, Binary, Packed, Float, Double };
@@ -150,6 +160,8 @@ private:
     bool isBlank(const char *bytes) const;
     bool quickInteger(const char *bytes, std::int64_t &value) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
+    std::int64_t decodeIntegerSlowly(const char *bytes, const Location &where) const;
+    void encodeIntegerSlowly(std::int64_t value, char *bytes, const Location &where) const;
 
     Dialect m_dialect;
     CodecOptions m_options;
@@ -163,5 +175,150 @@ private:
     int m_digits = 0; // the digits the bytes hold
     int m_scale = 0;  // the decimal point's place: digits after it; negative for P on the right
 };
+
+// The integer paths the hot loops take, inline; anything they do not take goes the general way.
+namespace detail {
+
+// A packed byte of two digits by its value 0-99, and the value of each byte, kNotTwoDigits
+// for a byte with a nibble above 9.
+inline constexpr std::uint8_t kNotTwoDigits = 0xFF;
+inline constexpr auto kPackedByte = [] {
+    std::array<std::uint8_t, 100> bytes{};
+    for (unsigned value = 0; value < bytes.size(); ++value)
+        bytes[value] = static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
+    return bytes;
+}();
+inline constexpr auto kPackedValue = [] {
+    std::array<std::uint8_t, 256> values{};
+    for (unsigned byte = 0; byte < values.size(); ++byte)
+        values[byte] = (byte >> 4) <= 9 && (byte & 0x0F) <= 9
+                           ? static_cast<std::uint8_t>((byte >> 4) * 10 + (byte & 0x0F))
+                           : kNotTwoDigits;
+    return values;
+}();
+
+inline constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (auto &entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+inline std::uint64_t readUnsigned(const char *bytes, int length, ByteOrder order) {
+    const bool big = order == ByteOrder::BigEndian;
+    switch (length) {
+    case 2:
+        return big ? qFromBigEndian<quint16>(bytes) : qFromLittleEndian<quint16>(bytes);
+    case 4:
+        return big ? qFromBigEndian<quint32>(bytes) : qFromLittleEndian<quint32>(bytes);
+    case 8:
+        return big ? qFromBigEndian<quint64>(bytes) : qFromLittleEndian<quint64>(bytes);
+    default:
+        break;
+    }
+    std::uint64_t value = 0;
+    for (int i = 0; i < length; ++i) {
+        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
+        value = value << 8 | static_cast<unsigned char>(bytes[at]);
+    }
+    return value;
+}
+
+inline void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrder order) {
+    const bool big = order == ByteOrder::BigEndian;
+    switch (length) {
+    case 2:
+        return big ? qToBigEndian(quint16(value), bytes) : qToLittleEndian(quint16(value), bytes);
+    case 4:
+        return big ? qToBigEndian(quint32(value), bytes) : qToLittleEndian(quint32(value), bytes);
+    case 8:
+        return big ? qToBigEndian(quint64(value), bytes) : qToLittleEndian(quint64(value), bytes);
+    default:
+        break;
+    }
+    for (int i = length - 1; i >= 0; --i, value >>= 8) {
+        const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
+        bytes[at] = static_cast<char>(value & 0xFF);
+    }
+}
+
+} // namespace detail
+
+// The common cases without digit text: a valid packed or binary integer of up to 18 digits.
+// Anything else takes the general way, which also names what is wrong.
+inline bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) const {
+    if (m_scale != 0 || m_digits > 18)
+        return false;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    const bool isSigned = m_sign != SignPosition::None;
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    if (m_kind == Kind::Binary) {
+        const std::uint64_t raw = detail::readUnsigned(bytes, m_length, m_order);
+        const int bits = 8 * m_length;
+        negative = isSigned && (raw >> (bits - 1) & 1);
+        magnitude = negative ? (~raw + 1) &
+                                   (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1)
+                             : raw;
+        if (m_limitedToPicture && magnitude >= detail::kPowersOfTen[size_t(m_digits)])
+            return false;
+        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
+            return false;
+    } else if (m_kind == Kind::Packed) {
+        for (int i = 0; i < m_length - 1; ++i) {
+            const std::uint8_t pair = detail::kPackedValue[in[i]];
+            if (pair == detail::kNotTwoDigits)
+                return false;
+            magnitude = magnitude * 100 + pair;
+        }
+        const unsigned last = in[m_length - 1] >> 4;
+        const unsigned sign = in[m_length - 1] & 0x0Fu;
+        if (last > 9 || !(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
+            return false;
+        magnitude = magnitude * 10 + last;
+        negative = sign == 0xD;
+        if (magnitude >= detail::kPowersOfTen[size_t(m_digits)])
+            return false;
+    } else {
+        return false;
+    }
+    value = static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
+    return true;
+}
+
+inline bool FieldCodec::quickEncodeInteger(std::int64_t value, char *bytes) const {
+    if (m_scale != 0 || m_digits > 18)
+        return false;
+    const bool negative = value < 0;
+    if (negative && m_sign == SignPosition::None)
+        return false;
+    const std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    if (m_kind == Kind::Binary) {
+        const int bits = 8 * m_length;
+        const std::uint64_t limit =
+            m_limitedToPicture ? detail::kPowersOfTen[size_t(m_digits)] - 1
+            : m_sign != SignPosition::None
+                ? (std::uint64_t(1) << (bits - 1)) - (negative ? 0 : 1)
+                : (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1);
+        if (magnitude > limit)
+            return false;
+        detail::writeUnsigned(negative ? ~magnitude + 1 : magnitude, bytes, m_length, m_order);
+        return true;
+    }
+    if (m_kind != Kind::Packed || magnitude >= detail::kPowersOfTen[size_t(m_digits)])
+        return false;
+    auto *out = reinterpret_cast<unsigned char *>(bytes);
+    const unsigned sign = m_sign == SignPosition::None ? 0xF : negative ? 0xD : 0xC;
+    std::uint64_t rest = magnitude;
+    out[m_length - 1] = static_cast<unsigned char>((rest % 10) << 4 | sign);
+    rest /= 10;
+    for (int i = m_length - 2; i >= 0; --i, rest /= 100)
+        out[i] = detail::kPackedByte[rest % 100];
+    return true;
+}
 
 } // namespace copybook
