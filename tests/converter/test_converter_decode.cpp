@@ -32,6 +32,10 @@ QByteArray hex(const char *text) {
     return QByteArray::fromHex(QByteArray(text));
 }
 
+QString corpusFile(const char *name) {
+    return QStringLiteral(COPYBOOK_CORPUS "/") + QLatin1StringView(name);
+}
+
 // "JOHN SMITH" in code page 037, padded with X'40'; 1 January 1996 packed; 12 years.
 const char *const kJohnSmith = "D1D6C8D540E2D4C9E3C8"
                                "4040404040404040404040404040404040404040"
@@ -142,6 +146,41 @@ void TestConverterDecode::goldenRecords_data() {
     QTest::newRow("records led by descriptor words")
         << testFile("converter_orders.cpy") << QStringList{"--records", "rdw"}
         << hex("00160000") + hex(kOrderTwoLines) << QByteArray(kOrderTwoLinesJson) << true;
+    QTest::newRow("every sign form, from the corpus")
+        << corpusFile("sign_forms.cpy") << QStringList()
+        << hex("F1F2F3F4F5"
+               "F1F2F3F4D5"
+               "F0F0F0F4C2"
+               "D0F0F0F4F2"
+               "F0F0F0F0F760"
+               "4EF0F0F1F5F0"
+               "60F9"
+               "F0F0F1F24E"
+               "D0F1F2"
+               "C1C2"
+               "F0F0F7")
+        << QByteArray(R"({"AMOUNT-UNSIGNED":12345,"AMOUNT-DEFAULT":-12345,"AMOUNT-TRAILING":42,)"
+                      R"("AMOUNT-LEADING":-42,"AMOUNT-TRAIL-SEP":-7,"AMOUNT-LEAD-SEP":1.5,)"
+                      R"("AMOUNT-ONE-DIGIT":-9,"SIGNED-GROUP":{"GROUP-AMOUNT-1":12,)"
+                      R"("GROUP-AMOUNT-2":-1.2,"GROUP-TEXT":"AB","GROUP-COUNT":7}})")
+        << true;
+    QTest::newRow("a variable order from the corpus, led by its descriptor word")
+        << corpusFile("occurs_depending.cpy") << QStringList{"--records", "rdw"}
+        << hex("00350000"
+               "C1F14040404040404040"
+               "F2F0F2F4F0F1F0F1"
+               "0001"
+               "D5"
+               "D74040404040404040404040"
+               "00003C"
+               "000001234C"
+               "D5F14040"
+               "40404040")
+        << QByteArray(R"({"ORDER-HEADER":{"ORDER-NUMBER":"A1","ORDER-DATE":20240101,)"
+                      R"("ORDER-LINE-COUNT":1,"ORDER-STATUS":"N"},"ORDER-LINES":{"ORDER-LINE":)"
+                      R"([{"LINE-PRODUCT":"P","LINE-QUANTITY":3,"LINE-PRICE":12.34,)"
+                      R"("LINE-NOTES":["N1",""]}]}})")
+        << true;
     QTest::newRow("the record of a copybook with several")
         << testFile("converter_two_records.cpy") << QStringList{"--record", "detail-record"}
         << hex("C4C5E3D3F0F0F4F2") << QByteArray(R"({"DETAIL-TAG":"DETL","DETAIL-VALUE":42})")
