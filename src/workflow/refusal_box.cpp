@@ -36,6 +36,20 @@ protected:
     }
 };
 
+// While a refusal hands the focus back, the control that the departure was heading for is
+// still reported as focused by the code that was moving the focus there; a screen reader
+// would then speak that control. Focus reports for a control without the focus are dropped
+// until the refusal has told where the focus really is.
+QAccessible::UpdateHandler previousUpdateHandler = nullptr;
+
+void dropStaleFocusReports(QAccessibleEvent *event) {
+    if (event->type() == QAccessible::Focus && event->object() != QApplication::focusWidget())
+        return;
+    QAccessible::installUpdateHandler(previousUpdateHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(dropStaleFocusReports);
+}
+
 } // namespace
 
 RefusalBox::RefusalBox(QWidget *window) : QObject(window), m_window(window) {
@@ -67,21 +81,32 @@ void RefusalBox::refuse(QWidget *field, const QString &prompt, const QString &ti
     // not click a button once the focus is back in the field.
     if (leftByPress)
         new NextPressSwallower(this);
+    previousUpdateHandler = QAccessible::installUpdateHandler(dropStaleFocusReports);
     returnFocus(field);
+    // Once the departure that led here has run its course.
+    QMetaObject::invokeMethod(
+        this,
+        [this, field = QPointer<QWidget>(field)] {
+            QAccessible::installUpdateHandler(previousUpdateHandler);
+            if (field && QApplication::focusWidget() == field)
+                announceFocus(field);
+        },
+        Qt::QueuedConnection);
 }
 
 void RefusalBox::returnFocus(QWidget *field) {
+    m_returningFocus = true;
+    // First the field becomes the control that the window gives the focus to when it is
+    // activated, rather than the one the departure was heading for.
+    field->setFocus(Qt::OtherFocusReason);
     // With no window manager nothing reactivates the window once the box has gone, and the
     // focus could not be moved; make it the active window at once.
     m_window->activateWindow();
     QApplication::setActiveWindow(m_window);
-    m_returningFocus = true;
     field->setFocus(Qt::OtherFocusReason);
     m_returningFocus = false;
-    if (QGuiApplication::focusWindow() == m_window->windowHandle()) {
-        announceFocus(field);
+    if (QGuiApplication::focusWindow() == m_window->windowHandle())
         return;
-    }
     // The window system has yet to give the window the focus: until it does, the window
     // takes no keys and the next departure from the field would go unnoticed.
     m_awaitingConfirmation = field;

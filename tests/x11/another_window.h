@@ -21,12 +21,18 @@ public:
     AnotherWindow(const AnotherWindow &) = delete;
     AnotherWindow &operator=(const AnotherWindow &) = delete;
 
-    // Whether the window is on the screen, waiting for it a while.
+    // Whether the window is on the screen, waiting for it a while. A search may meet a window
+    // that another program is just destroying, and fail: it is tried again.
     bool shown() {
-        return m_process.waitForStarted() &&
-               xdotool::run({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
-                             QStringLiteral("another-window")});
+        if (!m_process.waitForStarted())
+            return false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (xdotool::run({QStringLiteral("search"), QStringLiteral("--sync"),
+                              QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
+                              QStringLiteral("another-window")}))
+                return true;
+        }
+        return false;
     }
 
     // A click inside the window, wherever the window manager framed it.

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# What a screen reader is told once a refusal box has closed, from the AT-SPI focus events
+# that it listens to: the last object to gain the focus is the refused box, with its text,
+# where the focus and the next keys are.
+# Needs a session bus, as run_on_xvfb.sh --window-manager gives it.
+# Usage: focus_after_refusal.sh PROGRAM FORM_UI
+set -euo pipefail
+
+program=$1
+form_ui=$2
+here=$(dirname "$0")
+
+workdir=$(mktemp -d)
+listener_pid=
+program_pid=
+stop() {
+    local pid
+    for pid in "$program_pid" "$listener_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$workdir"
+}
+trap stop EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "focus events:" >&2
+    cat "$workdir/events" >&2
+    exit 1
+}
+
+# Tests a condition every tenth of a second, for 30 seconds at most.
+eventually() {
+    local attempt
+    for ((attempt = 0; attempt < 300; attempt++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+has_event() {
+    grep -qxF -- "$1" "$workdir/events"
+}
+
+last_focus() {
+    grep '^focus|' "$workdir/events" | tail -n 1
+}
+
+focus_is() {
+    [ "$(last_focus)" = "$1" ]
+}
+
+is_gone() {
+    [ -z "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null)" ]
+}
+
+"$here/focus_events.py" 120 >"$workdir/events" 2>"$workdir/listener.err" &
+listener_pid=$!
+eventually has_event ready || fail "the listener did not start: $(cat "$workdir/listener.err")"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+program_pid=$!
+window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^Form1$') ||
+    fail "no window titled Form1 appeared"
+eventually has_event "window|Form1" || fail "Form1 was never reported active"
+
+read -r x y width height < <(python3 - "$form_ui" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+for widget in tree.parse(sys.argv[1]).getroot().find('widget').findall('widget'):
+    if widget.get('name') == 'txtDOB':
+        rect = widget.find("property[@name='geometry']/rect")
+        print(*(rect.find(side).text for side in ('x', 'y', 'width', 'height')))
+PYTHON
+)
+eventually focus_is "focus|text|Name|Your Name" || fail "the focus was not reported in Name at start"
+xdotool mousemove --window "$window" $((x + width / 2)) $((y + height / 2)) click 1
+eventually focus_is "focus|text|Date of Birth|01/01/96" || fail "the click into Date of Birth was not reported"
+xdotool key ctrl+a
+xdotool type abc
+xdotool key Tab
+eventually focus_is "focus|push button|OK|" || fail "the box's OK button was not reported focused"
+echo "--- the box closes" >>"$workdir/events"
+xdotool key Return
+eventually is_gone "Date of Birth" || fail "Enter did not close the box"
+eventually focus_is "focus|text|Date of Birth|abc" ||
+    fail "once the box had closed, the focus was not reported in Date of Birth with its text"
+# Nothing reports the focus elsewhere a moment later.
+sleep 1
+focus_is "focus|text|Date of Birth|abc" ||
+    fail "once the box had closed, the focus was last reported in: $(last_focus)"
