@@ -3,6 +3,7 @@
 #include "field_view/field_layout.h"
 #include "field_view/field_window.h"
 #include "main_window/display_line.h"
+#include "workflow/message_box.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QToolTip>
 
@@ -179,6 +179,5 @@ std::shared_ptr<const FieldLayout> CommAreaActions::layout() {
 }
 
 void CommAreaActions::tell(const QString &title, const QString &text) const {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_host.window);
-    box.exec();
+    showMessageBox(m_host.window, title, text);
 }

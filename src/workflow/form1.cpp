@@ -4,10 +4,10 @@
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"
 #include "workflow/commarea_actions.h"
+#include "workflow/message_box.h"
 #include "workflow/refusal_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 using automation::Object;
 
@@ -212,9 +212,7 @@ void Form1::cmdBuildBOClick() {
         // what it held and the window stays as it was.
         if (!m_commAreaFromFile)
             throw;
-        QMessageBox message(QMessageBox::NoIcon, m_ui.cmdBuildBO->text(), error.message(),
-                            QMessageBox::Ok, this);
-        message.exec();
+        showMessageBox(this, m_ui.cmdBuildBO->text(), error.message());
         return;
     }
     m_state.blnBO2Built = true;

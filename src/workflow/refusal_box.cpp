@@ -1,23 +1,13 @@
 #include "workflow/refusal_box.h"
 
+#include "workflow/message_box.h"
+
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QMessageBox>
-#include <QSpacerItem>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
-
-// A dialog of its window with a title and a close button only: minimizing a modal box
-// would hide its window too, with nothing left on the screen to bring either back.
-constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-// Room for a window manager's title-bar buttons and the bar's own margins, in lines of the
-// title font: generous, since the window manager's theme is not known here.
-constexpr int kTitleBarButtonsInLines = 8;
 
 // Swallows the next mouse press anywhere in the program, then removes itself.
 class NextPressSwallower : public QObject {
@@ -57,26 +47,9 @@ RefusalBox::RefusalBox(QWidget *window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
 }
 
-void RefusalBox::fitTitle(QMessageBox &box) {
-    // Title bars are commonly drawn in a bold face of the title font.
-    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const int width =
-        metrics.horizontalAdvance(box.windowTitle()) + kTitleBarButtonsInLines * metrics.height();
-    // The box sets its own fixed size from its layout; a spacer across the layout is what
-    // that size takes into account.
-    auto *layout = qobject_cast<QGridLayout *>(box.layout());
-    if (layout)
-        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                        layout->rowCount(), 0, 1, layout->columnCount());
-}
-
 void RefusalBox::refuse(QWidget *field, const QString &prompt, const QString &title,
                         bool leftByPress) {
-    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, m_window, kBoxFlags);
-    fitTitle(box);
-    box.exec();
+    showMessageBox(m_window, title, prompt);
     // A press that took the focus from the field is still on its way to its control; it must
     // not click a button once the focus is back in the field.
     if (leftByPress)

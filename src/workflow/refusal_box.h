@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QMessageBox;
 class QWidget;
 class QWindow;
 
@@ -27,10 +26,6 @@ public:
     // Set while the focus goes back, so that the control it had moved to does not run its
     // own handler as it loses the focus again.
     bool returningFocus() const { return m_returningFocus; }
-
-    // Widens a box so that its title shows whole in a title bar, beside the window manager's
-    // buttons: a message box is otherwise as wide as its text.
-    static void fitTitle(QMessageBox &box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
