@@ -442,6 +442,14 @@ bool FieldCodec::isBlank(const char *bytes) const {
 }
 
 bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    if (quickMagnitude(bytes, magnitude, negative)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+        appendDecimal(out, negative, digits, static_cast<int>(end - digits), m_scale);
+        return true;
+    }
     if (isBlank(bytes)) {
         out += '0';
         return true;

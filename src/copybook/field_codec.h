@@ -159,6 +159,7 @@ private:
     bool invalid(const char *bytes, const Location &where, const char *reason) const;
     bool isBlank(const char *bytes) const;
     bool quickInteger(const char *bytes, std::int64_t &value) const;
+    bool quickMagnitude(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
     std::int64_t decodeIntegerSlowly(const char *bytes, const Location &where) const;
     void encodeIntegerSlowly(std::int64_t value, char *bytes, const Location &where) const;
@@ -250,12 +251,24 @@ inline void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrde
 // The common cases without digit text: a valid packed or binary integer of up to 18 digits.
 // Anything else takes the general way, which also names what is wrong.
 inline bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) const {
-    if (m_scale != 0 || m_digits > 18)
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    if (m_scale != 0 || !quickMagnitude(bytes, magnitude, negative))
+        return false;
+    value = static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
+    return true;
+}
+
+// The stored digits of a valid packed or binary number of up to 18 digits, as an integer
+// without its scale.
+inline bool FieldCodec::quickMagnitude(const char *bytes, std::uint64_t &magnitude,
+                                       bool &negative) const {
+    if (m_digits > 18)
         return false;
     const auto *in = reinterpret_cast<const unsigned char *>(bytes);
     const bool isSigned = m_sign != SignPosition::None;
-    std::uint64_t magnitude = 0;
-    bool negative = false;
+    magnitude = 0;
+    negative = false;
     if (m_kind == Kind::Binary) {
         const std::uint64_t raw = detail::readUnsigned(bytes, m_length, m_order);
         const int bits = 8 * m_length;
@@ -285,7 +298,6 @@ inline bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) con
     } else {
         return false;
     }
-    value = static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
     return true;
 }
 
