@@ -285,6 +285,7 @@ private slots:
             QFAIL("the component's error was lost");
         } catch (const Error &error) {
             QCOMPARE(error.message(), message);
+            QCOMPARE(error.description(), message.section(QStringLiteral(": "), 1));
         }
     }
 };

@@ -6,7 +6,12 @@
 
 namespace automation {
 
-Error::Error(const QString &message) : std::runtime_error(message.toStdString()) {}
+Error::Error(const QString &description)
+    : std::runtime_error(description.toStdString()), m_description(description) {}
+
+Error::Error(const QString &source, const QString &description)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(source, description).toStdString()),
+      m_description(description) {}
 
 QString Error::message() const {
     return QString::fromStdString(what());
@@ -28,10 +33,10 @@ template <class Run> void dispatch(const QString &where, Run run) {
     try {
         run();
     } catch (const Error &error) {
-        throw Error(QStringLiteral("%1: %2").arg(where, error.message()));
+        throw Error(where, error.message());
     } catch (const std::exception &error) {
         // Whatever else a component raises is reported the same way.
-        throw Error(QStringLiteral("%1: %2").arg(where, QString::fromLocal8Bit(error.what())));
+        throw Error(where, QString::fromLocal8Bit(error.what()));
     }
 }
 

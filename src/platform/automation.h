@@ -25,8 +25,16 @@ namespace automation {
 // Every failure of creating or calling a component, with a message that says what and where.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString &message);
+    explicit Error(const QString &description);
+    // Raised by the member that the source names ("MoxBOS.Sample.BuildObject").
+    Error(const QString &source, const QString &description);
+    // "source: description", or the description alone when no source is known.
     QString message() const;
+    // What went wrong in the words of the one that raised it, without where.
+    const QString &description() const { return m_description; }
+
+private:
+    QString m_description;
 };
 
 // A reference to a component instance. Copies share the instance; the last one releases it.

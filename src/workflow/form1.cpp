@@ -212,7 +212,7 @@ void Form1::cmdBuildBOClick() {
         // what it held and the window stays as it was.
         if (!m_commAreaFromFile)
             throw;
-        showMessageBox(this, m_ui.cmdBuildBO->text(), error.message());
+        showMessageBox(this, m_ui.cmdBuildBO->text(), error.description());
         return;
     }
     m_state.blnBO2Built = true;

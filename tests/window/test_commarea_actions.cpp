@@ -382,8 +382,7 @@ private slots:
         window.click("cmdBuildBO");
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().title, QStringLiteral("Build Business Object"));
-        // The component's own message, after whatever the platform says of where it arose.
-        QVERIFY2(boxes.shown.first().text.endsWith(message), qPrintable(boxes.shown.first().text));
+        QCOMPARE(boxes.shown.first().text, message);
         QCOMPARE(boxes.shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(window.form.isVisible());
         QCOMPARE(window.caption("lblBO2Content"), kDefaultSummary);
