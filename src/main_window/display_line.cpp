@@ -42,6 +42,34 @@ QString confined(const QString &piece) {
     return kept;
 }
 
+// Whether a piece could reorder with its neighbours: it holds right-to-left text, or the
+// codes that change a direction. Left-to-right pieces drawn in a line of either direction
+// keep their order without isolates, which would only send the font looking for glyphs of
+// codes it lacks.
+bool mayReorder(const QStringList &pieces) {
+    return std::any_of(pieces.begin(), pieces.end(), [](const QString &piece) {
+        return std::any_of(piece.begin(), piece.end(), [](QChar c) {
+            switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirPDF:
+            case QChar::DirLRI:
+            case QChar::DirRLI:
+            case QChar::DirFSI:
+            case QChar::DirPDI:
+                return true;
+            default:
+                return false;
+            }
+        });
+    });
+}
+
 } // namespace
 
 QRect DisplayLine::captionArea() const {
@@ -52,11 +80,15 @@ QRect DisplayLine::captionArea() const {
 void DisplayLine::setPieces(const QStringList &pieces, const QString &separator) {
     // First-strong isolates keep a piece's direction inside it: a right-to-left name or date
     // can neither draw its neighbours into its run nor be reordered with them.
-    QStringList isolated;
-    for (const QString &piece : pieces)
-        isolated << kFirstStrongIsolate + confined(piece) + kPopDirectionalIsolate;
-    m_isolatedPieces = isolated.join(separator);
     m_joinedPieces = pieces.join(separator);
+    if (mayReorder(pieces)) {
+        QStringList isolated;
+        for (const QString &piece : pieces)
+            isolated << kFirstStrongIsolate + confined(piece) + kPopDirectionalIsolate;
+        m_isolatedPieces = isolated.join(separator);
+    } else {
+        m_isolatedPieces = m_joinedPieces;
+    }
     setText(m_joinedPieces);
 }
 

@@ -98,7 +98,8 @@ private:
         QVERIFY(!window.enabled("cmdBuildComm"));
         QVERIFY(window.enabled("cmdBuildBO"));
         QCOMPARE(window.caption("lblMsg"), kPromptReadyForObject2);
-        QCOMPARE(window.focusName(), QStringLiteral("cmdBuildBO"));
+        // The window has the focus back once the menu's popup has gone.
+        QTRY_COMPARE(window.focusName(), QStringLiteral("cmdBuildBO"));
     }
 
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
