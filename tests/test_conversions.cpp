@@ -180,6 +180,8 @@ private slots:
     void toInt16();
     void formatInteger_data();
     void formatInteger();
+    void formattedIntegerReadsBack_data();
+    void formattedIntegerReadsBack();
     void errorMessages();
     void everyGeneratedDateConverts_data();
     void everyGeneratedDateConverts();
@@ -704,19 +706,39 @@ void TestConversions::toInt16() {
 }
 
 void TestConversions::formatInteger_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("negative") << -1 << "-1";
-    QTest::newRow("zero") << 0 << "0";
-    QTest::newRow("no grouping") << 1234 << "1234";
-    QTest::newRow("largest") << 32767 << "32767";
-    QTest::newRow("smallest") << -32768 << "-32768";
+    QTest::newRow("negative") << "C" << -1 << "-1";
+    QTest::newRow("zero") << "C" << 0 << "0";
+    QTest::newRow("no grouping") << "C" << 1234 << "1234";
+    QTest::newRow("largest") << "C" << 32767 << "32767";
+    QTest::newRow("smallest") << "C" << -32768 << "-32768";
+    QTest::newRow("no grouping in German") << "de_DE" << 1234 << "1234";
+    QTest::newRow("Arabic-Indic digits") << "ar_EG" << 1234 << u"\u0661\u0662\u0663\u0664"_qs;
+    QTest::newRow("Persian digits") << "fa_IR" << 1996 << u"\u06F1\u06F9\u06F9\u06F6"_qs;
 }
 
 void TestConversions::formatInteger() {
+    QFETCH(QString, locale);
     QFETCH(int, value);
     QFETCH(QString, expected);
-    QCOMPARE(conversions::formatInteger(qint16(value)), expected);
+    QCOMPARE(conversions::formatInteger(qint16(value), QLocale(locale)), expected);
+}
+
+// What the years box shows is what it reads back, in any locale's digits and minus sign.
+void TestConversions::formattedIntegerReadsBack_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char *name : {"C", "en_US", "de_DE", "ar_EG", "fa_IR", "he_IL", "sv_SE", "hi_IN"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestConversions::formattedIntegerReadsBack() {
+    QFETCH(QString, locale);
+    for (const int value : {-32768, -1234, -1, 0, 7, 1996, 32767}) {
+        const QString text = conversions::formatInteger(qint16(value), QLocale(locale));
+        QCOMPARE(conversions::toInt16(text, QLocale(locale)), qint16(value));
+    }
 }
 
 void TestConversions::errorMessages() {

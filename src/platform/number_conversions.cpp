@@ -140,8 +140,10 @@ qint16 toInt16(const QString &text, const QLocale &locale) {
     return *integer;
 }
 
-QString formatInteger(qint16 value) {
-    return QString::number(value);
+QString formatInteger(qint16 value, const QLocale &locale) {
+    QLocale ungrouped = locale;
+    ungrouped.setNumberOptions(QLocale::OmitGroupSeparator);
+    return ungrouped.toString(value);
 }
 
 } // namespace conversions

@@ -23,7 +23,8 @@ std::optional<qint16> roundToInt16(double value);
 // Throws automation::Error on text that is not numeric or whose value does not fit.
 qint16 toInt16(const QString &text, const QLocale &locale = QLocale());
 
-// Decimal digits with a leading minus for a negative value; no grouping, no padding.
-QString formatInteger(qint16 value);
+// Decimal digits with a leading minus for a negative value, in the locale's own digits and
+// minus sign, as dates are written; no grouping, no padding. toInt16 reads it back.
+QString formatInteger(qint16 value, const QLocale &locale = QLocale());
 
 } // namespace conversions
