@@ -68,15 +68,29 @@ private:
         std::vector<int> offsets; // of each item's latest occurrence, for a variable record
     };
 
+    // What the walk reads of an item, packed together so that a walk touches little memory.
+    struct Node {
+        int offset; // of its first occurrence, from the start of the record
+        int length; // of one occurrence
+        int occurrences;
+        int dependingOn;
+        int redefines;
+        int firstChild; // in m_children
+        int childCount;
+        bool table;
+        bool variable;   // it holds a table of variable length
+        bool redefining; // it, or a group above it, REDEFINES another
+    };
+
     template <typename Visit> int item(int index, int base, Walk &walk, Visit &visit) const;
     template <typename Visit> int table(int index, int base, Walk &walk, Visit &visit) const;
     int count(int table, const Walk &walk) const;
-    void requireBytes(const Occurrence &occurrence, std::string_view bytes) const;
+    [[noreturn]] void cutShort(const Occurrence &occurrence, std::string_view bytes) const;
 
     const Record *m_record;
     std::vector<FieldCodec> m_fields;
-    std::vector<char> m_variable;   // the item holds a table of variable length
-    std::vector<char> m_redefining; // the item or a group above it REDEFINES another
+    std::vector<Node> m_nodes;
+    std::vector<int> m_children;
 };
 
 // One occurrence as the field view shows it: its value as text, or why it has none.
@@ -98,38 +112,41 @@ template <typename Visit>
 int RecordCodec::forEachField(std::string_view bytes, Visit &&visit) const {
     Walk walk;
     walk.bytes = bytes;
-    if (m_variable.front())
-        walk.offsets.assign(m_record->items.size(), 0);
+    if (m_nodes.front().variable)
+        walk.offsets.assign(m_nodes.size(), 0);
     return item(0, 0, walk, visit);
 }
 
 template <typename Visit>
 int RecordCodec::item(int index, int base, Walk &walk, Visit &visit) const {
-    const Item &entry = m_record->items[static_cast<size_t>(index)];
+    const Node &node = m_nodes[static_cast<size_t>(index)];
     if (!walk.offsets.empty())
         walk.offsets[static_cast<size_t>(index)] = base;
-    if (entry.children.empty()) {
+    if (node.childCount == 0) {
         const Occurrence occurrence{
             index, base, std::span<const int>(walk.subscripts.data(), size_t(walk.depth)),
-            m_redefining[static_cast<size_t>(index)] != 0};
-        requireBytes(occurrence, walk.bytes);
+            node.redefining};
+        if (base + node.length > static_cast<int>(walk.bytes.size()))
+            cutShort(occurrence, walk.bytes);
         visit(occurrence);
-        return entry.length;
+        return node.length;
     }
-    if (!m_variable[static_cast<size_t>(index)]) {
-        for (const int child : entry.children)
-            table(child, base + m_record->items[static_cast<size_t>(child)].offset - entry.offset,
-                  walk, visit);
-        return entry.length;
+    const int *const children = m_children.data() + node.firstChild;
+    if (!node.variable) {
+        for (int i = 0; i < node.childCount; ++i)
+            table(children[i],
+                  base + m_nodes[static_cast<size_t>(children[i])].offset - node.offset, walk,
+                  visit);
+        return node.length;
     }
     // A table of variable length moves what follows it; a redefinition starts where the item it
     // redefines started in this record.
     int next = base;
     int end = base;
-    for (const int child : entry.children) {
-        const int redefined = m_record->items[static_cast<size_t>(child)].redefines;
+    for (int i = 0; i < node.childCount; ++i) {
+        const int redefined = m_nodes[static_cast<size_t>(children[i])].redefines;
         const int start = redefined == kNone ? next : walk.offsets[static_cast<size_t>(redefined)];
-        const int length = table(child, start, walk, visit);
+        const int length = table(children[i], start, walk, visit);
         if (redefined == kNone)
             next = start + length;
         end = std::max(end, start + length);
@@ -139,10 +156,10 @@ int RecordCodec::item(int index, int base, Walk &walk, Visit &visit) const {
 
 template <typename Visit>
 int RecordCodec::table(int index, int base, Walk &walk, Visit &visit) const {
-    const Item &entry = m_record->items[static_cast<size_t>(index)];
-    if (!entry.isTable())
+    const Node &node = m_nodes[static_cast<size_t>(index)];
+    if (!node.table)
         return item(index, base, walk, visit);
-    const int occurrences = entry.dependingOn == kNone ? entry.occursMax : count(index, walk);
+    const int occurrences = node.dependingOn == kNone ? node.occurrences : count(index, walk);
     const int depth = walk.depth++;
     int length = 0;
     for (int occurrence = 0; occurrence < occurrences; ++occurrence) {
