@@ -60,6 +60,12 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
                                      QStringLiteral("NAME"), QStringLiteral("ibm"));
+    const QCommandLineOption binary(
+        QStringLiteral("binary"),
+        QStringLiteral(
+            "COMP and BINARY hold their picture's digits (picture, the default) or their "
+            "whole binary range (full)."),
+        QStringLiteral("RANGE"), QStringLiteral("picture"));
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Which 01 record of the copybook."),
                                     QStringLiteral("NAME"));
@@ -80,8 +86,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("N"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, record, records, keepBlanks,
-                       onError, output, threads, freeFormat});
+    parser.addOptions({help, version, json, format, codePage, dialect, binary, record, records,
+                       keepBlanks, onError, output, threads, freeFormat});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode or encode."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -132,12 +138,15 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const auto policy = choose<ErrorPolicy>(
         QStringLiteral("on-error"), parser.value(onError),
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
-    if (!outputFormat || !dialectName || !framing || !policy)
+    const auto binaryRange = choose<bool>(QStringLiteral("binary"), parser.value(binary),
+                                          {{"picture", int(false)}, {"full", int(true)}}, error);
+    if (!outputFormat || !dialectName || !binaryRange || !framing || !policy)
         return usageError(error);
     if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)
         return usageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     options.format = *outputFormat;
     options.dialect = *dialectName;
+    options.fullBinary = *binaryRange;
     options.framing = *framing;
     options.onError = *policy;
     options.codePage = parser.value(codePage);

@@ -22,6 +22,9 @@ struct Options {
     OutputFormat format = OutputFormat::JsonLines;
     QString codePage = QStringLiteral("037");
     DialectName dialect = DialectName::Ibm;
+    // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
+    // binary truncation off, rather than only their picture's digits.
+    bool fullBinary = false;
     QString recordName; // empty: the copybook's only record, or its first
     Framing framing = Framing::Fixed;
     bool keepBlanks = false;

@@ -53,8 +53,11 @@ copybook::Dialect dialectOf(const Options &options) {
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    return options.dialect == DialectName::GnuCobol ? copybook::Dialect::gnucobol(*page)
-                                                    : copybook::Dialect::ibm(*page);
+    copybook::Dialect dialect = options.dialect == DialectName::GnuCobol
+                                    ? copybook::Dialect::gnucobol(*page)
+                                    : copybook::Dialect::ibm(*page);
+    dialect.binaryLimitedToPicture = !options.fullBinary;
+    return dialect;
 }
 
 int printLayout(const Options &options, const copybook::Copybook &book) {

@@ -112,6 +112,11 @@ void TestConverterDecode::goldenRecords_data() {
         << kSample << QStringList() << hex(kJohnSmith) << QByteArray(kJohnSmithJson) << true;
     QTest::newRow("every usage in 037") << testFile("converter_mix.cpy") << QStringList()
                                         << hex(kMixEbcdic) << QByteArray(kMixJson) << true;
+    QTest::newRow("the whole halfword, as the business object writes it")
+        << kSample << QStringList{"--binary", "full"} << hex(kJohnSmith).left(35) + hex("8000")
+        << QByteArray(R"({"SAMPLE-NAME":"JOHN SMITH","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                      R"("SAMPLE-YEARS-SERVICE":-32768})")
+        << true;
     QTest::newRow("keep blanks")
         << kSample << QStringList{"--keep-blanks"} << hex(kJohnSmith)
         << QByteArray(R"({"SAMPLE-NAME":"JOHN SMITH                    ",)"

@@ -118,6 +118,12 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("the bad bytes in hexadecimal")
         << QStringList{"decode", kSample} << withByte(kRecord, 33, '\x1A') << 1
         << ": 01 99 60 1A 1F";
+    QTest::newRow("a binary value beyond its picture")
+        << QStringList{"decode", kSample} << kRecord.left(35) + QByteArray("\x7F\xFF", 2) << 1
+        << "standard input: record 1 at byte 0: SAMPLE-YEARS-SERVICE at offset 35: ";
+    QTest::newRow("unknown binary range")
+        << QStringList{"decode", "--binary", "half", kSample} << QByteArray() << 2
+        << "--binary: 'half' is not one of picture, full";
     QTest::newRow("a bad zoned digit")
         << QStringList{"decode", mix} << QByteArray(56, '\x40') << 1
         << "standard input: record 1 at byte 0: MIX-COUNT at offset 12: ";
@@ -157,6 +163,9 @@ void TestConverterErrors::failures_data() {
                                  << "\"SAMPLE-YEARS-SERVICE\" is given twice in SAMPLE-COMMAREA";
     QTest::newRow("a value too large for its picture")
         << QStringList{"encode", kSample} << lineWith(":12}", ":12345}") << 1
+        << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): ";
+    QTest::newRow("a value beyond the picture in the whole halfword")
+        << QStringList{"encode", "--binary", "full", kSample} << lineWith(":12}", ":32768}") << 1
         << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): ";
     QTest::newRow("text for a number")
         << QStringList{"encode", kSample} << lineWith(":12}", R"(:"12"})") << 1
