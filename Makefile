@@ -31,9 +31,11 @@ $(BENCH_DIR)/CMakeCache.txt: | deps
 run: all
 	$(BUILD_DIR)/commarea-demo
 
-# The real X server tests under each window manager are left to test-desktops.
+# Every test: those of the program on its own, then the real X server tests once under each
+# window manager (test-desktops runs only those).
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE desktop
+	$(MAKE) --no-print-directory test-desktops
 
 test-desktops: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L desktop
