@@ -33,6 +33,12 @@ bool framed(const Form1Fixture &window) {
         kTimeout);
 }
 
+// Whether the X server sends keys to the window, waiting for it a while: once a box has
+// closed, the window manager hands the input focus back in its own time.
+bool receivesKeys(const QWidget &window) {
+    return QTest::qWaitFor([&] { return xdotool::focusedWindow() == window.winId(); }, kTimeout);
+}
+
 // One property of a window as the X server holds it, in xprop's words.
 QString windowProperty(const QWidget *window, const char *property) {
     QProcess xprop;
@@ -115,6 +121,7 @@ private slots:
         QCOMPARE(window.caption("txtDOB"), QStringLiteral("abc"));
         QCOMPARE(window.caption("lblCommAreaContent"), QString());
         QVERIFY(!window.control<QPushButton>("cmdBuildComm")->isDown());
+        QVERIFY(receivesKeys(window.form));
 
         // The user mends the entry where the focus is; the next click is a click like any other.
         QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
@@ -178,6 +185,7 @@ private slots:
             QCOMPARE(boxes.shown.last().title, QStringLiteral("Date of Birth"));
             QTRY_VERIFY_WITH_TIMEOUT(window.form.isActiveWindow(), kTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), QStringLiteral("txtDOB"), kTimeout);
+            QVERIFY(receivesKeys(window.form));
             QCOMPARE(window.caption("txtDOB"), typed);
             typed += u'x';
             QVERIFY(xdotool::type(QStringLiteral("x")));

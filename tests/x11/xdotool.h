@@ -9,16 +9,30 @@
 // events, before Qt has processed them.
 namespace xdotool {
 
+inline bool succeeded(QProcess &process, const QStringList &arguments) {
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 inline bool run(const QStringList &arguments) {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    if (!succeeded(process, arguments)) {
         qWarning("xdotool %s failed: %s", qPrintable(arguments.join(u' ')),
                  process.readAllStandardError().constData());
         return false;
     }
     return true;
+}
+
+// The window that holds the X input focus, as the server has it now, or 0 for none. Qt may
+// count a window as active before the window manager has handed it the input focus, and a
+// key sent meanwhile goes to whichever window the server has focused.
+inline WId focusedWindow() {
+    QProcess process;
+    if (!succeeded(process, {QStringLiteral("getwindowfocus"), QStringLiteral("-f")}))
+        return 0;
+    return process.readAllStandardOutput().trimmed().toULongLong();
 }
 
 // Moves the pointer to the middle of the control and clicks the left button, in one run so
