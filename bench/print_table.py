@@ -88,7 +88,7 @@ def rows(results):
     for operation, benchmark in (("Encode", "encodeDirectly"), ("Decode", "decodeDirectly")):
         measured = codec[benchmark]
         key = operation.lower()
-        for peer, peer_medians, factor in (("COBOL", cobol, 10), ("Python", python, 30)):
+        for peer, peer_medians, factor in (("COBOL", cobol, 100), ("Python", python, 30)):
             yield (
                 f"{operation} the default record",
                 f"{measured:.0f} ns",

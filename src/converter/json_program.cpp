@@ -135,13 +135,19 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                                    m_plan->field(step.item).length(), step.justifiedRight);
             break;
         case Kind::Value: {
+            const copybook::FieldCodec &codec = m_plan->field(step.item);
+            const char *const bytes = m_record.data() + step.offset;
+            out.reserveMore(std::size_t(codec.quickNumberRoom()));
+            if (char *const end = codec.writeQuickNumber(bytes, out.end())) {
+                out.setEnd(end);
+                break;
+            }
             const copybook::Location where{
                 m_plan->record(), step.item, step.offset,
                 std::span<const int>(m_subscripts.data() + step.subscripts,
                                      std::size_t(step.depth))};
             m_value.clear();
-            const ValueKind kind =
-                m_plan->field(step.item).decode(m_record.data() + step.offset, m_value, where);
+            const ValueKind kind = codec.decode(bytes, m_value, where);
             if (kind == ValueKind::Null)
                 out.append("null");
             else

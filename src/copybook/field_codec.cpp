@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -51,9 +52,9 @@ QString usageName(Usage usage) {
     return {};
 }
 
-// Appends digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
-// the fraction, no "-" on zero.
-void appendDecimal(std::string &out, bool negative, const char *digits, int count, int scale) {
+// Writes digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
+// the fraction, no "-" on zero. Takes at most count + |scale| + 3 characters.
+char *writeDecimal(char *out, bool negative, const char *digits, int count, int scale) {
     int integers = count - scale; // may be negative (Ps left of the digits) or past count
     int first = 0;
     while (first < count && digits[first] == '0')
@@ -63,25 +64,34 @@ void appendDecimal(std::string &out, bool negative, const char *digits, int coun
         while (last > first && last > count - scale && digits[last - 1] == '0')
             --last;
     if (first == count) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
     if (negative)
-        out += '-';
+        *out++ = '-';
     if (first < integers) {
-        out.append(digits + first, static_cast<size_t>(std::min(integers, count) - first));
+        const int kept = std::min(integers, count) - first;
+        out = std::copy_n(digits + first, kept, out);
         if (integers > count)
-            out.append(static_cast<size_t>(integers - count), '0');
+            out = std::fill_n(out, integers - count, '0');
     } else {
-        out += '0';
+        *out++ = '0';
     }
     if (last > std::max(integers, 0)) {
-        out += '.';
+        *out++ = '.';
         if (integers < 0)
-            out.append(static_cast<size_t>(-integers), '0');
+            out = std::fill_n(out, -integers, '0');
         const int from = std::max(integers, 0);
-        out.append(digits + from, static_cast<size_t>(last - from));
+        out = std::copy_n(digits + from, last - from, out);
     }
+    return out;
+}
+
+void appendDecimal(std::string &out, bool negative, const char *digits, int count, int scale) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(count + std::abs(scale) + 3));
+    const char *end = writeDecimal(out.data() + at, negative, digits, count, scale);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 // Decimal text: an optional sign, digits, an optional point and more digits; at least one
@@ -441,15 +451,20 @@ bool FieldCodec::isBlank(const char *bytes) const {
            });
 }
 
+char *FieldCodec::writeScaled(char *out, bool negative, std::uint64_t magnitude) const {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    return writeDecimal(out, negative, digits, static_cast<int>(end - digits), m_scale);
+}
+
 bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
-    std::uint64_t magnitude = 0;
-    bool negative = false;
-    if (quickMagnitude(bytes, magnitude, negative)) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-        appendDecimal(out, negative, digits, static_cast<int>(end - digits), m_scale);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(quickNumberRoom()));
+    if (const char *end = writeQuickNumber(bytes, out.data() + at)) {
+        out.resize(static_cast<size_t>(end - out.data()));
         return true;
     }
+    out.resize(at);
     if (isBlank(bytes)) {
         out += '0';
         return true;

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -141,6 +142,23 @@ public:
             encodeIntegerSlowly(value, bytes, where);
     }
 
+    // The most characters that writeQuickNumber writes.
+    int quickNumberRoom() const { return 24 + (m_scale < 0 ? -m_scale : m_scale); }
+    // A valid packed or binary number of up to 18 digits written at out as decode writes it;
+    // out has room for quickNumberRoom() characters. Returns the end of what it wrote, or
+    // nullptr (with nothing written) for any other field, which takes decode.
+    char *writeQuickNumber(const char *bytes, char *out) const {
+        std::uint64_t magnitude = 0;
+        bool negative = false;
+        if (!quickMagnitude(bytes, magnitude, negative))
+            return nullptr;
+        if (m_scale != 0)
+            return writeScaled(out, negative, magnitude);
+        *out = '-';
+        out += negative && magnitude != 0;
+        return std::to_chars(out, out + 20, magnitude).ptr;
+    }
+
 private:
     enum class Kind : unsigned char { Text, Zoned, Binary, Packed, Float, Double };
 
@@ -161,6 +179,7 @@ private:
     bool quickInteger(const char *bytes, std::int64_t &value) const;
     bool quickMagnitude(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
+    char *writeScaled(char *out, bool negative, std::uint64_t magnitude) const;
     std::int64_t decodeIntegerSlowly(const char *bytes, const Location &where) const;
     void encodeIntegerSlowly(std::int64_t value, char *bytes, const Location &where) const;
 
@@ -220,12 +239,34 @@ inline std::uint64_t readUnsigned(const char *bytes, int length, ByteOrder order
     default:
         break;
     }
+    // Five to seven bytes: two overlapping words.
+    if (big && length > 4 && length < 8) {
+        const int rest = 8 * (length - 4);
+        const std::uint64_t first = qFromBigEndian<quint32>(bytes);
+        const std::uint64_t last = qFromBigEndian<quint32>(bytes + length - 4);
+        return first << rest | (last & ((std::uint64_t(1) << rest) - 1));
+    }
     std::uint64_t value = 0;
     for (int i = 0; i < length; ++i) {
         const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
         value = value << 8 | static_cast<unsigned char>(bytes[at]);
     }
     return value;
+}
+
+// The value of up to fifteen packed digits, the units in the lowest nibble; false when a
+// nibble is above 9. Adding 6 to every nibble carries out of one exactly when it is above 9.
+inline bool packedDigits(std::uint64_t nibbles, std::uint64_t &value) {
+    constexpr std::uint64_t kSixes = 0x0666'6666'6666'6666;
+    const std::uint64_t carries = (nibbles + kSixes) ^ nibbles ^ kSixes;
+    if (carries & 0x1111'1111'1111'1110)
+        return false;
+    std::uint64_t x = nibbles;
+    x = (x & 0x0F0F'0F0F'0F0F'0F0F) + (x >> 4 & 0x0F0F'0F0F'0F0F'0F0F) * 10;
+    x = (x & 0x00FF'00FF'00FF'00FF) + (x >> 8 & 0x00FF'00FF'00FF'00FF) * 100;
+    x = (x & 0x0000'FFFF'0000'FFFF) + (x >> 16 & 0x0000'FFFF'0000'FFFF) * 10000;
+    value = (x & 0xFFFF'FFFF) + (x >> 32) * 100000000;
+    return true;
 }
 
 inline void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrder order) {
@@ -281,18 +322,26 @@ inline bool FieldCodec::quickMagnitude(const char *bytes, std::uint64_t &magnitu
         if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
             return false;
     } else if (m_kind == Kind::Packed) {
-        for (int i = 0; i < m_length - 1; ++i) {
-            const std::uint8_t pair = detail::kPackedValue[in[i]];
-            if (pair == detail::kNotTwoDigits)
-                return false;
-            magnitude = magnitude * 100 + pair;
-        }
-        const unsigned last = in[m_length - 1] >> 4;
         const unsigned sign = in[m_length - 1] & 0x0Fu;
-        if (last > 9 || !(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
+        if (!(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
             return false;
-        magnitude = magnitude * 10 + last;
         negative = sign == 0xD;
+        if (m_length <= 8) {
+            const std::uint64_t word = detail::readUnsigned(bytes, m_length, ByteOrder::BigEndian);
+            if (!detail::packedDigits(word >> 4, magnitude))
+                return false;
+        } else {
+            for (int i = 0; i < m_length - 1; ++i) {
+                const std::uint8_t pair = detail::kPackedValue[in[i]];
+                if (pair == detail::kNotTwoDigits)
+                    return false;
+                magnitude = magnitude * 100 + pair;
+            }
+            const unsigned last = in[m_length - 1] >> 4;
+            if (last > 9)
+                return false;
+            magnitude = magnitude * 10 + last;
+        }
         if (magnitude >= detail::kPowersOfTen[size_t(m_digits)])
             return false;
     } else {
