@@ -14,7 +14,7 @@ JsonTextTable::JsonTextTable(const copybook::CodePage &page) {
         Entry &entry = m_entries[std::size_t(byte)];
         std::memcpy(entry.bytes, inside.data(), inside.size());
         entry.size = static_cast<std::uint8_t>(inside.size());
-        m_single[std::size_t(byte)] = inside.size() == 1 ? 1 : 0;
+        m_single[std::size_t(byte)] = inside.size() == 1 ? inside.front() : '\0';
     }
 }
 

@@ -21,14 +21,17 @@ public:
     // end of what it wrote.
     char *write(const unsigned char *bytes, std::size_t count, char *out) const {
         std::size_t i = 0;
-        // Eight bytes at a time while each is one character of one byte, as in most text.
+        // Eight bytes at a time while each is one character of one byte, as in most text:
+        // written first, kept when none was a zero of the table.
         for (; i + 8 <= count; i += 8) {
             const unsigned char *run = bytes + i;
-            if (!(m_single[run[0]] & m_single[run[1]] & m_single[run[2]] & m_single[run[3]] &
-                  m_single[run[4]] & m_single[run[5]] & m_single[run[6]] & m_single[run[7]]))
+            bool single = true;
+            for (int k = 0; k < 8; ++k) {
+                out[k] = m_single[run[k]];
+                single = single && out[k] != 0;
+            }
+            if (!single)
                 break;
-            for (int k = 0; k < 8; ++k)
-                out[k] = m_entries[run[k]].bytes[0];
             out += 8;
         }
         for (; i < count; ++i) {
@@ -45,7 +48,7 @@ private:
         std::uint8_t size;
     };
     std::array<Entry, 256> m_entries{};
-    std::array<unsigned char, 256> m_single{}; // 1 when the byte is one byte of output
+    std::array<char, 256> m_single{}; // the byte of output, 0 when it is more or escaped
 };
 
 } // namespace converter
