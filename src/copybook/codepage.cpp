@@ -4,7 +4,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <mutex>
 
 namespace copybook {
 
@@ -23,15 +25,18 @@ constexpr Known kKnown[] = {
     {"ascii", "US-ASCII"}, {"latin1", "ISO-8859-1"},
 };
 
-const std::vector<std::unique_ptr<CodePage>> &all() {
-    static const std::vector<std::unique_ptr<CodePage>> pages = [] {
-        std::vector<std::unique_ptr<CodePage>> built;
-        for (const Known &known : kKnown)
-            built.push_back(std::make_unique<CodePage>(QString::fromLatin1(known.name),
-                                                       QString::fromLatin1(known.icuName)));
-        return built;
-    }();
-    return pages;
+constexpr size_t kPageCount = std::size(kKnown);
+
+// Each code page is built the first time it is asked for: a program that uses one pays for
+// one, and nothing is built before a record is converted.
+const CodePage &pageAt(size_t index) {
+    static std::array<std::once_flag, kPageCount> built;
+    static std::array<std::unique_ptr<CodePage>, kPageCount> pages;
+    std::call_once(built[index], [index] {
+        pages[index] = std::make_unique<CodePage>(QString::fromLatin1(kKnown[index].name),
+                                                  QString::fromLatin1(kKnown[index].icuName));
+    });
+    return *pages[index];
 }
 
 // "IBM01140", "ibm-1140", "cp1140", "CCSID1140" all name code page 1140.
@@ -104,24 +109,36 @@ CodePage::CodePage(QString name, QString icuName)
     QStringDecoder decoder(icu.constData());
     QStringEncoder encoder(icu.constData());
     m_fromLatin1.fill(-1);
-    for (int byte = 0; byte < 256; ++byte) {
-        const char raw = static_cast<char>(byte);
-        const QString decoded = decoder(QByteArrayView(&raw, 1));
-        const char16_t character = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
-        m_toUnicode[size_t(byte)] = character;
-        const QByteArray utf8 = decoded.left(1).toUtf8();
-        Utf8 &form = m_utf8[size_t(byte)];
-        std::copy_n(utf8.constData(), utf8.size(), form.bytes.begin());
-        form.size = static_cast<unsigned char>(utf8.size());
-        // Only a character that ICU writes back as this same byte maps back to it: a byte that
-        // decodes as the replacement character does not.
-        const QByteArray back = encoder(QStringView(&character, 1));
-        if (back.size() != 1 || back.front() != raw)
-            continue;
-        if (character < m_fromLatin1.size())
-            m_fromLatin1[character] = static_cast<std::int16_t>(byte);
-        else
-            m_fromOther.emplace_back(character, static_cast<unsigned char>(byte));
+    std::array<char, 256> bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes[size_t(byte)] = static_cast<char>(byte);
+    // One call each way for all 256 bytes costs a fraction of 256 calls. It gives the same
+    // tables whenever each byte decodes as one character that encodes as one byte, as in every
+    // single-byte code page; anything else is converted again byte by byte.
+    const QString decoded = decoder(QByteArrayView(bytes.data(), bytes.size()));
+    const bool oneCharacterEach =
+        decoded.size() == 256 &&
+        std::none_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.isSurrogate(); });
+    const QByteArray back = oneCharacterEach ? encoder(decoded) : QByteArray();
+    if (oneCharacterEach && back.size() == 256) {
+        const QByteArray utf8 = decoded.toUtf8();
+        qsizetype at = 0;
+        for (int byte = 0; byte < 256; ++byte) {
+            const int length = sequenceLength(static_cast<unsigned char>(utf8[at]));
+            setByte(static_cast<unsigned char>(byte), decoded[byte].unicode(),
+                    QByteArrayView(utf8.constData() + at, length),
+                    back[byte] == bytes[size_t(byte)]);
+            at += length;
+        }
+    } else {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char raw = bytes[size_t(byte)];
+            const QString one = decoder(QByteArrayView(&raw, 1));
+            const char16_t character = one.size() == 1 ? one.front().unicode() : u'\uFFFD';
+            const QByteArray oneBack = encoder(QStringView(&character, 1));
+            setByte(static_cast<unsigned char>(byte), character, one.left(1).toUtf8(),
+                    oneBack.size() == 1 && oneBack.front() == raw);
+        }
     }
     std::sort(m_fromOther.begin(), m_fromOther.end());
     const auto byteOf = [&](char16_t character) {
@@ -137,11 +154,27 @@ CodePage::CodePage(QString name, QString icuName)
     m_substitute = substitution.size() == 1 ? substitution.front() : m_ebcdic ? '\x3F' : '\x1A';
 }
 
+void CodePage::setByte(unsigned char byte, char16_t character, QByteArrayView utf8, bool mapsBack) {
+    m_toUnicode[byte] = character;
+    Utf8 &form = m_utf8[byte];
+    std::copy_n(utf8.data(), utf8.size(), form.bytes.begin());
+    form.size = static_cast<unsigned char>(utf8.size());
+    // Only a character that ICU writes back as this same byte maps back to it: a byte that
+    // decodes as the replacement character does not.
+    if (!mapsBack)
+        return;
+    if (character < m_fromLatin1.size())
+        m_fromLatin1[character] = static_cast<std::int16_t>(byte);
+    else
+        m_fromOther.emplace_back(character, byte);
+}
+
 const CodePage *CodePage::find(QStringView name) {
     const QString wanted = shortName(name);
-    for (const auto &page : all()) {
-        if (page->m_name == wanted || shortName(page->m_icuName) == wanted)
-            return page.get();
+    for (size_t index = 0; index < kPageCount; ++index) {
+        if (QLatin1StringView(kKnown[index].name) == wanted ||
+            shortName(QString::fromLatin1(kKnown[index].icuName)) == wanted)
+            return &pageAt(index);
     }
     return nullptr;
 }
@@ -154,7 +187,7 @@ QStringList CodePage::names() {
 }
 
 const CodePage &CodePage::ibm037() {
-    return *all().front();
+    return pageAt(0);
 }
 
 const CodePage &CodePage::ascii() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -79,6 +80,7 @@ private:
         unsigned char size;
     };
     int fromOther(char32_t character) const;
+    void setByte(unsigned char byte, char16_t character, QByteArrayView utf8, bool mapsBack);
 
     QString m_name;
     QString m_icuName;
