@@ -150,13 +150,8 @@ public:
     char *writeQuickNumber(const char *bytes, char *out) const {
         std::uint64_t magnitude = 0;
         bool negative = false;
-        if (!quickMagnitude(bytes, magnitude, negative))
-            return nullptr;
-        if (m_scale != 0)
-            return writeScaled(out, negative, magnitude);
-        *out = '-';
-        out += negative && magnitude != 0;
-        return std::to_chars(out, out + 20, magnitude).ptr;
+        return quickMagnitude(bytes, magnitude, negative) ? writeMagnitude(out, negative, magnitude)
+                                                          : nullptr;
     }
 
 private:
@@ -179,6 +174,14 @@ private:
     bool quickInteger(const char *bytes, std::int64_t &value) const;
     bool quickMagnitude(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
+    // The stored digits as decimal text with the picture's scale, at most quickNumberRoom().
+    char *writeMagnitude(char *out, bool negative, std::uint64_t magnitude) const {
+        if (m_scale != 0)
+            return writeScaled(out, negative, magnitude);
+        *out = '-';
+        out += negative && magnitude != 0;
+        return std::to_chars(out, out + 20, magnitude).ptr;
+    }
     char *writeScaled(char *out, bool negative, std::uint64_t magnitude) const;
     std::int64_t decodeIntegerSlowly(const char *bytes, const Location &where) const;
     void encodeIntegerSlowly(std::int64_t value, char *bytes, const Location &where) const;
