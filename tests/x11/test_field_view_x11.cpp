@@ -2,6 +2,7 @@
 #include "field_view/field_window.h"
 #include "field_view/hex_model.h"
 #include "form1_fixture.h"
+#include "framed.h"
 #include "workflow/commarea_actions.h"
 #include "xdotool.h"
 
@@ -116,6 +117,7 @@ private slots:
     // that the box reports, so its handler does not run, and Esc gives the box its focus back.
     void menuLeavesTheTextBoxAlone() {
         Form1Fixture window(m_registry);
+        QVERIFY(framed(window.form, kTimeout));
         QVERIFY(xdotool::click(window.control("txtName")));
         QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
         QVERIFY(xdotool::type(QStringLiteral("Lee")));
@@ -138,6 +140,7 @@ private slots:
 
     void hoverShowsTheFields() {
         Form1Fixture window(m_registry);
+        QVERIFY(framed(window.form, kTimeout));
         QVERIFY(xdotool::click(window.control("cmdBuildComm")));
         QWidget *line = window.control("lblCommAreaContent");
         QTRY_VERIFY_WITH_TIMEOUT(!line->toolTip().isEmpty(), kTimeout);
@@ -152,6 +155,7 @@ private slots:
     // bytes, each marking the other.
     void fieldWindowByMouseAndKeys() {
         Form1Fixture window(m_registry);
+        QVERIFY(framed(window.form, kTimeout));
         QVERIFY(xdotool::click(window.control("cmdBuildComm")));
         QTRY_VERIFY_WITH_TIMEOUT(window.enabled("cmdBuildBO"), kTimeout);
         MenuClicker menu(QStringLiteral("Show Fields…"));
@@ -164,6 +168,7 @@ private slots:
                 fields->isVisible(),
             kTimeout);
         QVERIFY(QTest::qWaitForWindowExposed(fields));
+        QVERIFY(framed(*fields, kTimeout));
         // Beside Form1, to its right or below it, where the screen has room.
         const QRect form = window.form.frameGeometry();
         const QRect beside = fields->frameGeometry();

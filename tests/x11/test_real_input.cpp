@@ -1,5 +1,6 @@
 #include "another_window.h"
 #include "form1_fixture.h"
+#include "framed.h"
 #include "message_box_answerer.h"
 #include "xdotool.h"
 
@@ -15,23 +16,6 @@ namespace {
 
 // Generous: the X server, xdotool and Qt all take their turn.
 constexpr int kTimeout = 10000;
-
-// Whether a window manager, if one runs, has framed and placed the window: until then it
-// may still move the window, and a click meant for a control lands beside it.
-bool framed(const Form1Fixture &window) {
-    if (qEnvironmentVariableIsEmpty("COMMAREA_WINDOW_MANAGER"))
-        return true;
-    QRect last;
-    int steady = 0;
-    return QTest::qWaitFor(
-        [&] {
-            const QRect frame = window.form.frameGeometry();
-            steady = frame == last && frame != window.form.geometry() ? steady + 1 : 0;
-            last = frame;
-            return steady == 5;
-        },
-        kTimeout);
-}
 
 // Whether the X server sends keys to the window, waiting for it a while: once a box has
 // closed, the window manager hands the input focus back in its own time.
@@ -79,7 +63,7 @@ private slots:
 
     void mouseBuildsTheCommAreaThenObject2() {
         Form1Fixture window(m_registry);
-        QVERIFY(framed(window));
+        QVERIFY(framed(window.form, kTimeout));
         QVERIFY(xdotool::click(window.control("cmdBuildComm")));
         QTRY_VERIFY_WITH_TIMEOUT(window.enabled("cmdBuildBO"), kTimeout);
         QVERIFY(!window.caption("lblCommAreaContent").isEmpty());
@@ -100,7 +84,7 @@ private slots:
     void refusedDateTakesTheFocusBack() {
         QFETCH(QString, leaveBy);
         Form1Fixture window(m_registry);
-        QVERIFY(framed(window));
+        QVERIFY(framed(window.form, kTimeout));
         // Refused too, should its handler run as the focus passes back through it.
         window.control<QLineEdit>("txtYears")->setText(QStringLiteral("xyz"));
         QVERIFY(xdotool::click(window.control("txtDOB")));
@@ -159,7 +143,7 @@ private slots:
             QVERIFY(another->shown());
         }
         Form1Fixture window(m_registry);
-        QVERIFY(framed(window));
+        QVERIFY(framed(window.form, kTimeout));
         QVERIFY(xdotool::click(window.control("txtDOB")));
         QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
         QVERIFY(xdotool::type(QStringLiteral("abc")));
@@ -209,7 +193,7 @@ private slots:
         QFETCH(QString, entryBox);
         QFETCH(QString, title);
         Form1Fixture window(m_registry);
-        QVERIFY(framed(window));
+        QVERIFY(framed(window.form, kTimeout));
         window.control<QLineEdit>(qPrintable(entryBox))->setText(QStringLiteral("abc"));
         QVERIFY(xdotool::click(window.control(qPrintable(entryBox))));
         QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), entryBox, kTimeout);
