@@ -242,34 +242,12 @@ inline std::uint64_t readUnsigned(const char *bytes, int length, ByteOrder order
     default:
         break;
     }
-    // Five to seven bytes: two overlapping words.
-    if (big && length > 4 && length < 8) {
-        const int rest = 8 * (length - 4);
-        const std::uint64_t first = qFromBigEndian<quint32>(bytes);
-        const std::uint64_t last = qFromBigEndian<quint32>(bytes + length - 4);
-        return first << rest | (last & ((std::uint64_t(1) << rest) - 1));
-    }
     std::uint64_t value = 0;
     for (int i = 0; i < length; ++i) {
         const int at = order == ByteOrder::BigEndian ? i : length - 1 - i;
         value = value << 8 | static_cast<unsigned char>(bytes[at]);
     }
     return value;
-}
-
-// The value of up to fifteen packed digits, the units in the lowest nibble; false when a
-// nibble is above 9. Adding 6 to every nibble carries out of one exactly when it is above 9.
-inline bool packedDigits(std::uint64_t nibbles, std::uint64_t &value) {
-    constexpr std::uint64_t kSixes = 0x0666'6666'6666'6666;
-    const std::uint64_t carries = (nibbles + kSixes) ^ nibbles ^ kSixes;
-    if (carries & 0x1111'1111'1111'1110)
-        return false;
-    std::uint64_t x = nibbles;
-    x = (x & 0x0F0F'0F0F'0F0F'0F0F) + (x >> 4 & 0x0F0F'0F0F'0F0F'0F0F) * 10;
-    x = (x & 0x00FF'00FF'00FF'00FF) + (x >> 8 & 0x00FF'00FF'00FF'00FF) * 100;
-    x = (x & 0x0000'FFFF'0000'FFFF) + (x >> 16 & 0x0000'FFFF'0000'FFFF) * 10000;
-    value = (x & 0xFFFF'FFFF) + (x >> 32) * 100000000;
-    return true;
 }
 
 inline void writeUnsigned(std::uint64_t value, char *bytes, int length, ByteOrder order) {
@@ -325,26 +303,18 @@ inline bool FieldCodec::quickMagnitude(const char *bytes, std::uint64_t &magnitu
         if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
             return false;
     } else if (m_kind == Kind::Packed) {
-        const unsigned sign = in[m_length - 1] & 0x0Fu;
-        if (!(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
-            return false;
-        negative = sign == 0xD;
-        if (m_length <= 8) {
-            const std::uint64_t word = detail::readUnsigned(bytes, m_length, ByteOrder::BigEndian);
-            if (!detail::packedDigits(word >> 4, magnitude))
+        for (int i = 0; i < m_length - 1; ++i) {
+            const std::uint8_t pair = detail::kPackedValue[in[i]];
+            if (pair == detail::kNotTwoDigits)
                 return false;
-        } else {
-            for (int i = 0; i < m_length - 1; ++i) {
-                const std::uint8_t pair = detail::kPackedValue[in[i]];
-                if (pair == detail::kNotTwoDigits)
-                    return false;
-                magnitude = magnitude * 100 + pair;
-            }
-            const unsigned last = in[m_length - 1] >> 4;
-            if (last > 9)
-                return false;
-            magnitude = magnitude * 10 + last;
+            magnitude = magnitude * 100 + pair;
         }
+        const unsigned last = in[m_length - 1] >> 4;
+        const unsigned sign = in[m_length - 1] & 0x0Fu;
+        if (last > 9 || !(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
+            return false;
+        magnitude = magnitude * 10 + last;
+        negative = sign == 0xD;
         if (magnitude >= detail::kPowersOfTen[size_t(m_digits)])
             return false;
     } else {
