@@ -7,10 +7,10 @@
 namespace main_window {
 
 void useFormFont() {
-    const QString family = QStringLiteral("MS Sans Serif");
+    const QString formFamily = QStringLiteral("DejaVu Sans");
     // A second call adds nothing: a substitute is listed once.
-    QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
-    QApplication::setFont(QFont(family, 9));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), formFamily);
+    QApplication::setFont(QFont(formFamily, 9));
 }
 
 } // namespace main_window
