@@ -10,22 +10,9 @@ namespace {
 using copybook::Item;
 using copybook::kNone;
 
-const char *usageName(const Item &item) {
-    switch (item.usage) {
-    case copybook::Usage::Display:
-        return "DISPLAY";
-    case copybook::Usage::Binary:
-        return "COMP";
-    case copybook::Usage::NativeBinary:
-        return "COMP-5";
-    case copybook::Usage::Packed:
-        return "COMP-3";
-    case copybook::Usage::Float:
-        return "COMP-1";
-    case copybook::Usage::Double:
-        return "COMP-2";
-    }
-    return "";
+std::string_view usageName(const Item &item) {
+    const QLatin1StringView name = copybook::usageName(item.usage);
+    return {name.data(), std::size_t(name.size())};
 }
 
 int depthOf(const copybook::Record &record, const Item &item) {

@@ -86,24 +86,6 @@ bool isClauseWord(QStringView word) {
            isOneOf(word, kOtherClauses);
 }
 
-QString usageName(Usage usage) {
-    switch (usage) {
-    case Usage::Display:
-        return QStringLiteral("DISPLAY");
-    case Usage::Binary:
-        return QStringLiteral("COMP");
-    case Usage::NativeBinary:
-        return QStringLiteral("COMP-5");
-    case Usage::Packed:
-        return QStringLiteral("COMP-3");
-    case Usage::Float:
-        return QStringLiteral("COMP-1");
-    case Usage::Double:
-        return QStringLiteral("COMP-2");
-    }
-    return {};
-}
-
 bool isDigits(QStringView word) {
     return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar ch) {
         return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');

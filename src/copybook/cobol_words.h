@@ -19,8 +19,6 @@ bool isOtherUsage(QStringView word);
 // A clause COBOL has that the layout does not, such as EXTERNAL.
 bool isOtherClause(QStringView word);
 bool isFigurativeConstant(QStringView word);
-// The usage as COBOL spells it most briefly, for messages.
-QString usageName(Usage usage);
 
 bool isDigits(QStringView word);
 // A user-defined COBOL word: letters, digits, hyphens and underscores, with a letter among

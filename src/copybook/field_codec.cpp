@@ -34,24 +34,6 @@ QString hex(QByteArrayView bytes) {
     return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
 }
 
-QString usageName(Usage usage) {
-    switch (usage) {
-    case Usage::Display:
-        return {};
-    case Usage::Binary:
-        return QStringLiteral("COMP");
-    case Usage::NativeBinary:
-        return QStringLiteral("COMP-5");
-    case Usage::Packed:
-        return QStringLiteral("COMP-3");
-    case Usage::Float:
-        return QStringLiteral("COMP-1");
-    case Usage::Double:
-        return QStringLiteral("COMP-2");
-    }
-    return {};
-}
-
 // Writes digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
 // the fraction, no "-" on zero. Takes at most count + |scale| + 3 characters.
 char *writeDecimal(char *out, bool negative, const char *digits, int count, int scale) {
@@ -233,8 +215,8 @@ FieldError FieldError::writing(const Location &where, const QString &reason) {
     QStringList picture;
     if (!item.picture.isEmpty())
         picture << QStringLiteral("PIC ") + item.picture;
-    if (const QString usage = usageName(item.usage); !usage.isEmpty())
-        picture << usage;
+    if (item.usage != Usage::Display)
+        picture << usageName(item.usage);
     QString message = picture.isEmpty()
                           ? QStringLiteral("%1: %2").arg(field, reason)
                           : QStringLiteral("%1 (%2): %3").arg(field, picture.join(u' '), reason);

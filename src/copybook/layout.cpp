@@ -5,6 +5,24 @@
 
 namespace copybook {
 
+QLatin1StringView usageName(Usage usage) {
+    switch (usage) {
+    case Usage::Display:
+        return QLatin1StringView("DISPLAY");
+    case Usage::Binary:
+        return QLatin1StringView("COMP");
+    case Usage::NativeBinary:
+        return QLatin1StringView("COMP-5");
+    case Usage::Packed:
+        return QLatin1StringView("COMP-3");
+    case Usage::Float:
+        return QLatin1StringView("COMP-1");
+    case Usage::Double:
+        return QLatin1StringView("COMP-2");
+    }
+    return {};
+}
+
 bool Record::isVariable() const {
     return std::any_of(items.begin(), items.end(),
                        [](const Item &item) { return item.dependingOn != kNone; });

@@ -48,6 +48,9 @@ struct Condition {
     std::vector<ConditionValue> values;
 };
 
+// The usage as COBOL spells it most briefly: "DISPLAY", "COMP", "COMP-5", "COMP-3", ...
+QLatin1StringView usageName(Usage usage);
+
 inline constexpr int kNone = -1;
 
 // One data description entry of levels 01-49 or 77, with its 88 levels.

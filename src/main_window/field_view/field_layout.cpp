@@ -11,24 +11,6 @@ using copybook::Item;
 
 namespace {
 
-QString usageName(copybook::Usage usage) {
-    switch (usage) {
-    case copybook::Usage::Display:
-        return {};
-    case copybook::Usage::Binary:
-        return QStringLiteral("COMP");
-    case copybook::Usage::NativeBinary:
-        return QStringLiteral("COMP-5");
-    case copybook::Usage::Packed:
-        return QStringLiteral("COMP-3");
-    case copybook::Usage::Float:
-        return QStringLiteral("COMP-1");
-    case copybook::Usage::Double:
-        return QStringLiteral("COMP-2");
-    }
-    return {};
-}
-
 QString signClause(copybook::SignPosition sign) {
     switch (sign) {
     case copybook::SignPosition::None:
@@ -88,7 +70,9 @@ QString FieldLayout::pictureAndUsage(const Item &item) {
     QStringList clauses;
     if (!item.picture.isEmpty())
         clauses << item.picture;
-    clauses << usageName(item.usage) << signClause(item.sign);
+    if (item.usage != copybook::Usage::Display)
+        clauses << copybook::usageName(item.usage);
+    clauses << signClause(item.sign);
     clauses.removeAll(QString());
     return clauses.join(QLatin1Char(' '));
 }
