@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures once into build/, then builds; every target first installs what is missing.
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CommArea codec on the record a new window starts with: directly, and as the window
 // drives it, through the automation layer.
 

@@ -1,3 +1,4 @@
+      * SPDX-License-Identifier: MIT
       * The CommArea codec in COBOL: the default record encoded and
       * decoded with MOVE and INSPECT CONVERTING, timed by itself.
       *

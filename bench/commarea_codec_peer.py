@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The CommArea codec in Python's standard library alone, timed on the default record.
 
     commarea_codec_peer.py ITERATIONS REPEATS

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The converter's benchmark: decode and encode on one thread and on every core, beside a
 GnuCOBOL peer and a Python peer, on generated files of at least 1 GiB; prints one table.
 

@@ -1,3 +1,4 @@
+      * SPDX-License-Identifier: MIT
       * The Sample's records to JSON lines in COBOL, as a straightforward
       * program would convert them: INSPECT CONVERTING for the name,
       * MOVE for the numbers, STRING for the line.

@@ -1,3 +1,4 @@
+      * SPDX-License-Identifier: MIT
       * JSON lines of the Sample to its records in COBOL, as a
       * straightforward program would read them: UNSTRING for the
       * members, NUMVAL for the numbers, INSPECT CONVERTING for the name.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Sample's records to JSON lines and back in Python, as a straightforward program
 would convert them: cp037, struct, the packed date through bytes.hex(), json a record.
 

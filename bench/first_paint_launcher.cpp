@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a windowed program on the current X display and measures it from outside: the
 // time from exec to the first paint of its window, and its peak resident memory.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the table of a benchmark run from the results that run-bench collected.
 
     print_table.py RESULTS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least that a window like the program's can cost to start: a bare window of the same
 // fixed size holding the same sixteen widgets, plain, with no logic behind them.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # commarea_add_cobol_program(TARGET SOURCE [COBC-OPTION...]): compiles a COBOL program
 # against the shipped copybook, with binary truncation off so that S9(4) COMP holds the
 # whole halfword range. The program's path is in the target's PROGRAM property.

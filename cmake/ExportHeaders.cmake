@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # commarea_export_headers(TARGET LAYER): the headers among TARGET's sources are reached as
 # "LAYER/name.h" by TARGET and by whatever links it, and by nothing else. Every library
 # exports only its own headers this way, so an include across layers finds no file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the program as a desktop program (executable, desktop entry, AppStream
 # metainfo, icon, and the copybook for COBOL programs on the other end) and packages
 # that tree as a Debian package under /usr.

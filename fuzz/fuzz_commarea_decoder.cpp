@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/buffer.h"
 #include "components/registration.h"
 #include "components/sample.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/automation.h"
 #include "platform/date_conversions.h"
 #include "platform/locale_date_conventions.h"

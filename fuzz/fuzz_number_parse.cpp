@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/automation.h"
 #include "platform/number_conversions.h"
 #include "text_fuzzing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <converter/program.h>
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/registration.h"
 #include "platform/error_report.h"
 #include "shell/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample_commarea.h"
 #include "platform/automation.h"
 #include "support/sample_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/automation.h"
 #include "platform/date_conversions.h"
 #include "platform/number_conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main_window/form_font.h"
 #include "support/mouse_gestures.h"
 #include "ui_form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample.h"
 
 #include "components/buffer.h"

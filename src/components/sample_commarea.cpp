@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample_commarea.h"
 
 #include "copybook/codepage.h"

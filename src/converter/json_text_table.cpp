@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "json_text_table.h"
 
 #include "converter/text_escaping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layout_printer.h"
 
 #include "converter/text_escaping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "record_decoder.h"
 
 #include "converter/record_error.h"

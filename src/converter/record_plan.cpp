@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "record_plan.h"
 
 #include "converter/text_escaping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/cobol_words.h"
 
 #include <algorithm>

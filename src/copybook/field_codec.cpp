@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/field_codec.h"
 
 #include <QtEndian>

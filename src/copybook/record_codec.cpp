@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/record_codec.h"
 
 namespace copybook {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/record_parser.h"
 
 #include "copybook/cobol_words.h"

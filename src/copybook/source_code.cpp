@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/source_code.h"
 
 #include <QStringView>

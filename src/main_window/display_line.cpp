@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main_window/display_line.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/date_conversions.h"
 
 #include "platform/automation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/date_tokens.h"
 
 #include "platform/locale_date_conventions.h"

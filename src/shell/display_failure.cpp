@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/display_failure.h"
 
 #include <QCoreApplication>

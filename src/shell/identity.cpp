@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/identity.h"
 
 #include <QGuiApplication>

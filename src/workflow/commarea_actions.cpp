@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workflow/commarea_actions.h"
 
 #include "field_view/field_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workflow/form1.h"
 
 #include "main_window/form_font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workflow/message_box.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workflow/program.h"
 
 #include "platform/error_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workflow/refusal_box.h"
 
 #include "workflow/message_box.h"

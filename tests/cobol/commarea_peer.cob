@@ -1,3 +1,4 @@
+      * SPDX-License-Identifier: MIT
       * The far end of a sample CommArea: a COBOL program that reads
       * and writes the record through the shipped copybook.
       *

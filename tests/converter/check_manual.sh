@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual page renders with man and groff, without a warning, with its sections.
 # Usage: check_manual.sh PAGE.1.gz
 set -euo pipefail

@@ -1,3 +1,4 @@
+      * SPDX-License-Identifier: MIT
       * Writes records of known values with the copybook's layout, or
       * reads them, and DISPLAYs every field of each, one per line.
       *   converter_peer write FILE    converter_peer read FILE

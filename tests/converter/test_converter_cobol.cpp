@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records exchanged with a GnuCOBOL program that copies the same copybook: what it writes
 // decodes to what it DISPLAYs, and what the converter encodes it reads back as given.
 #include "run_commarea.h"

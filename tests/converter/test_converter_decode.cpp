@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records decoded by the built program and compared with JSON and CSV worked out by hand,
 // and JSON lines encoded back to the same bytes.
 #include "run_commarea.h"

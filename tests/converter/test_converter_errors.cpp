@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way a run fails: its message on standard error and its exit status, and what a
 // failed run leaves of its output file.
 #include "run_commarea.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON line reader that encode uses, and the escaping of JSON strings and CSV fields.
 #include <converter/json_line.h>
 #include <converter/text_escaping.h>

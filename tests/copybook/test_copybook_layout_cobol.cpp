@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "copybook/reader.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package in a temporary folder and checks that it holds the
 # installed files under /usr, depends on the Qt libraries the program links and on the font
 # its window is laid out in, and that Debian's checker finds nothing to say about it.

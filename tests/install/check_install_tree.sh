@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks that the files a desktop uses
 # are where it looks for them, valid, and pointing at one another.
 # Usage: check_install_tree.sh CMAKE BUILD_DIR INSTALLED_FILES COPYBOOK

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On the current X display: the program's window belongs to its desktop entry (its class is
 # the entry's StartupWMClass) and carries the program's icon.
 # Usage: check_window_identity.sh PROGRAM DESKTOP_ENTRY

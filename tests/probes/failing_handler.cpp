@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/automation.h"
 #include "platform/error_report.h"
 #include "probes/report_box_closer.h"

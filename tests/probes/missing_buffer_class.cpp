@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample.h"
 #include "platform/error_report.h"
 #include "probes/report_box_closer.h"

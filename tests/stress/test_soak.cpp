@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/registration.h"
 #include "components/sample_commarea.h"
 #include "platform/automation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "support/context_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample.h"
 #include "field_view/field_model.h"
 #include "field_view/field_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "components/sample.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"

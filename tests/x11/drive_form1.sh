@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real program on the X server in DISPLAY as a user would, with real key and
 # mouse events (XTEST), and checks what the user sees and how the program ends.
 # Usage: drive_form1.sh PROGRAM SEND_DELETE_WINDOW FORM_UI SCENARIO SCREENSHOT

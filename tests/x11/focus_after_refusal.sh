@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a screen reader is told once a refusal box has closed, from the AT-SPI focus events
 # that it listens to: the last object to gain the focus is the refused box, with its text,
 # where the focus and the next keys are.

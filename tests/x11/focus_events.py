@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints the focus events that a screen reader receives through AT-SPI, one line each and
 at once: "focus|ROLE|NAME|TEXT" for an object gaining the focus, "window|NAME" for a window
 becoming active. "ready" once listening. Ends after SECONDS seconds.

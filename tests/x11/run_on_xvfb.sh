@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against an X server of its own (Xvfb), with no window manager or with the
 # one named, and stops both when the command ends, however it ends. The server picks a free
 # display itself, so tests can run side by side, and only clients holding its cookie may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks a window to close as the close button of its title bar does.
 // Usage: send_delete_window WINDOW-ID (decimal, or hexadecimal with 0x)
 #include "delete_window_message.h"

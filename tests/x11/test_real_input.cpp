@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "another_window.h"
 #include "form1_fixture.h"
 #include "framed.h"

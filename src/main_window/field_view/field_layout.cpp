@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_view/field_layout.h"
 
 #include "copybook/reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_view/field_model.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_view/hex_model.h"
 
 #include <QColor>
