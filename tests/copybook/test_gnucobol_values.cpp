@@ -242,7 +242,7 @@ QString paragraph(const Copybook &copybook, Row row, const std::vector<RecordCas
     return text + QStringLiteral("           DISPLAY \"CHECKED\".\n");
 }
 
-QString programText(const QString &copybookPath, const Copybook &copybook,
+QString programText(const QString &copybookName, const Copybook &copybook,
                     const std::map<Row, std::vector<RecordCases>> &rows, bool hasLevel01) {
     QString text = QStringLiteral("       IDENTIFICATION DIVISION.\n"
                                   "       PROGRAM-ID. VALUECHECK.\n"
@@ -256,7 +256,7 @@ QString programText(const QString &copybookPath, const Copybook &copybook,
                                   "       01  FILE-NAME PIC X(64).\n");
     if (!hasLevel01)
         text += QStringLiteral("       01  %1.\n").arg(copybook.records.front().name());
-    text += QStringLiteral("           COPY \"%1\".\n").arg(copybookPath);
+    text += QStringLiteral("           COPY \"%1\".\n").arg(copybookName);
     if (copybook.text.contains(QLatin1StringView(">>SOURCE")))
         text += QStringLiteral("       >>SOURCE FORMAT IS FIXED\n");
     text += QStringLiteral("       PROCEDURE DIVISION.\n"
@@ -308,13 +308,16 @@ private:
         QFile source(base + QStringLiteral(".cob"));
         if (!source.open(QIODevice::WriteOnly))
             program.error = source.errorString();
-        source.write(programText(path, copybook, program.rows, hasLevel01).toUtf8());
+        // The copybook is found through its folder, so that a deep checkout keeps the program
+        // within its columns.
+        source.write(programText(file, copybook, program.rows, hasLevel01).toUtf8());
         source.close();
         QProcess cobc;
         cobc.setWorkingDirectory(m_work.path());
         cobc.start(QStringLiteral("cobc"),
                    {QStringLiteral("-x"), QStringLiteral("-fbinary-size=2-4-8"),
-                    QStringLiteral("-o"), base, source.fileName()});
+                    QStringLiteral("-I"), QStringLiteral(COPYBOOK_CORPUS), QStringLiteral("-o"),
+                    base, source.fileName()});
         if (!cobc.waitForFinished(120000) || cobc.exitCode() != 0)
             program.error =
                 QString::fromLocal8Bit(cobc.readAllStandardError() + cobc.readAllStandardOutput());

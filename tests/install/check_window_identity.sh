@@ -10,8 +10,10 @@ fail() { echo "$*" >&2; exit 1; }
 "$program" &
 program_pid=$!
 trap 'kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true' EXIT
+# sed rather than head reads its input to the end, so that the writer never dies of a closed
+# pipe, which pipefail would turn into a silent failure.
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Form1$' |
-    head -1) || fail "no window came up"
+    sed -n 1p) || fail "no window came up"
 
 # WM_CLASS(STRING) = "instance", "class"
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
@@ -20,5 +22,5 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 [ "$class" = "$startup_class" ] ||
     fail "the window's class is '$class', the desktop entry's StartupWMClass '$startup_class'"
 
-icon=$(xprop -id "$window" _NET_WM_ICON | head -1)
+icon=$(xprop -id "$window" _NET_WM_ICON | sed -n 1p)
 grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window shows no 64 x 64 icon: $icon"
