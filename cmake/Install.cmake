@@ -46,7 +46,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "One window shows a business record held by a business object. It is written
 into a CommArea, the flat record of bytes a COBOL program receives, shown in
 hexadecimal, and read back from those bytes into a second business object.
-The copybook that lays out the CommArea is installed with the program.")
+The copybook that lays out the CommArea is installed with the program.
+The command commarea converts files of COBOL records, laid out by any
+copybook, to JSON lines or CSV and back.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "CommArea Demo developers <commarea-demo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
