@@ -45,6 +45,17 @@ struct ChunkResult {
     bool failed = false;     // bad data in this chunk
     bool stopped = false;    // the run ends after this chunk
     std::int64_t units = 0;  // records or lines converted
+
+    // Bad data found after the chunk's last whole record or line; it ends the run when it
+    // stops at the first bad record.
+    void addTrailingError(const std::string &error, bool stopAtBadData) {
+        if (error.empty())
+            return;
+        diagnostics += error;
+        diagnostics += '\n';
+        failed = true;
+        stopped = stopAtBadData;
+    }
 };
 
 // Reads a chunk's deferred bytes; false with the reason when the file gives fewer.

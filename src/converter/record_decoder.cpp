@@ -303,12 +303,7 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
             return;
         }
     }
-    if (!chunk.trailingError.empty()) {
-        result.diagnostics += chunk.trailingError;
-        result.diagnostics += '\n';
-        result.failed = true;
-        result.stopped = m_policy == ErrorPolicy::Stop;
-    }
+    result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
 void RecordDecoder::reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,

@@ -262,12 +262,7 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
             return;
         }
     }
-    if (!chunk.trailingError.empty()) {
-        result.diagnostics += chunk.trailingError;
-        result.diagnostics += '\n';
-        result.failed = true;
-        result.stopped = m_policy == ErrorPolicy::Stop;
-    }
+    result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
 } // namespace converter
