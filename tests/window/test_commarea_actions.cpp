@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "commarea_menu.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "support/context_menu.h"
@@ -72,27 +73,6 @@ private:
             .objBuffer.value<automation::Object>()
             .get(QStringLiteral("Data"))
             .toByteArray();
-    }
-
-    // A right click on the CommArea line, answered by choosing the command.
-    static void choose(Form1Fixture &window, const QString &command) {
-        ContextMenuAnswerer menu(command);
-        rightClickCommArea(window);
-        QVERIFY(menu.answered());
-    }
-
-    static void rightClickCommArea(Form1Fixture &window) {
-        QWidget *line = window.control("lblCommAreaContent");
-        QTest::mouseClick(window.form.windowHandle(), Qt::RightButton, {},
-                          line->mapTo(&window.form, line->rect().center()));
-    }
-
-    // Opens the file through the menu, the dialog answered with its path.
-    static void open(Form1Fixture &window, const QString &path) {
-        actions(window)->chooseFileToOpen = [path](QWidget *, const QString &, const QString &) {
-            return path;
-        };
-        choose(window, kOpen);
     }
 
     static void expectReadyForObject2(Form1Fixture &window) {
@@ -220,7 +200,7 @@ private slots:
         Form1Fixture window(m_registry);
         window.click("cmdBuildComm");
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        choose(window, kCopy);
+        chooseFromCommAreaMenu(window, kCopy);
         QCOMPARE(QGuiApplication::clipboard()->text(), kDefaultCommArea);
     }
 
@@ -240,7 +220,7 @@ private slots:
             window.click("cmdBuildComm");
         } else {
             QVERIFY(writeFile(pathOf(QStringLiteral("opened.bin")), opened));
-            open(window, pathOf(QStringLiteral("opened.bin")));
+            openCommAreaFile(window, pathOf(QStringLiteral("opened.bin")));
         }
         const QString path = pathOf(QStringLiteral("saved.bin"));
         QFile::remove(path);
@@ -251,7 +231,7 @@ private slots:
             return path;
         };
         MessageBoxWatcher boxes;
-        choose(window, kSave);
+        chooseFromCommAreaMenu(window, kSave);
         QVERIFY(boxes.shown.isEmpty());
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("commarea.bin"));
         QCOMPARE(fileContents(path), saved);
@@ -283,7 +263,7 @@ private slots:
             return path;
         };
         MessageBoxWatcher boxes;
-        choose(window, kSave);
+        chooseFromCommAreaMenu(window, kSave);
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().title, QStringLiteral("Save CommArea"));
         QVERIFY2(boxes.shown.first().text.contains(QDir::toNativeSeparators(path)),
@@ -323,7 +303,7 @@ private slots:
         if (!newName.isEmpty())
             window.typeInto("txtName", newName);
         MessageBoxWatcher boxes;
-        open(window, path);
+        openCommAreaFile(window, path);
         QCOMPARE(window.caption("lblCommAreaContent"), hexText(kGoldenRecord));
         QCOMPARE(window.form.state().strCommArea, hexText(kGoldenRecord));
         QCOMPARE(window.form.state().intCommAreaLength, qint16(37));
@@ -343,7 +323,7 @@ private slots:
         Form1Fixture window(m_registry);
         window.typeInto("txtDOB", QStringLiteral("abc"));
         MessageBoxWatcher boxes;
-        open(window, path);
+        openCommAreaFile(window, path);
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().text, QStringLiteral("Invalid date"));
         QTRY_COMPARE(window.focusName(), QStringLiteral("txtDOB"));
@@ -378,7 +358,7 @@ private slots:
         QCOMPARE(window.caption("lblBO2Content"), kDefaultSummary);
 
         MessageBoxWatcher boxes;
-        open(window, path);
+        openCommAreaFile(window, path);
         QCOMPARE(window.caption("lblCommAreaContent"), hexText(file));
         expectReadyForObject2(window);
         window.click("cmdBuildBO");
@@ -428,7 +408,7 @@ private slots:
         Form1Fixture window(m_registry);
         window.click("cmdBuildComm");
         MessageBoxWatcher boxes;
-        open(window, full);
+        openCommAreaFile(window, full);
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().title, QStringLiteral("Open CommArea"));
         QVERIFY2(boxes.shown.first().text.startsWith(QDir::toNativeSeparators(full)),
@@ -446,8 +426,8 @@ private slots:
         actions(window)->chooseFileToOpen = cancel;
         actions(window)->chooseFileToSave = cancel;
         MessageBoxWatcher boxes;
-        choose(window, kOpen);
-        choose(window, kSave);
+        chooseFromCommAreaMenu(window, kOpen);
+        chooseFromCommAreaMenu(window, kSave);
         QCOMPARE(window.caption("lblCommAreaContent"), kDefaultCommArea);
         QCOMPARE(bufferData(window), bytes(kDefaultCommArea));
         QVERIFY(boxes.shown.isEmpty());

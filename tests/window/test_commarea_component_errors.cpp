@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "commarea_menu.h"
 #include "components/sample.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
@@ -57,16 +58,6 @@ private:
     RecordingApplication &m_application;
     QTemporaryDir m_folder;
 
-    static void openFile(Form1Fixture &window, const QString &path) {
-        window.form.findChild<CommAreaActions *>()->chooseFileToOpen =
-            [path](QWidget *, const QString &, const QString &) { return path; };
-        ContextMenuAnswerer menu(QStringLiteral("Open CommArea…"));
-        QWidget *line = window.control("lblCommAreaContent");
-        QTest::mouseClick(window.form.windowHandle(), Qt::RightButton, {},
-                          line->mapTo(&window.form, line->rect().center()));
-        QVERIFY(menu.answered());
-    }
-
 private slots:
     void init() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
@@ -101,7 +92,7 @@ private slots:
                 window.click("lblBO1Content");
                 window.click("cmdBuildComm");
             } else {
-                openFile(window, path);
+                openCommAreaFile(window, path);
             }
             window.click("cmdBuildBO");
             QCOMPARE(window.caption("lblBO2Content"), QStringLiteral("Nothing"));

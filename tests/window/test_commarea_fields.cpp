@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "commarea_menu.h"
 #include "components/sample.h"
 #include "field_view/field_model.h"
 #include "field_view/field_window.h"
@@ -57,9 +58,7 @@ private:
 
     static FieldWindow *showFields(Form1Fixture &window) {
         ContextMenuAnswerer menu(QStringLiteral("Show Fields…"));
-        QWidget *line = window.control("lblCommAreaContent");
-        QTest::mouseClick(window.form.windowHandle(), Qt::RightButton, {},
-                          line->mapTo(&window.form, line->rect().center()));
+        rightClickCommArea(window);
         FieldWindow *fields = window.form.findChild<CommAreaActions *>()->fieldWindow();
         if (!menu.answered() || !fields || !QTest::qWaitForWindowExposed(fields))
             qFatal("the field window did not open");
@@ -82,13 +81,7 @@ private:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
         file.close();
-        window.form.findChild<CommAreaActions *>()->chooseFileToOpen =
-            [path](QWidget *, const QString &, const QString &) { return path; };
-        ContextMenuAnswerer menu(QStringLiteral("Open CommArea…"));
-        QWidget *line = window.control("lblCommAreaContent");
-        QTest::mouseClick(window.form.windowHandle(), Qt::RightButton, {},
-                          line->mapTo(&window.form, line->rect().center()));
-        QVERIFY(menu.answered());
+        openCommAreaFile(window, path);
     }
 
     // Which of the record's bytes the hex view marks, as first and one past the last.
