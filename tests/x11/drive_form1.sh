@@ -47,15 +47,8 @@ fail() {
     exit 1
 }
 
-# Tests a condition every tenth of a second, for 30 seconds at most.
-eventually() {
-    local attempt
-    for ((attempt = 0; attempt < 300; attempt++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=eventually.sh
+source "$(dirname "$0")/eventually.sh"
 
 visible_window() {
     timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$"

@@ -33,15 +33,8 @@ fail() {
     exit 1
 }
 
-# Tests a condition every tenth of a second, for 30 seconds at most.
-eventually() {
-    local attempt
-    for ((attempt = 0; attempt < 300; attempt++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=eventually.sh
+source "$(dirname "$0")/eventually.sh"
 
 has_event() {
     grep -qxF -- "$1" "$workdir/events"
