@@ -595,25 +595,19 @@ void FieldCodec::encodeNumber(std::string_view value, char *bytes, const Locatio
             where, QStringLiteral("%1 is finer than the picture's scale")
                        .arg(QString::fromUtf8(value.data(), qsizetype(value.size()))));
     };
-    const int integersKept = static_cast<int>(decimal.integers.size()) + std::min(m_scale, 0);
-    for (int i = 0; i < static_cast<int>(decimal.integers.size()); ++i) {
-        const char digit = decimal.integers[size_t(i)];
-        if (i >= integersKept) {
-            if (digit != '0')
-                tooFine();
-        } else {
-            fits = push(digit) && fits;
+    // The first `kept` digits are held; the rest must be zeros.
+    const auto keep = [&](std::string_view digits, int kept) {
+        for (int i = 0; i < static_cast<int>(digits.size()); ++i) {
+            if (i >= kept) {
+                if (digits[size_t(i)] != '0')
+                    tooFine();
+            } else {
+                fits = push(digits[size_t(i)]) && fits;
+            }
         }
-    }
-    for (int i = 0; i < static_cast<int>(decimal.fraction.size()); ++i) {
-        const char digit = decimal.fraction[size_t(i)];
-        if (i >= m_scale) {
-            if (digit != '0')
-                tooFine();
-        } else {
-            fits = push(digit) && fits;
-        }
-    }
+    };
+    keep(decimal.integers, static_cast<int>(decimal.integers.size()) + std::min(m_scale, 0));
+    keep(decimal.fraction, m_scale);
     for (int i = static_cast<int>(decimal.fraction.size()); i < m_scale; ++i)
         fits = push('0') && fits;
     const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
