@@ -170,6 +170,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, data);
         const Object buf = buffer();
+        // Each text replaces what the buffer held, an empty one too.
+        QVariant earlier = QStringLiteral("earlier");
+        buf.call(QStringLiteral("SetString"), earlier);
         QVariant argument = text;
         buf.call(QStringLiteral("SetString"), argument);
         QCOMPARE(buf.get(QStringLiteral("Data")).toByteArray(), data);

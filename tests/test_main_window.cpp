@@ -198,7 +198,7 @@ void TestMainWindow::controls_data() {
         {"lblBO2", "QLabel", "Business Object 2", 120, 3240, 2055, 495},
         {"lblBO1Content", "DisplayLine", "Label1", 2400, 2760, 5895, 255},
         {"lblBO2Content", "DisplayLine", "Label1", 2400, 3240, 5895, 255},
-        {"lblMsg", "QLabel", "Label1", 2400, 4320, 7335, 375},
+        {"lblMsg", "PromptLine", "Label1", 2400, 4320, 7335, 375},
         {"lblCommArea", "QLabel", "CommArea (Hexadecimal)", 120, 3840, 2175, 495},
         {"lblCommAreaContent", "DisplayLine", "Label1", 2400, 3720, 7335, 255},
     };
@@ -311,7 +311,7 @@ void TestMainWindow::promptFont() {
     Window w;
     w.ui.lblMsg->ensurePolished();
     const QFont font = w.ui.lblMsg->font();
-    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(font.pointSizeF(), 9.75);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic());
@@ -324,8 +324,9 @@ void TestMainWindow::othersKeepTheDefaults() {
     const QStringList coloured = {"lblBO1Content", "lblBO2Content", "lblCommAreaContent", "lblMsg"};
     for (QWidget *control : w.controls()) {
         const QByteArray name = control->objectName().toLatin1();
-        QVERIFY2(!control->testAttribute(Qt::WA_SetFont), name.constData());
-        QVERIFY2(control == w.ui.lblMsg || control->styleSheet().isEmpty(), name.constData());
+        QVERIFY2(control == w.ui.lblMsg || !control->testAttribute(Qt::WA_SetFont),
+                 name.constData());
+        QVERIFY2(control->styleSheet().isEmpty(), name.constData());
         if (!coloured.contains(control->objectName())) {
             QVERIFY2(!control->testAttribute(Qt::WA_SetPalette), name.constData());
             QVERIFY2(!control->autoFillBackground(), name.constData());

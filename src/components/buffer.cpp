@@ -13,6 +13,11 @@ void Buffer::setData(const QByteArray &bytes) {
 }
 
 void Buffer::SetString(const QString &text) {
+    // Nothing to convert: the code page is not loaded for an empty buffer.
+    if (text.isEmpty()) {
+        setData({});
+        return;
+    }
     // One byte per character; "?" for a character the code page lacks, as in a CommArea.
     constexpr char kQuestionMark = '\x6F';
     QByteArray bytes(text.size(), Qt::Uninitialized);

@@ -2,16 +2,23 @@
 #include "main_window/form_font.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QString>
 
 namespace main_window {
+namespace {
+
+const QString kFormFamily = QStringLiteral("DejaVu Sans");
+
+} // namespace
 
 void useFormFont() {
-    const QString formFamily = QStringLiteral("DejaVu Sans");
-    // A second call adds nothing: a substitute is listed once.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), formFamily);
-    QApplication::setFont(QFont(formFamily, 9));
+    QApplication::setFont(QFont(kFormFamily, 9));
+}
+
+QFont promptFont() {
+    QFont font(kFormFamily);
+    font.setPointSizeF(9.75);
+    return font;
 }
 
 } // namespace main_window

@@ -40,6 +40,9 @@ std::optional<QTime> timeOf(int hour, int minute, int second, HalfDay halfDay) {
 } // namespace
 
 std::optional<DateAndTimeText> splitTimeOfDay(QStringView text, const QLocale &locale) {
+    // Most dates carry no time; they need not wait for the expression to be compiled.
+    if (!text.contains(u':'))
+        return DateAndTimeText{text, std::nullopt};
     static const QRegularExpression timeAtEnd(
         QStringLiteral(R"(^(.*\S)\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?(?:\s*(\S+))?$)"));
     const QRegularExpressionMatch match = timeAtEnd.match(text);
