@@ -97,7 +97,10 @@ private slots:
         const QByteArray commArea = encodeSampleCommArea(record);
         QCOMPARE(commArea.size(), kSampleCommAreaLength);
         QCOMPARE(commArea.mid(offset, field.size()).toHex(' '), field.toHex(' '));
-        QCOMPARE(decodeSampleCommArea(commArea), readBack);
+        const SampleRecord decoded = decodeSampleCommArea(commArea);
+        QCOMPARE(decoded, readBack);
+        // The same day in every time zone.
+        QCOMPARE(decoded.dateOfBirth.timeSpec(), Qt::UTC);
     }
 
     void trailingBlanksAndNulsAreNotPartOfTheName() {

@@ -59,6 +59,8 @@ struct SampleLayout {
     copybook::Location at(int index) const { return {record, index, item(index).offset}; }
 
     const copybook::CodePage &page = copybook::CodePage::ibm037();
+    // A copy given its instant costs half what a new date-time does.
+    const QDateTime utcEpoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     copybook::Copybook copybook;
     const copybook::Record &record;
     copybook::RecordCodec codec;
@@ -147,7 +149,9 @@ QDateTime decodeDate(const SampleLayout &sample, const QByteArray &commArea) {
     if (year < automation::kFirstYear || year > automation::kLastYear || !date.ok())
         fieldError(sample, sample.dateOfBirth, bytes, QStringLiteral("not a valid date"));
     const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
-    return QDateTime::fromMSecsSinceEpoch(days * kMSecsPerDay, Qt::UTC);
+    QDateTime dateOfBirth = sample.utcEpoch;
+    dateOfBirth.setMSecsSinceEpoch(days * kMSecsPerDay);
+    return dateOfBirth;
 }
 
 // CCYYMMDD of the day; a date that is not one, or a year the eight digits cannot hold, is
