@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,7 +37,10 @@ struct SampleLayout {
         : copybook(copybook::read(readCopybookText(), QStringLiteral("sample_commarea.cpy"))),
           record(copybook.records.front()), codec(record, dialect(), options()),
           name(field("SAMPLE-NAME")), dateOfBirth(field("SAMPLE-DATE-OF-BIRTH")),
-          yearsService(field("SAMPLE-YEARS-SERVICE")) {}
+          yearsService(field("SAMPLE-YEARS-SERVICE")) {
+        for (int index = 0; index < int(record.items.size()); ++index)
+            locations.push_back({record, index, item(index).offset});
+    }
 
     static constexpr char kQuestionMark = '\x6F';
 
@@ -56,7 +60,7 @@ struct SampleLayout {
         return record.find(record.name() + u'.' + QLatin1StringView(name));
     }
     const copybook::Item &item(int index) const { return record.items[size_t(index)]; }
-    copybook::Location at(int index) const { return {record, index, item(index).offset}; }
+    const copybook::Location &at(int index) const { return locations[size_t(index)]; }
 
     const copybook::CodePage &page = copybook::CodePage::ibm037();
     // A copy given its instant costs half what a new date-time does.
@@ -67,6 +71,8 @@ struct SampleLayout {
     int name;
     int dateOfBirth;
     int yearsService;
+    // Where each item lies, for the codec's messages; built once, as the hot paths pass it.
+    std::vector<copybook::Location> locations;
 };
 
 const SampleLayout &layout() {
