@@ -54,7 +54,10 @@ void appendRightAligned(std::string &line, int value, std::size_t width) {
     line += digits;
 }
 
+// A member's key, after a comma unless it opens its object.
 void appendKey(std::string &out, const char *key) {
+    if (out.back() != '{')
+        out += ',';
     out += '"';
     out += key;
     out += "\":";
@@ -103,38 +106,28 @@ void appendLayoutJson(const copybook::Record &record, std::string &out) {
         out += "\n{";
         appendKey(out, "path");
         appendJsonString(out, item.path.toStdString());
-        out += ',';
         appendKey(out, "level");
         out += std::to_string(item.level);
-        out += ',';
         appendKey(out, "name");
         appendJsonString(out, item.name.toStdString());
-        out += ',';
         appendKey(out, "offset");
         out += std::to_string(item.offset);
-        out += ',';
         appendKey(out, "length");
         out += std::to_string(item.length);
-        out += ',';
         appendKey(out, "picture");
         appendNullableString(out, item.picture);
-        out += ',';
         appendKey(out, "usage");
         if (item.isGroup())
             out += "null";
         else
             appendJsonString(out, usageName(item));
         const bool numeric = item.category == copybook::Category::Numeric;
-        out += ',';
         appendKey(out, "digits");
         out += numeric ? std::to_string(item.digits) : "null";
-        out += ',';
         appendKey(out, "scale");
         out += numeric ? std::to_string(item.scale) : "null";
-        out += ',';
         appendKey(out, "signed");
         out += !numeric ? "null" : item.sign != copybook::SignPosition::None ? "true" : "false";
-        out += ',';
         appendKey(out, "occurs");
         if (!item.isTable()) {
             out += "null";
@@ -148,7 +141,6 @@ void appendLayoutJson(const copybook::Record &record, std::string &out) {
                                  record.items[std::size_t(item.dependingOn)].path.toStdString());
             out += '}';
         }
-        out += ',';
         appendKey(out, "redefines");
         if (item.redefines == kNone)
             out += "null";

@@ -149,10 +149,10 @@ CodePage::CodePage(QString name, QString icuName)
     m_zero = byteOf(u'0');
     m_plus = byteOf(u'+');
     m_minus = byteOf(u'-');
-    m_ebcdic = m_zero == '\xF0';
+    const bool ebcdic = m_zero == '\xF0';
     // A private-use character is in none of these code pages; ICU writes its substitution.
     const QByteArray substitution = encoder(u"\uE000");
-    m_substitute = substitution.size() == 1 ? substitution.front() : m_ebcdic ? '\x3F' : '\x1A';
+    m_substitute = substitution.size() == 1 ? substitution.front() : ebcdic ? '\x3F' : '\x1A';
 }
 
 void CodePage::setByte(unsigned char byte, char16_t character, QByteArrayView utf8, bool mapsBack) {

@@ -39,7 +39,6 @@ public:
     // The short name ("037", "ascii") and the name ICU knows it by ("IBM037", "US-ASCII").
     const QString &name() const { return m_name; }
     const QString &icuName() const { return m_icuName; }
-    bool isEbcdic() const { return m_ebcdic; }
 
     char16_t toUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
     // The UTF-8 form of one byte's character.
@@ -85,7 +84,6 @@ private:
 
     QString m_name;
     QString m_icuName;
-    bool m_ebcdic = false;
     char m_space = ' ';
     char m_zero = '0';
     char m_plus = '+';

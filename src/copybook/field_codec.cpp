@@ -722,15 +722,19 @@ void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location
     };
     if (value.empty() || value.front() == '+')
         refuseText(QStringLiteral("\"%1\" is not a number"));
-    std::uint64_t bits = 0;
-    if (format == FloatFormat::IbmHexadecimal || !single) {
-        double number = 0;
+    // The whole text as a finite number of the type that will hold it.
+    const auto parse = [&](auto number) {
         const auto parsed = std::from_chars(value.data(), end, number);
         if (parsed.ptr != end ||
             (parsed.ec != std::errc() && parsed.ec != std::errc::result_out_of_range))
             refuseText(QStringLiteral("\"%1\" is not a number"));
         if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(number))
             refuseText(QStringLiteral("%1 is beyond the range of the format"));
+        return number;
+    };
+    std::uint64_t bits = 0;
+    if (format == FloatFormat::IbmHexadecimal || !single) {
+        double number = parse(0.0);
         // A single that is exactly a float reads as the float's shortest text, which as a
         // double would name a neighbour of it.
         if (single && isShortestFloat(value))
@@ -742,14 +746,7 @@ void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location
             bits = std::bit_cast<std::uint64_t>(number);
         }
     } else {
-        float number = 0;
-        const auto parsed = std::from_chars(value.data(), end, number);
-        if (parsed.ptr != end ||
-            (parsed.ec != std::errc() && parsed.ec != std::errc::result_out_of_range))
-            refuseText(QStringLiteral("\"%1\" is not a number"));
-        if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(number))
-            refuseText(QStringLiteral("%1 is beyond the range of the format"));
-        bits = std::bit_cast<std::uint32_t>(number);
+        bits = std::bit_cast<std::uint32_t>(parse(0.0f));
     }
     writeUnsigned(bits, bytes, single ? 4 : 8,
                   format == FloatFormat::IeeeLittleEndian ? ByteOrder::LittleEndian
