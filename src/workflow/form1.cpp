@@ -3,6 +3,7 @@
 
 #include "main_window/form_font.h"
 #include "platform/date_conversions.h"
+#include "platform/input_focus.h"
 #include "platform/number_conversions.h"
 #include "workflow/commarea_actions.h"
 #include "workflow/message_box.h"
@@ -45,11 +46,12 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     move(kWindowPosition);
+    new platform::InputFocusFollower(this);
     connectHandlers();
-    m_commAreaActions = new CommAreaActions(
-        {this, m_ui.lblCommAreaContent, [this] { return buffer(); },
-         [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); }},
-        this);
+    m_commAreaActions =
+        new CommAreaActions({this, m_ui.lblCommAreaContent, [this] { return buffer(); },
+                             [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); }},
+                            this);
     formLoad(registry);
 }
 

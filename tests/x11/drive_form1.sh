@@ -50,8 +50,15 @@ fail() {
 # shellcheck source=eventually.sh
 source "$(dirname "$0")/eventually.sh"
 
+# A search over all windows fails outright when it meets one that another program is
+# destroying meanwhile: it is tried again.
+find_visible_window() {
+    found_window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" 2>/dev/null) &&
+        [ -n "$found_window" ]
+}
+
 visible_window() {
-    timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$"
+    eventually find_visible_window "$1" && echo "$found_window"
 }
 
 # The titles of the program's windows on the screen, not those of a window manager's own.
@@ -59,12 +66,22 @@ visible_titles() {
     xdotool search --all --onlyvisible --pid "$program_pid" --name . getwindowname %@ 2>/dev/null || true
 }
 
+shows_titles() {
+    [ "$(visible_titles | sort | tr '\n' ',')" = "$1" ]
+}
+
 has_focus() {
     [ "$(xdotool getwindowfocus -f)" = "$1" ]
 }
 
+# Whether the window is on the screen, asked of the window itself: a search over all windows
+# fails outright when it meets one that is being destroyed meanwhile.
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 is_gone() {
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+    ! is_viewable "$1"
 }
 
 program_ended() {
@@ -179,16 +196,15 @@ refused_date_then_quit() {
     xdotool key Tab
     local box
     box=$(visible_window "Date of Birth") || fail "no box titled Date of Birth appeared"
-    local titles
-    titles=$(visible_titles | sort | tr '\n' ',')
-    [ "$titles" = "Date of Birth,Form1," ] || fail "expected Form1 and one box, saw: $titles"
+    eventually shows_titles "Date of Birth,Form1," ||
+        fail "expected Form1 and one box, saw: $(visible_titles | sort | tr '\n' ',')"
     eventually has_focus "$box" || fail "the box never got the keyboard focus"
     xdotool key Return
-    eventually is_gone "Date of Birth" || fail "Enter did not close the box"
+    eventually is_gone "$box" || fail "Enter did not close the box"
     if program_ended; then
         fail "the program ended when the box closed"
     fi
-    [ -n "$(xdotool search --onlyvisible --name '^Form1$')" ] || fail "Form1 is no longer shown"
+    is_viewable "$window" || fail "Form1 is no longer shown"
     click cmdQuit
     expect_exit_status_0
 }

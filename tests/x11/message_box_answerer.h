@@ -18,7 +18,8 @@
 // the rest of the input that opened it (a button release) has reached the box's loop.
 // A test may have something happen while the box is open (a click elsewhere, a key of the
 // window manager's) and the box then be answered by a click on its OK button instead, which
-// works wherever the focus went meanwhile.
+// works wherever the focus went meanwhile. The box is answered straight after, whatever the
+// window manager is still doing about what happened: the program copes with either order.
 class MessageBoxAnswerer {
 public:
     struct Shown {
@@ -42,8 +43,6 @@ public:
 
 private:
     static constexpr qsizetype kMostBoxes = 10;
-    // Long enough for a window manager to have done whatever it does about the input.
-    static constexpr int kSettleMs = 300;
 
     void tick() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -65,12 +64,9 @@ private:
             m_answered = false;
             if (m_meanwhile && !m_meanwhile())
                 meanwhileFailed = true;
-            m_since.start();
             return;
         }
         if (!m_answered) {
-            if (m_meanwhile && !m_since.hasExpired(kSettleMs))
-                return;
             m_answered = true;
             m_since.start();
             const bool sent = m_answer == Answer::EnterKey

@@ -2,6 +2,7 @@
 #include "another_window.h"
 #include "form1_fixture.h"
 #include "framed.h"
+#include "input_grabs.h"
 #include "message_box_answerer.h"
 #include "xdotool.h"
 
@@ -151,12 +152,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtDOB"), QStringLiteral("abc"), kTimeout);
 
         const auto happen = [&]() -> bool {
-            if (meanwhile == u"another window")
-                return another->click();
+            if (meanwhile == u"another window") {
+                // A window manager gives that window the focus; with none, nothing moves it.
+                const WId box = QApplication::activeModalWidget()->winId();
+                return another->click() &&
+                       (qEnvironmentVariableIsEmpty("COMMAREA_WINDOW_MANAGER") ||
+                        QTest::qWaitFor([&] { return xdotool::focusedWindow() != box; }, kTimeout));
+            }
             if (meanwhile.startsWith(u"txt") || meanwhile.startsWith(u"lbl") ||
                 meanwhile.startsWith(u"cmd"))
                 return xdotool::click(window.control(qPrintable(meanwhile)));
-            return meanwhile.isEmpty() || xdotool::key(meanwhile);
+            if (meanwhile.isEmpty())
+                return true;
+            // A window manager's own keys are done with once it lets go of the input.
+            return xdotool::key(meanwhile) &&
+                   QTest::qWaitFor([] { return !inputIsGrabbed(); }, kTimeout);
         };
         MessageBoxAnswerer boxes(happen, closeBy == u"OK" ? MessageBoxAnswerer::Answer::ClickOnOk
                                                           : MessageBoxAnswerer::Answer::EnterKey);
@@ -205,9 +215,16 @@ private slots:
         const auto measure = [&] {
             auto *box = qobject_cast<QWidget *>(QApplication::activeModalWidget());
             boxWidth = box->width();
-            boxActions = windowProperty(box, "_NET_WM_ALLOWED_ACTIONS");
             boxHints = motifHints(box);
-            return true;
+            // A window manager sets the actions once it has framed the box, maybe after
+            // activating it; with none, nothing ever sets them.
+            const bool managed = !qEnvironmentVariableIsEmpty("COMMAREA_WINDOW_MANAGER");
+            return QTest::qWaitFor(
+                [&] {
+                    boxActions = windowProperty(box, "_NET_WM_ALLOWED_ACTIONS");
+                    return !managed || boxActions.contains(u'=');
+                },
+                kTimeout);
         };
         MessageBoxAnswerer boxes(measure);
         QVERIFY(xdotool::key(QStringLiteral("Tab")));
