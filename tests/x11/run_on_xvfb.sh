@@ -30,19 +30,37 @@ workdir=$(mktemp -d)
 server_pid=
 bus_pid=
 wm_pid=
-stop() {
-    local pid
-    # The bus leads a process group of its own with the services that it started.
-    [ -z "$bus_pid" ] || kill -- "-$bus_pid" 2>/dev/null || true
-    for pid in "$wm_pid" "$bus_pid" "$server_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
+command_pid=
+# Ends a process, asking first and then, after a bounded wait, forcing it: a window manager
+# whose session bus has gone may block SIGTERM and wait for ever.
+end_process() {
+    local pid=$1 attempt
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    for ((attempt = 0; attempt < 50; attempt++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
     done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+# The command and the window manager first, while the bus and the display they use are still
+# there; then the bus with the services it started, which lead a process group of their own;
+# the X server last.
+stop() {
+    end_process "$command_pid"
+    end_process "$wm_pid"
+    if [ -n "$bus_pid" ]; then
+        kill -- "-$bus_pid" 2>/dev/null || true
+        end_process "$bus_pid"
+        kill -KILL -- "-$bus_pid" 2>/dev/null || true
+    fi
+    end_process "$server_pid"
     rm -rf "$workdir"
 }
 trap stop EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 export XDG_CONFIG_HOME="$workdir/config" XDG_CACHE_HOME="$workdir/cache" \
     XDG_DATA_HOME="$workdir/data" XDG_RUNTIME_DIR="$workdir/runtime"
@@ -117,4 +135,10 @@ if [ -n "$window_manager" ]; then
     export COMMAREA_WINDOW_MANAGER=$window_manager
 fi
 
-"$@"
+# In the background, so that a test ended from outside (a timeout) ends the command too.
+"$@" &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+command_pid=
+exit "$status"
