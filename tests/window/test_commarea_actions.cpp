@@ -138,7 +138,8 @@ private slots:
         rightClickCommArea(window);
         QVERIFY(menu.answered());
         QCOMPARE(nameWhileOpen, QStringLiteral("Your Name"));
-        QCOMPARE(window.focusName(), box);
+        // The focus comes back once the menu has closed, in the event loop's own time.
+        QTRY_COMPARE(window.focusName(), box);
         QCOMPARE(window.caption(qPrintable(box)), entry);
         QCOMPARE(window.caption("lblBO1Content"), object1Line);
         QCOMPARE(window.form.state().objBO1.get(QStringLiteral("Name")).toString(),
