@@ -48,8 +48,10 @@ focus_is() {
     [ "$(last_focus)" = "$1" ]
 }
 
+# Asked of the window itself: a search over all windows fails outright when it meets one
+# that is being destroyed meanwhile.
 is_gone() {
-    [ -z "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null)" ]
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 "$here/focus_events.py" 120 >"$workdir/events" 2>"$workdir/listener.err" &
@@ -78,12 +80,15 @@ xdotool key ctrl+a
 xdotool type abc
 xdotool key Tab
 eventually focus_is "focus|push button|OK|" || fail "the box's OK button was not reported focused"
+box=$(xdotool getwindowfocus) || fail "no window has the input focus"
 echo "--- the box closes" >>"$workdir/events"
 xdotool key Return
-eventually is_gone "Date of Birth" || fail "Enter did not close the box"
+eventually is_gone "$box" || fail "Enter did not close the box"
 eventually focus_is "focus|text|Date of Birth|abc" ||
     fail "once the box had closed, the focus was not reported in Date of Birth with its text"
-# Nothing reports the focus elsewhere a moment later.
-sleep 1
+# Nothing reports the focus elsewhere after that: typing reaches the box, and what the
+# listener hears of it comes after any stale report.
+xdotool type x
+eventually has_event "text|Date of Birth|abcx" || fail "the text typed was never reported"
 focus_is "focus|text|Date of Birth|abc" ||
     fail "once the box had closed, the focus was last reported in: $(last_focus)"
