@@ -3,6 +3,7 @@
 
 #include "converter/failure.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -12,6 +13,8 @@
 
 namespace converter {
 namespace {
+
+constexpr std::size_t kMaxSlots = 64;
 
 struct Slot {
     Chunk chunk;
@@ -84,10 +87,12 @@ PipelineOutcome runOnOneThread(ChunkReader &reader, ChunkConverter &converter, Q
 // convert whatever is queued, and the reading thread writes the oldest once it is done.
 class Pool {
 public:
-    // Half as many slots again as threads: enough that a worker rarely waits for the oldest
-    // chunk to be written, few enough that the chunks in flight stay a few tens of megabytes.
+    // Four slots a thread: a worker that the machine holds up keeps only its own chunk
+    // back, while the others go on converting those after it. Up to a cap, so that the
+    // chunks in flight stay a few tens of megabytes however many threads are asked for.
     Pool(int threads, const ConverterFactory &makeConverter)
-        : m_slots(std::size_t(threads) + std::size_t(threads) / 2 + 2) {
+        : m_slots(
+              std::max(std::size_t(threads) + 2, std::min(std::size_t(threads) * 4, kMaxSlots))) {
         for (int i = 0; i < threads; ++i)
             m_workers.emplace_back([this, converter = makeConverter()] { work(*converter); });
     }
