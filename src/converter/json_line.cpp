@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace converter {
@@ -35,6 +36,7 @@ struct JsonLine::Parser {
     std::string padded; // the line, then the padding that simdjson reads ahead into
 
     JsonLine *line = nullptr;
+    const char *rootNumberEnd = nullptr;
 
     int add(Type type) {
         Value value;
@@ -57,10 +59,15 @@ struct JsonLine::Parser {
         case ondemand::json_type::array:
             return container(node, depth, Type::Array);
         case ondemand::json_type::number: {
-            const std::string_view text = trimmedToken(rawToken(node));
+            const std::string_view token = rawToken(node);
+            const std::string_view text = trimmedToken(token);
             JsonFault fault;
             if (text.empty() || scanNumber(text, fault) != text.size() || fault)
                 return -1;
+            // A number read as its text is not consumed: a number that is the whole line ends
+            // where its token, blanks included, ends.
+            if constexpr (std::is_same_v<Node, ondemand::document>)
+                rootNumberEnd = token.data() + token.size();
             const int index = add(Type::Number);
             line->m_values[std::size_t(index)].text = text;
             return index;
@@ -156,9 +163,15 @@ bool JsonLine::parse(std::string_view line) {
     ondemand::document document;
     if (m_parser->parser.iterate(padded.data(), line.size(), padded.size()).get(document))
         return fail(line);
+    m_parser->rootNumberEnd = nullptr;
+    if (m_parser->build(document, 0) < 0)
+        return fail(line);
     // Past the value, the document is at its end: simdjson has no location left to give.
     const char *rest = nullptr;
-    if (m_parser->build(document, 0) < 0 || !document.current_location().get(rest))
+    const bool atEnd = m_parser->rootNumberEnd
+                           ? m_parser->rootNumberEnd == padded.data() + line.size()
+                           : bool(document.current_location().get(rest));
+    if (!atEnd)
         return fail(line);
     return true;
 }

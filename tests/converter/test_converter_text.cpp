@@ -162,6 +162,8 @@ void TestConverterText::parserAgreesWithTheGrammar_data() {
     QTest::newRow("a record") << QByteArray(
         R"({"A":"x\u00e9y","B":[1,-2.5e+3,{"C":null}],"D":true,"E":false,"F":0})");
     QTest::newRow("nested") << QByteArray(R"([[{"":[]}],{"k":"\\\"\ud83d\ude00"}])");
+    QTest::newRow("a number alone") << QByteArray(" -12.5e+3 ");
+    QTest::newRow("a word alone") << QByteArray("true");
     QTest::newRow("blanks") << QByteArray(" { \"A\" : [ 1 , \"b\" ] } \r");
 }
 
