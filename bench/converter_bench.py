@@ -2,7 +2,8 @@
 """The converter's benchmark: decode at 1, 2, 4 and 8 threads and the default, to
 /dev/null and to a file, encode at 1 and 8 threads, beside a GnuCOBOL peer, a Python peer
 and a loop written by hand for the Sample alone, on generated files of at least 1 GiB, and
-the peak memory of encode over lines of 64 MiB; prints one table.
+the peak memory of encode over lines of 64 MiB, and as many copies of that loop at once as
+threads, for what the machine itself gives to parallel work; prints one table.
 
     converter_bench.py RESULTS COMMAREA DECODE_PEER ENCODE_PEER PYTHON SAMPLE_COPYBOOK
                        WIDE_COPYBOOK DECODE_LOOP
@@ -154,6 +155,19 @@ def median_run(command, runs, allowed=(0,)):
     return statistics.median(seconds), (max(seconds), min(seconds)), max(r[1] for r in results)
 
 
+def copies_at_once(command, copies, runs):
+    """Like median_run, for that many copies of one command started together: what the
+    machine gives to as many independent processes, the ceiling of any threads' scaling."""
+    walls = []
+    for _ in range(runs):
+        started = time.perf_counter()
+        processes = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for _ in range(copies)]
+        if any(process.wait() != 0 for process in processes):
+            sys.exit(f"{' '.join(command)} failed")
+        walls.append(time.perf_counter() - started)
+    return statistics.median(walls), (max(walls), min(walls)), 0.0
+
+
 def head(path, records, length, target):
     with open(path, "rb") as source, open(target, "wb") as out:
         out.write(source.read(records * length))
@@ -197,7 +211,11 @@ def main():
                    check=True)
     long_file = results / "long.jsonl"
     long_lines_file(long_file, slice_lines.read_bytes().split(b"\n", 1)[0] + b"\n")
-    output_file = results / "output"
+    # A file in memory where there is one, so that writing it costs the copy into the page
+    # cache and not this machine's disk.
+    memory = Path("/dev/shm")
+    output_file = (memory if memory.is_dir() else results) / "commarea-bench-output"
+    file_target = "a file in tmpfs" if memory.is_dir() else "a file"
 
     rows = []
 
@@ -215,33 +233,42 @@ def main():
     print(f"Converter: decode and encode, {RUNS} runs each; peers {PEER_RUNS} runs of "
           f"{PEER_SLICE_RECORDS} records")
     slice_bytes = peer_slice.stat().st_size
+    loop_command = [loop, str(tables), str(sample_file), "/dev/null"]
     loop_rate = rate("Decode Sample, the hand-written loop", sample_records,
-                     sample_file.stat().st_size,
-                     median_run([loop, str(tables), str(sample_file), "/dev/null"], RUNS))
-    for name, path, records in (("Sample", sample_file, sample_records),
-                                ("wide record", wide_file, wide_records)):
-        copybook = sample if name == "Sample" else wide
-        size = path.stat().st_size
-        for target, output in (("/dev/null", []), ("a file", ["-o", str(output_file)])):
-            one = None
-            for threads in THREADS + (None,):
-                if target == "a file" and threads not in (1, 8, None):
-                    continue
-                option = ["--threads", str(threads)] if threads else []
-                measured = median_run([commarea, "decode"] + option + output + [copybook, str(path)],
-                                      RUNS)
-                label = (f"Decode {name} to {target}, "
-                         + (f"{threads} thread{'s' if threads > 1 else ''}" if threads
-                            else f"the default ({cores} threads)"))
-                if threads == 1:
-                    one = rate(label, records, size, measured)
-                    if name == "Sample" and target == "/dev/null":
-                        rows[-1]["goal"] = against(one / loop_rate, "the loop", LOOP_FACTOR)
-                    continue
-                every = rate(label, records, size, measured)
-                goal = SCALING_FACTOR * min(threads or cores, MAX_SCALED_CORES)
-                rows[-1]["goal"] = against(every / one, "one thread", goal)
-    output_file.unlink(missing_ok=True)
+                     sample_file.stat().st_size, median_run(loop_command, RUNS))
+    for copies in sorted({scaled, cores}):
+        rate(f"Decode Sample, {copies} copies of the loop at once", copies * sample_records,
+             copies * sample_file.stat().st_size, copies_at_once(loop_command, copies, RUNS))
+        rows[-1]["peak"] = None
+        rows[-1]["goal"] = (f"{rows[-1]['records'] / loop_rate:.2f}× one copy",
+                            "the machine's own", "")
+    try:
+        for name, path, records in (("Sample", sample_file, sample_records),
+                                    ("wide record", wide_file, wide_records)):
+            copybook = sample if name == "Sample" else wide
+            size = path.stat().st_size
+            for target, output in (("/dev/null", []), (file_target, ["-o", str(output_file)])):
+                one = None
+                for threads in THREADS + (None,):
+                    if output and threads not in (1, 8, None):
+                        continue
+                    option = ["--threads", str(threads)] if threads else []
+                    command = [commarea, "decode"] + option + output + [copybook, str(path)]
+                    measured = median_run(command, RUNS)
+                    label = (f"Decode {name} to {target}, "
+                             + (f"{threads} thread{'s' if threads > 1 else ''}" if threads
+                                else f"the default ({cores} threads)"))
+                    if threads == 1:
+                        one = rate(label, records, size, measured)
+                        if name == "Sample" and target == "/dev/null":
+                            rows[-1]["goal"] = against(one / loop_rate, "the loop", LOOP_FACTOR)
+                        continue
+                    every = rate(label, records, size, measured)
+                    goal = SCALING_FACTOR * min(threads or cores, MAX_SCALED_CORES)
+                    rows[-1]["goal"] = against(every / one, "one thread", goal)
+    finally:
+        # A file in tmpfs holds memory until it is removed.
+        output_file.unlink(missing_ok=True)
 
     seconds = median_run([decode_peer, str(tables), str(peer_slice), "/dev/null"], PEER_RUNS)
     cobol_decode = rate("Decode Sample, GnuCOBOL peer", PEER_SLICE_RECORDS, slice_bytes, seconds)
@@ -297,7 +324,7 @@ def main():
           "| Met |")
     print("|---|---|---|---|---|---|---|---|")
     for row in rows:
-        peak = f"{row['peak']:.1f} MiB"
+        peak = f"{row['peak']:.1f} MiB" if row["peak"] is not None else ""
         slowest, fastest = row["spread"]
         cells = [row["label"], f"{row['records']:,.0f}", f"{slowest:,.0f}–{fastest:,.0f}",
                  f"{row['mb']:,.1f}", peak]

@@ -131,7 +131,9 @@ public:
             Slot &oldest = m_slots[written % m_slots.size()];
             {
                 std::unique_lock lock(m_mutex);
+                m_awaited = &oldest;
                 m_finished.wait(lock, [&] { return oldest.done; });
+                m_awaited = nullptr;
             }
             ++written;
             const bool goOn = deliver(oldest.result, out, outcome);
@@ -164,7 +166,13 @@ private:
             lock.lock();
             --m_busy;
             slot->done = true;
-            m_finished.notify_all();
+            // Only the writing thread waits, and only for the oldest chunk or, when the run
+            // stops early, for the last busy worker: any other wake-up is wasted.
+            if (slot == m_awaited || m_busy == 0) {
+                lock.unlock();
+                m_finished.notify_one();
+                lock.lock();
+            }
         }
     }
 
@@ -174,6 +182,7 @@ private:
     std::condition_variable m_queued;
     std::condition_variable m_finished;
     std::deque<Slot *> m_queue;
+    const Slot *m_awaited = nullptr; // the chunk that the writing thread waits for
     int m_busy = 0;
     bool m_closing = false;
 };
