@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -59,7 +60,8 @@ private:
     std::int64_t m_unitNumber = 1;
     std::int64_t m_fileOffset = 0;
     std::int64_t m_totalBytes = 0;
-    std::int64_t m_bytesRead = 0;
+    // Read by the thread that reports progress while another one reads.
+    std::atomic<std::int64_t> m_bytesRead = 0;
 };
 
 } // namespace converter

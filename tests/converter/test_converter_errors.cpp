@@ -18,6 +18,8 @@ private slots:
     void outputFileAppearsOnlyComplete();
     void filesAreNamedAndNumberedEach_data();
     void filesAreNamedAndNumberedEach();
+    void aFullOutputIsReported_data();
+    void aFullOutputIsReported();
     void helpAndVersion();
 };
 
@@ -326,6 +328,33 @@ void TestConverterErrors::filesAreNamedAndNumberedEach() {
     QCOMPARE(QString::fromUtf8(run.err),
              second + ": record 3 at byte 74: a short last record: 10 bytes left over, a record is "
                       "37 bytes\n");
+}
+
+void TestConverterErrors::aFullOutputIsReported_data() {
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << "1";
+    QTest::newRow("many threads") << "6";
+}
+
+// Output that cannot be written ends the run with bad data, whichever thread writes it.
+void TestConverterErrors::aFullOutputIsReported() {
+    QFETCH(QString, threads);
+    if (!QFile::exists("/dev/full"))
+        QSKIP("this system has no /dev/full");
+    QByteArray many;
+    for (int i = 0; i < 50000; ++i)
+        many += kRecord;
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(COMMAREA_PROGRAM), {"decode", "--threads", threads, kSample});
+    QVERIFY(process.waitForStarted());
+    process.write(many);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.startsWith("commarea: cannot write the output: ") && err.count('\n') == 1,
+             err.constData());
 }
 
 void TestConverterErrors::helpAndVersion() {
