@@ -36,7 +36,7 @@ struct JsonLine::Parser {
     std::string padded; // the line, then the padding that simdjson reads ahead into
 
     JsonLine *line = nullptr;
-    const char *rootNumberEnd = nullptr;
+    const char *rootScalarEnd = nullptr;
 
     int add(Type type) {
         Value value;
@@ -53,49 +53,46 @@ struct JsonLine::Parser {
         ondemand::json_type type;
         if (node.type().get(type))
             return -1;
-        switch (type) {
-        case ondemand::json_type::object:
+        if (type == ondemand::json_type::object)
             return container(node, depth, Type::Object);
-        case ondemand::json_type::array:
+        if (type == ondemand::json_type::array)
             return container(node, depth, Type::Array);
+        // A scalar's token, blanks after it included: a scalar that is the whole line ends
+        // where its token ends. Numbers, booleans and null are read from it, as simdjson's
+        // own readers take "nullA" alone on a line for null and refuse "true " for true.
+        const std::string_view token = rawToken(node);
+        const std::string_view text = trimmedToken(token);
+        if constexpr (std::is_same_v<Node, ondemand::document>)
+            rootScalarEnd = token.data() + token.size();
+        switch (type) {
         case ondemand::json_type::number: {
-            const std::string_view token = rawToken(node);
-            const std::string_view text = trimmedToken(token);
             JsonFault fault;
             if (text.empty() || scanNumber(text, fault) != text.size() || fault)
                 return -1;
-            // A number read as its text is not consumed: a number that is the whole line ends
-            // where its token, blanks included, ends.
-            if constexpr (std::is_same_v<Node, ondemand::document>)
-                rootNumberEnd = token.data() + token.size();
             const int index = add(Type::Number);
             line->m_values[std::size_t(index)].text = text;
             return index;
         }
         case ondemand::json_type::string: {
-            std::string_view text;
-            if (node.get_string().get(text))
+            std::string_view decoded;
+            if (node.get_string().get(decoded))
                 return -1;
             const int index = add(Type::String);
-            line->m_values[std::size_t(index)].text = text;
+            line->m_values[std::size_t(index)].text = decoded;
             return index;
         }
         case ondemand::json_type::boolean: {
-            bool boolean = false;
-            if (node.get_bool().get(boolean))
+            if (text != "true" && text != "false")
                 return -1;
             const int index = add(Type::Boolean);
-            line->m_values[std::size_t(index)].boolean = boolean;
+            line->m_values[std::size_t(index)].boolean = text == "true";
             return index;
         }
-        case ondemand::json_type::null: {
-            bool null = false;
-            if (node.is_null().get(null) || !null)
-                return -1;
-            return add(Type::Null);
+        case ondemand::json_type::null:
+            return text == "null" ? add(Type::Null) : -1;
+        default:
+            return -1;
         }
-        }
-        return -1;
     }
 
     template <typename Node> int container(Node &node, int depth, Type type) {
@@ -163,13 +160,13 @@ bool JsonLine::parse(std::string_view line) {
     ondemand::document document;
     if (m_parser->parser.iterate(padded.data(), line.size(), padded.size()).get(document))
         return fail(line);
-    m_parser->rootNumberEnd = nullptr;
+    m_parser->rootScalarEnd = nullptr;
     if (m_parser->build(document, 0) < 0)
         return fail(line);
     // Past the value, the document is at its end: simdjson has no location left to give.
     const char *rest = nullptr;
-    const bool atEnd = m_parser->rootNumberEnd
-                           ? m_parser->rootNumberEnd == padded.data() + line.size()
+    const bool atEnd = m_parser->rootScalarEnd
+                           ? m_parser->rootScalarEnd == padded.data() + line.size()
                            : bool(document.current_location().get(rest));
     if (!atEnd)
         return fail(line);

@@ -164,6 +164,7 @@ void TestConverterText::parserAgreesWithTheGrammar_data() {
     QTest::newRow("nested") << QByteArray(R"([[{"":[]}],{"k":"\\\"\ud83d\ude00"}])");
     QTest::newRow("a number alone") << QByteArray(" -12.5e+3 ");
     QTest::newRow("a word alone") << QByteArray("true");
+    QTest::newRow("null and blanks") << QByteArray(" null  ");
     QTest::newRow("blanks") << QByteArray(" { \"A\" : [ 1 , \"b\" ] } \r");
 }
 
@@ -183,14 +184,17 @@ void TestConverterText::parserAgreesWithTheGrammar() {
             QCOMPARE(json.errorColumn(), fault.column);
         }
     };
-    for (qsizetype at = 0; at < seed.size(); ++at) {
-        check(QByteArray(seed).remove(at, 1));
+    for (qsizetype at = 0; at <= seed.size(); ++at) {
         for (const char replacement : replacements) {
-            QByteArray line = seed;
-            line[at] = replacement;
-            check(line);
             check(QByteArray(seed).insert(at, replacement));
+            if (at < seed.size()) {
+                QByteArray line = seed;
+                line[at] = replacement;
+                check(line);
+            }
         }
+        if (at < seed.size())
+            check(QByteArray(seed).remove(at, 1));
     }
 }
 
