@@ -103,6 +103,16 @@ QByteArray manySampleRecords(int count) {
     return records;
 }
 
+// The run on two threads and on seven: the status, diagnostics and bytes of one thread.
+void expectTheSameOnManyThreads(const QStringList &arguments, const CommareaRun &one) {
+    for (const char *threads : {"2", "7"}) {
+        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
+        QCOMPARE(many.status, one.status);
+        QCOMPARE(many.err, one.err);
+        QVERIFY2(many.out == one.out, threads);
+    }
+}
+
 } // namespace
 
 void TestConverterDecode::goldenRecords_data() {
@@ -368,12 +378,7 @@ void TestConverterDecode::threadsGiveTheSameBytes() {
     const QStringList arguments = QStringList{"decode"} + options + QStringList{kSample, input};
     const CommareaRun one = runCommarea(QStringList{"--threads", "1"} + arguments);
     QCOMPARE(one.status, badRecord > 0 ? 1 : 0);
-    for (const char *threads : {"2", "7"}) {
-        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
-        QCOMPARE(many.status, one.status);
-        QCOMPARE(many.err, one.err);
-        QVERIFY2(many.out == one.out, threads);
-    }
+    expectTheSameOnManyThreads(arguments, one);
     const qsizetype lines = one.out.count('\n');
     if (badRecord == 0)
         QCOMPARE(lines, 180000 + (options.contains("csv") ? 1 : 0));
@@ -441,12 +446,7 @@ void TestConverterDecode::encodeThreadsGiveTheSameBytes() {
     const bool skipping = options.contains("skip");
     QCOMPARE(one.out.size(), (skipping ? 90000 - 4 : 40000) * 37);
     QCOMPARE(one.err.count('\n'), skipping ? 4 : 1);
-    for (const char *threads : {"2", "7"}) {
-        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
-        QCOMPARE(many.status, one.status);
-        QCOMPARE(many.err, one.err);
-        QVERIFY2(many.out == one.out, threads);
-    }
+    expectTheSameOnManyThreads(arguments, one);
 }
 
 // Every text byte escaped, and a blank after every ':' and ',' as Python writes JSON: still
