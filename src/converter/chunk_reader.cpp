@@ -29,7 +29,7 @@ QString hexBytes(std::string_view bytes) {
 bool loadDeferredBytes(Chunk &chunk, std::string &error) {
     if (chunk.deferredBytes == 0)
         return true;
-    chunk.bytes.resize(chunk.deferredBytes);
+    chunk.bytes.resizeForOverwrite(chunk.deferredBytes);
     std::size_t done = 0;
     while (done < chunk.deferredBytes) {
         const ssize_t got = ::pread(chunk.readHandle, chunk.bytes.data() + done,
@@ -95,17 +95,17 @@ bool ChunkReader::openNext() {
     return true;
 }
 
-void ChunkReader::fill(std::string &buffer, std::size_t wanted) {
+void ChunkReader::fill(OutputBuffer &buffer, std::size_t wanted) {
     QFile &file = *m_files[m_current];
     while (!m_ended && buffer.size() < wanted) {
         const std::size_t start = buffer.size();
-        buffer.resize(wanted);
+        buffer.resizeForOverwrite(wanted);
         const qint64 got = file.read(buffer.data() + start, qint64(wanted - start));
         if (got < 0) {
             throw DataFailure(
                 QStringLiteral("%1: cannot read: %2").arg(m_names[m_current], file.errorString()));
         }
-        buffer.resize(start + std::size_t(got));
+        buffer.truncate(start + std::size_t(got));
         m_bytesRead += got;
         if (got == 0)
             m_ended = true;
@@ -175,7 +175,9 @@ void ChunkReader::nextFixed(Chunk &chunk) {
                 .arg(leftOver)
                 .arg(length)
                 .toStdString();
-        chunk.bytes.resize(whole * length);
+        // Bytes read here hold the part record too; deferred ones are read up to it only.
+        if (chunk.deferredBytes == 0)
+            chunk.bytes.truncate(whole * length);
         m_abandoned = true;
     }
     m_unitNumber += std::int64_t(whole);
@@ -198,7 +200,7 @@ void ChunkReader::nextRdw(Chunk &chunk) {
                         .arg(chunk.fileName)
                         .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
                         .arg(m_fileOffset + std::int64_t(pos))
-                        .arg(hexBytes(chunk.bytes.substr(pos, kDescriptorBytes)))
+                        .arg(hexBytes(chunk.bytes.view().substr(pos, kDescriptorBytes)))
                         .toStdString();
                 break;
             }
@@ -236,9 +238,9 @@ void ChunkReader::nextRdw(Chunk &chunk) {
         if (!chunk.trailingError.empty()) {
             m_abandoned = true;
         } else {
-            m_carry.assign(chunk.bytes, pos, size - pos);
+            m_carry.append(chunk.bytes.data() + pos, size - pos);
         }
-        chunk.bytes.resize(pos);
+        chunk.bytes.truncate(pos);
         m_unitNumber += std::int64_t(chunk.spans.size());
         return;
     }
@@ -250,7 +252,7 @@ void ChunkReader::skipLongLine() {
     for (;;) {
         const std::size_t newline = m_carry.find('\n');
         if (newline != std::string::npos) {
-            m_carry.erase(0, newline + 1);
+            m_carry.dropFront(newline + 1);
             m_skippingLine = false;
             return;
         }
@@ -313,8 +315,8 @@ void ChunkReader::nextLines(Chunk &chunk) {
                 lineStart = size;
                 ++lines;
             }
-            m_carry.assign(chunk.bytes, lineStart);
-            chunk.bytes.resize(lineStart);
+            m_carry.append(chunk.bytes.data() + lineStart, size - lineStart);
+            chunk.bytes.truncate(lineStart);
             m_unitNumber += lines;
             return;
         }

@@ -37,7 +37,7 @@ public:
     std::int64_t bytesRead() const { return m_bytesRead; }
 
 private:
-    void fill(std::string &buffer, std::size_t wanted);
+    void fill(OutputBuffer &buffer, std::size_t wanted);
     bool openNext();
     void nextFixed(Chunk &chunk);
     void nextRdw(Chunk &chunk);
@@ -56,7 +56,7 @@ private:
     bool m_ended = false;        // of the current file
     bool m_abandoned = false;    // framing lost: nothing more is read
     bool m_skippingLine = false; // the rest of a refused line is still to be read past
-    std::string m_carry;         // bytes read beyond the last chunk's whole units
+    OutputBuffer m_carry;        // bytes read beyond the last chunk's whole units
     std::int64_t m_unitNumber = 1;
     std::int64_t m_fileOffset = 0;
     std::int64_t m_totalBytes = 0;
