@@ -1,12 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""The converter's benchmark: decode and encode on one thread and on every core, beside a
-GnuCOBOL peer and a Python peer, on generated files of at least 1 GiB; prints one table.
+"""The converter's benchmark: decode at 1, 2, 4 and 8 threads and the default, to
+/dev/null and to a file, encode at 1 and 8 threads, beside a GnuCOBOL peer, a Python peer
+and a loop written by hand for the Sample alone, on generated files of at least 1 GiB, and
+the peak memory of encode over lines of 64 MiB, and as many copies of that loop at once as
+threads, for what the machine itself gives to parallel work; prints one table.
 
     converter_bench.py RESULTS COMMAREA DECODE_PEER ENCODE_PEER PYTHON SAMPLE_COPYBOOK
-                       WIDE_COPYBOOK
+                       WIDE_COPYBOOK DECODE_LOOP
 
 The peers run on a slice of the Sample's file, as they would take many minutes over all
-of it; every rate is records a second and megabytes (10^6 bytes) a second of input.
+of it; every rate is records a second and megabytes (10^6 bytes) a second of input, the
+median of its runs, with the slowest and fastest run beside it.
 """
 
 import json
@@ -27,9 +31,13 @@ ENCODE_RECORDS = 5_000_000
 RUNS = 3
 PEER_RUNS = 3
 PEER_FACTOR = 50
+LOOP_FACTOR = 0.5
 SCALING_FACTOR = 0.7
 MAX_SCALED_CORES = 8
 RSS_LIMIT_MIB = 64
+THREADS = (1, 2, 4, 8)
+LONG_LINE_BYTES = 64 << 20
+LONG_LINES = 4
 
 
 def sample_block():
@@ -128,21 +136,36 @@ def wide_block(commarea, copybook, results):
     return encoded.stdout, root["item"]["length"]
 
 
-def timed(command, stdout=subprocess.DEVNULL):
+def timed(command, stdout=subprocess.DEVNULL, allowed=(0,)):
     """Wall seconds and peak resident MiB of one run, as /usr/bin/time -v reports them."""
     started = time.perf_counter()
     run = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=stdout,
                          stderr=subprocess.PIPE, text=True)
     seconds = time.perf_counter() - started
-    if run.returncode != 0:
+    if run.returncode not in allowed:
         sys.exit(f"{' '.join(command)} failed: {run.stderr}")
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1))
     return seconds, peak / 1024
 
 
-def median_run(command, runs):
-    results = [timed(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+def median_run(command, runs, allowed=(0,)):
+    """The median seconds, the slowest and fastest, and the highest peak of the runs."""
+    results = [timed(command, allowed=allowed) for _ in range(runs)]
+    seconds = [r[0] for r in results]
+    return statistics.median(seconds), (max(seconds), min(seconds)), max(r[1] for r in results)
+
+
+def copies_at_once(command, copies, runs):
+    """Like median_run, for that many copies of one command started together: what the
+    machine gives to as many independent processes, the ceiling of any threads' scaling."""
+    walls = []
+    for _ in range(runs):
+        started = time.perf_counter()
+        processes = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for _ in range(copies)]
+        if any(process.wait() != 0 for process in processes):
+            sys.exit(f"{' '.join(command)} failed")
+        walls.append(time.perf_counter() - started)
+    return statistics.median(walls), (max(walls), min(walls)), 0.0
 
 
 def head(path, records, length, target):
@@ -150,8 +173,19 @@ def head(path, records, length, target):
         out.write(source.read(records * length))
 
 
+def long_lines_file(path, line):
+    """Good lines between lines of 64 MiB, written a mebibyte at a time."""
+    blank = b" " * (1 << 20)
+    with open(path, "wb") as out:
+        for _ in range(LONG_LINES):
+            out.write(line)
+            for _ in range(LONG_LINE_BYTES // len(blank)):
+                out.write(blank)
+            out.write(line)
+
+
 def main():
-    results, commarea, decode_peer, encode_peer, python, sample, wide = sys.argv[1:]
+    results, commarea, decode_peer, encode_peer, python, sample, wide, loop = sys.argv[1:]
     results = Path(results)
     results.mkdir(parents=True, exist_ok=True)
     cores = os.cpu_count()
@@ -175,93 +209,140 @@ def main():
     head(sample_file, ENCODE_RECORDS, SAMPLE_LENGTH, results / "encode.bin")
     subprocess.run([commarea, "decode", "-o", encode_input, sample, results / "encode.bin"],
                    check=True)
+    long_file = results / "long.jsonl"
+    long_lines_file(long_file, slice_lines.read_bytes().split(b"\n", 1)[0] + b"\n")
+    # A file in memory where there is one, so that writing it costs the copy into the page
+    # cache and not this machine's disk.
+    memory = Path("/dev/shm")
+    output_file = (memory if memory.is_dir() else results) / "commarea-bench-output"
+    file_target = "a file in tmpfs" if memory.is_dir() else "a file"
 
     rows = []
 
-    def rate(label, records, input_bytes, seconds, peak=None):
+    def rate(label, records, input_bytes, measured, goal=None):
+        seconds, (slowest, fastest), peak = measured
         rows.append({"label": label, "records": records / seconds,
-                     "mb": input_bytes / seconds / 1e6, "peak": peak})
+                     "spread": (records / slowest, records / fastest),
+                     "mb": input_bytes / seconds / 1e6, "peak": peak, "goal": goal})
         return records / seconds
+
+    def against(ratio, what, goal):
+        """The Against, Goal and Met cells of a ratio and the least it should be."""
+        return (f"{ratio:.2f}× {what}", f"≥ {goal:g}×", "yes" if ratio >= goal else "no")
 
     print(f"Converter: decode and encode, {RUNS} runs each; peers {PEER_RUNS} runs of "
           f"{PEER_SLICE_RECORDS} records")
-    one = {}
-    for name, path, records in (("Sample", sample_file, sample_records),
-                                ("wide record", wide_file, wide_records)):
-        copybook = sample if name == "Sample" else wide
-        size = path.stat().st_size
-        seconds, peak = median_run([commarea, "decode", "--threads", "1", copybook, str(path)], RUNS)
-        one[name] = rate(f"Decode {name}, one thread", records, size, seconds, peak)
-        seconds, peak = median_run([commarea, "decode", copybook, str(path)], RUNS)
-        every = rate(f"Decode {name}, {cores} threads", records, size, seconds, peak)
-        rows[-1]["scaling"] = (every, one[name])
-
     slice_bytes = peer_slice.stat().st_size
-    seconds, _ = median_run([decode_peer, str(tables), str(peer_slice), "/dev/null"], PEER_RUNS)
+    loop_command = [loop, str(tables), str(sample_file), "/dev/null"]
+    loop_rate = rate("Decode Sample, the hand-written loop", sample_records,
+                     sample_file.stat().st_size, median_run(loop_command, RUNS))
+    for copies in sorted({scaled, cores}):
+        rate(f"Decode Sample, {copies} copies of the loop at once", copies * sample_records,
+             copies * sample_file.stat().st_size, copies_at_once(loop_command, copies, RUNS))
+        rows[-1]["peak"] = None
+        rows[-1]["goal"] = (f"{rows[-1]['records'] / loop_rate:.2f}× one copy",
+                            "the machine's own", "")
+    try:
+        for name, path, records in (("Sample", sample_file, sample_records),
+                                    ("wide record", wide_file, wide_records)):
+            copybook = sample if name == "Sample" else wide
+            size = path.stat().st_size
+            for target, output in (("/dev/null", []), (file_target, ["-o", str(output_file)])):
+                one = None
+                for threads in THREADS + (None,):
+                    if output and threads not in (1, 8, None):
+                        continue
+                    option = ["--threads", str(threads)] if threads else []
+                    command = [commarea, "decode"] + option + output + [copybook, str(path)]
+                    measured = median_run(command, RUNS)
+                    label = (f"Decode {name} to {target}, "
+                             + (f"{threads} thread{'s' if threads > 1 else ''}" if threads
+                                else f"the default ({cores} threads)"))
+                    if threads == 1:
+                        one = rate(label, records, size, measured)
+                        if name == "Sample" and target == "/dev/null":
+                            rows[-1]["goal"] = against(one / loop_rate, "the loop", LOOP_FACTOR)
+                        continue
+                    every = rate(label, records, size, measured)
+                    goal = SCALING_FACTOR * min(threads or cores, MAX_SCALED_CORES)
+                    rows[-1]["goal"] = against(every / one, "one thread", goal)
+    finally:
+        # A file in tmpfs holds memory until it is removed.
+        output_file.unlink(missing_ok=True)
+
+    seconds = median_run([decode_peer, str(tables), str(peer_slice), "/dev/null"], PEER_RUNS)
     cobol_decode = rate("Decode Sample, GnuCOBOL peer", PEER_SLICE_RECORDS, slice_bytes, seconds)
-    seconds, _ = median_run([python, str(Path(__file__).with_name("converter_peer.py")), "decode",
-                             str(peer_slice), "/dev/null"], PEER_RUNS)
+    seconds = median_run([python, str(Path(__file__).with_name("converter_peer.py")), "decode",
+                          str(peer_slice), "/dev/null"], PEER_RUNS)
     python_decode = rate("Decode Sample, Python peer", PEER_SLICE_RECORDS, slice_bytes, seconds)
+    sample_one = next(r for r in rows if r["label"] == "Decode Sample to /dev/null, 1 thread")
+    sample_one["peers"] = [(sample_one["records"] / cobol_decode, "GnuCOBOL"),
+                           (sample_one["records"] / python_decode, "Python")]
 
     encode_bytes = encode_input.stat().st_size
-    seconds, peak = median_run([commarea, "encode", "--threads", "1", sample, str(encode_input)], RUNS)
-    encode_one = rate("Encode Sample, one thread", ENCODE_RECORDS, encode_bytes, seconds, peak)
-    seconds, peak = median_run([commarea, "encode", sample, str(encode_input)], RUNS)
-    rate(f"Encode Sample, {cores} threads", ENCODE_RECORDS, encode_bytes, seconds, peak)
+    encode_one = rate("Encode Sample, 1 thread", ENCODE_RECORDS, encode_bytes,
+                      median_run([commarea, "encode", "--threads", "1", sample, str(encode_input)],
+                                 RUNS))
+    encode_row = rows[-1]
+    encode_many = rate("Encode Sample, 8 threads", ENCODE_RECORDS, encode_bytes,
+                       median_run([commarea, "encode", "--threads", "8", sample, str(encode_input)],
+                                  RUNS))
+    rows[-1]["goal"] = against(encode_many / encode_one, "one thread", SCALING_FACTOR * 8)
     slice_lines_bytes = slice_lines.stat().st_size
-    seconds, _ = median_run([encode_peer, str(tables), str(slice_lines), "/dev/null"], PEER_RUNS)
-    cobol_encode = rate("Encode Sample, GnuCOBOL peer", PEER_SLICE_RECORDS, slice_lines_bytes, seconds)
-    seconds, _ = median_run([python, str(Path(__file__).with_name("converter_peer.py")), "encode",
-                             str(slice_lines), "/dev/null"], PEER_RUNS)
-    python_encode = rate("Encode Sample, Python peer", PEER_SLICE_RECORDS, slice_lines_bytes, seconds)
+    seconds = median_run([encode_peer, str(tables), str(slice_lines), "/dev/null"], PEER_RUNS)
+    cobol_encode = rate("Encode Sample, GnuCOBOL peer", PEER_SLICE_RECORDS, slice_lines_bytes,
+                        seconds)
+    seconds = median_run([python, str(Path(__file__).with_name("converter_peer.py")), "encode",
+                          str(slice_lines), "/dev/null"], PEER_RUNS)
+    python_encode = rate("Encode Sample, Python peer", PEER_SLICE_RECORDS, slice_lines_bytes,
+                         seconds)
+    encode_row["peers"] = [(encode_one / cobol_encode, "GnuCOBOL"),
+                           (encode_one / python_encode, "Python")]
 
-    # The peers write the same lines as the converter.
+    long_bytes = long_file.stat().st_size
+    rate(f"Encode, {LONG_LINES} lines of 64 MiB among good ones", 2 * LONG_LINES, long_bytes,
+         median_run([commarea, "encode", "--on-error", "skip", sample, str(long_file)], RUNS,
+                    allowed=(1,)))
+    rows[-1]["memory"] = True
+
+    # The peers and the loop write the same lines as the converter.
     peer_lines = results / "peer.jsonl"
-    subprocess.run([decode_peer, str(tables), str(peer_slice), str(peer_lines)], check=True)
-    same_cobol = peer_lines.read_bytes() == slice_lines.read_bytes()
-    subprocess.run([python, str(Path(__file__).with_name("converter_peer.py")), "decode",
-                    str(peer_slice), str(peer_lines)], check=True)
-    same_python = peer_lines.read_bytes() == slice_lines.read_bytes()
+    same = {}
+    for peer, command in (("GnuCOBOL", [decode_peer, str(tables), str(peer_slice)]),
+                          ("Python", [python, str(Path(__file__).with_name("converter_peer.py")),
+                                      "decode", str(peer_slice)]),
+                          ("the loop", [loop, str(tables), str(peer_slice)])):
+        subprocess.run(command + [str(peer_lines)], check=True)
+        same[peer] = peer_lines.read_bytes() == slice_lines.read_bytes()
 
     print()
     print(f"Machine: {cores} CPUs; files of {sample_file.stat().st_size / GIBIBYTE:.2f} GiB "
           f"({sample_records} Sample records) and {wide_file.stat().st_size / GIBIBYTE:.2f} GiB "
           f"({wide_records} wide records of {wide_length} bytes)")
     print()
-    print("| Measure | Records/s | MB/s of input | Peak RSS | Against | Goal | Met |")
-    print("|---|---|---|---|---|---|---|")
-    goals = {
-        "Decode Sample, one thread": [
-            (one["Sample"] / cobol_decode, "GnuCOBOL"), (one["Sample"] / python_decode, "Python")],
-        "Encode Sample, one thread": [
-            (encode_one / cobol_encode, "GnuCOBOL"), (encode_one / python_encode, "Python")],
-    }
+    print("| Measure | Records/s | Slowest–fastest run | MB/s of input | Peak RSS | Against | Goal "
+          "| Met |")
+    print("|---|---|---|---|---|---|---|---|")
     for row in rows:
         peak = f"{row['peak']:.1f} MiB" if row["peak"] is not None else ""
-        cells = [row["label"], f"{row['records']:,.0f}", f"{row['mb']:,.1f}", peak]
-        if row["label"] in goals:
-            for ratio, peer in goals[row["label"]]:
-                goal = f"≥ {PEER_FACTOR}×" if row["label"].startswith("Decode") else "beside the peers"
-                met = ("yes" if ratio >= PEER_FACTOR else "no") if row["label"].startswith("Decode") else ""
-                print("| " + " | ".join(cells + [f"{ratio:.0f}× {peer}", goal, met]) + " |")
-                cells = ["", "", "", ""]
-        elif "scaling" in row:
-            every, single = row["scaling"]
-            ratio = every / single
-            goal = SCALING_FACTOR * scaled
-            print("| " + " | ".join(cells + [f"{ratio:.1f}× one thread", f"≥ {goal:.1f}×",
-                                             "yes" if ratio >= goal else "no"]) + " |")
-        else:
-            print("| " + " | ".join(cells + ["", "", ""]) + " |")
-    for row in rows:
-        if row["peak"] is not None and row["label"].startswith("Decode Sample"):
-            print(f"Peak RSS of '{row['label']}': {row['peak']:.1f} MiB, goal < {RSS_LIMIT_MIB} MiB: "
-                  f"{'yes' if row['peak'] < RSS_LIMIT_MIB else 'no'}")
-    print(f"Peers' JSON lines byte for byte the converter's: GnuCOBOL {'yes' if same_cobol else 'no'}, "
-          f"Python {'yes' if same_python else 'no'}")
-    print(f"Medians of {RUNS} runs of the converter and {PEER_RUNS} of each peer "
+        slowest, fastest = row["spread"]
+        cells = [row["label"], f"{row['records']:,.0f}", f"{slowest:,.0f}–{fastest:,.0f}",
+                 f"{row['mb']:,.1f}", peak]
+        goals = [row["goal"]] if row["goal"] else []
+        goals += [against(ratio, peer, PEER_FACTOR) for ratio, peer in row.get("peers", [])]
+        if row.get("memory") or (row["label"].startswith("Decode Sample to /dev/null")):
+            goals.append((f"{row['peak']:.1f} MiB", f"< {RSS_LIMIT_MIB} MiB",
+                          "yes" if row["peak"] < RSS_LIMIT_MIB else "no"))
+        if not goals:
+            goals = [("", "", "")]
+        for goal in goals:
+            print("| " + " | ".join(cells + list(goal)) + " |")
+            cells = ["", "", "", "", ""]
+    print(f"JSON lines byte for byte the converter's: "
+          + ", ".join(f"{peer} {'yes' if ok else 'no'}" for peer, ok in same.items()))
+    print(f"Medians of {RUNS} runs of the converter and the loop and {PEER_RUNS} of each peer "
           f"(peers on the first {PEER_SLICE_RECORDS} records; encode on {ENCODE_RECORDS} lines).")
-    for path in (sample_file, wide_file, results / "encode.bin", encode_input):
+    for path in (sample_file, wide_file, results / "encode.bin", encode_input, long_file):
         path.unlink()
 
 

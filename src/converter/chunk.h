@@ -25,7 +25,7 @@ struct Chunk {
     QString fileName;        // as errors name it
     std::int64_t firstUnit;  // the number, from 1, of its first record or line in the file
     std::int64_t fileOffset; // of bytes[0] in the file
-    std::string bytes;
+    OutputBuffer bytes;
     // Records led by a descriptor word: where each one's data is. Empty for fixed-length
     // records (each recordLength bytes) and for lines.
     std::vector<Span> spans;

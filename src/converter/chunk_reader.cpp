@@ -17,8 +17,6 @@ namespace {
 // What one chunk holds at most, records permitting: small enough that every thread's
 // chunks in flight stay a few megabytes, large enough that handing them over costs little.
 constexpr std::size_t kChunkBytes = 128 * 1024;
-// A JSON line longer than this is refused rather than held.
-constexpr std::size_t kMaxLineBytes = 256 * 1024 * 1024;
 
 const QString kStandardInput = QStringLiteral("standard input");
 
@@ -31,7 +29,7 @@ QString hexBytes(std::string_view bytes) {
 bool loadDeferredBytes(Chunk &chunk, std::string &error) {
     if (chunk.deferredBytes == 0)
         return true;
-    chunk.bytes.resize(chunk.deferredBytes);
+    chunk.bytes.resizeForOverwrite(chunk.deferredBytes);
     std::size_t done = 0;
     while (done < chunk.deferredBytes) {
         const ssize_t got = ::pread(chunk.readHandle, chunk.bytes.data() + done,
@@ -50,8 +48,9 @@ bool loadDeferredBytes(Chunk &chunk, std::string &error) {
     return true;
 }
 
-ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength)
-    : m_unit(unit), m_recordLength(recordLength) {
+ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength,
+                         std::size_t maxLineBytes)
+    : m_unit(unit), m_recordLength(recordLength), m_maxLineBytes(maxLineBytes) {
     const QStringList names = inputs.isEmpty() ? QStringList{QStringLiteral("-")} : inputs;
     for (const QString &name : names) {
         auto file = std::make_unique<QFile>();
@@ -89,23 +88,24 @@ bool ChunkReader::openNext() {
     m_open = true;
     m_ended = false;
     m_abandoned = false;
+    m_skippingLine = false;
     m_carry.clear();
     m_unitNumber = 1;
     m_fileOffset = 0;
     return true;
 }
 
-void ChunkReader::fill(std::string &buffer, std::size_t wanted) {
+void ChunkReader::fill(OutputBuffer &buffer, std::size_t wanted) {
     QFile &file = *m_files[m_current];
     while (!m_ended && buffer.size() < wanted) {
         const std::size_t start = buffer.size();
-        buffer.resize(wanted);
+        buffer.resizeForOverwrite(wanted);
         const qint64 got = file.read(buffer.data() + start, qint64(wanted - start));
         if (got < 0) {
             throw DataFailure(
                 QStringLiteral("%1: cannot read: %2").arg(m_names[m_current], file.errorString()));
         }
-        buffer.resize(start + std::size_t(got));
+        buffer.truncate(start + std::size_t(got));
         m_bytesRead += got;
         if (got == 0)
             m_ended = true;
@@ -175,7 +175,9 @@ void ChunkReader::nextFixed(Chunk &chunk) {
                 .arg(leftOver)
                 .arg(length)
                 .toStdString();
-        chunk.bytes.resize(whole * length);
+        // Bytes read here hold the part record too; deferred ones are read up to it only.
+        if (chunk.deferredBytes == 0)
+            chunk.bytes.truncate(whole * length);
         m_abandoned = true;
     }
     m_unitNumber += std::int64_t(whole);
@@ -198,7 +200,7 @@ void ChunkReader::nextRdw(Chunk &chunk) {
                         .arg(chunk.fileName)
                         .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
                         .arg(m_fileOffset + std::int64_t(pos))
-                        .arg(hexBytes(chunk.bytes.substr(pos, kDescriptorBytes)))
+                        .arg(hexBytes(chunk.bytes.view().substr(pos, kDescriptorBytes)))
                         .toStdString();
                 break;
             }
@@ -236,41 +238,89 @@ void ChunkReader::nextRdw(Chunk &chunk) {
         if (!chunk.trailingError.empty()) {
             m_abandoned = true;
         } else {
-            m_carry.assign(chunk.bytes, pos, size - pos);
+            m_carry.append(chunk.bytes.data() + pos, size - pos);
         }
-        chunk.bytes.resize(pos);
+        chunk.bytes.truncate(pos);
         m_unitNumber += std::int64_t(chunk.spans.size());
         return;
     }
 }
 
-void ChunkReader::nextLines(Chunk &chunk) {
-    chunk.bytes.swap(m_carry);
-    m_carry.clear();
-    std::size_t wanted = std::max(kChunkBytes, chunk.bytes.size());
+void ChunkReader::skipLongLine() {
+    // The line's bytes are dropped as they come, up to its newline.
+    std::string scratch;
     for (;;) {
-        fill(chunk.bytes, wanted);
-        const std::size_t lastNewline = chunk.bytes.rfind('\n');
-        if (lastNewline != std::string::npos) {
-            m_carry.assign(chunk.bytes, lastNewline + 1);
-            chunk.bytes.resize(lastNewline + 1);
-            break;
-        }
-        if (m_ended)
-            break;
-        if (chunk.bytes.size() >= kMaxLineBytes) {
-            chunk.trailingError = QStringLiteral("%1: line %2: longer than %3 MiB")
-                                      .arg(chunk.fileName)
-                                      .arg(m_unitNumber)
-                                      .arg(kMaxLineBytes >> 20)
-                                      .toStdString();
-            chunk.bytes.clear();
-            m_abandoned = true;
+        const std::size_t newline = m_carry.find('\n');
+        if (newline != std::string::npos) {
+            m_carry.dropFront(newline + 1);
+            m_skippingLine = false;
             return;
         }
-        wanted = chunk.bytes.size() + kChunkBytes;
+        m_carry.clear();
+        if (m_ended)
+            return;
+        fill(m_carry, kChunkBytes);
     }
-    m_unitNumber += std::int64_t(std::count(chunk.bytes.begin(), chunk.bytes.end(), '\n'));
+}
+
+void ChunkReader::refuseLongLine(Chunk &chunk) {
+    chunk.trailingError = QStringLiteral("%1: line %2: longer than %3 bytes, the longest line "
+                                         "that the record can give")
+                              .arg(chunk.fileName)
+                              .arg(m_unitNumber)
+                              .arg(m_maxLineBytes)
+                              .toStdString();
+    m_carry.swap(chunk.bytes);
+    chunk.bytes.clear();
+    ++m_unitNumber;
+    m_skippingLine = true;
+    skipLongLine();
+}
+
+void ChunkReader::nextLines(Chunk &chunk) {
+    if (m_skippingLine)
+        skipLongLine();
+    chunk.bytes.swap(m_carry);
+    m_carry.clear();
+    // The chunk ends after its last whole line; every byte is searched for a newline once,
+    // however long the line that is being read.
+    std::size_t lineStart = 0;
+    std::size_t searched = 0;
+    std::int64_t lines = 0;
+    for (;;) {
+        fill(chunk.bytes, std::max(kChunkBytes, searched + kChunkBytes / 2));
+        const char *bytes = chunk.bytes.data();
+        const std::size_t size = chunk.bytes.size();
+        bool tooLong = false;
+        while (searched < size) {
+            const auto *newline =
+                static_cast<const char *>(std::memchr(bytes + searched, '\n', size - searched));
+            const std::size_t end = newline ? std::size_t(newline - bytes) : size;
+            if (end - lineStart > m_maxLineBytes) {
+                tooLong = true;
+                break;
+            }
+            if (!newline) {
+                searched = size;
+                break;
+            }
+            lineStart = searched = end + 1;
+            ++lines;
+        }
+        if (tooLong && lines == 0)
+            return refuseLongLine(chunk);
+        if (tooLong || m_ended || (lines != 0 && size >= kChunkBytes)) {
+            if (m_ended && !tooLong && lineStart < size) {
+                // The last line, without its newline.
+                lineStart = size;
+                ++lines;
+            }
+            m_carry.append(chunk.bytes.data() + lineStart, size - lineStart);
+            chunk.bytes.truncate(lineStart);
+            m_unitNumber += lines;
+            return;
+        }
+    }
 }
 
 } // namespace converter

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One line of JSON lines, parsed as RFC 8259 says. Numbers keep the text they were
-// written with, so that a value of eighteen digits reaches the record exactly.
+// One line of JSON lines, parsed as RFC 8259 says by simdjson's On-Demand parser. Numbers
+// keep the text they were written with, so that a value of eighteen digits reaches the
+// record exactly. A line that is not JSON is explained by its first fault.
 namespace converter {
 
 class JsonLine {
@@ -25,6 +27,9 @@ public:
         int count = 0;
     };
 
+    JsonLine();
+    ~JsonLine();
+
     // Parses a whole line; false with a message and the column (from 1) where it went wrong.
     bool parse(std::string_view line);
     const std::string &error() const { return m_error; }
@@ -32,31 +37,23 @@ public:
 
     const Value &root() const { return m_values.front(); }
     const Value &element(const Value &array, int index) const {
-        return m_values[m_children[array.first + index]];
+        return m_values[std::size_t(m_children[std::size_t(array.first + index)])];
     }
     const Value &memberKey(const Value &object, int index) const {
-        return m_values[m_children[object.first + 2 * index]];
+        return m_values[std::size_t(m_children[std::size_t(object.first + 2 * index)])];
     }
     const Value &memberValue(const Value &object, int index) const {
-        return m_values[m_children[object.first + 2 * index + 1]];
+        return m_values[std::size_t(m_children[std::size_t(object.first + 2 * index + 1)])];
     }
 
 private:
-    int parseValue(int depth);
-    bool parseString(std::string_view &text);
-    bool parseNumber(std::string_view &text);
-    bool parseHex4(unsigned &unit);
-    void skipBlanks();
-    bool fail(const char *message);
+    struct Parser;
+    bool fail(std::string_view line);
 
-    std::string_view m_line;
-    std::size_t m_pos = 0;
+    std::unique_ptr<Parser> m_parser;
     std::vector<Value> m_values;
     std::vector<int> m_children;
     std::vector<int> m_pending;
-    // Decoded strings that held escapes; reserved to the line's length, which no decoded
-    // string exceeds, so that views into it stay valid.
-    std::string m_strings;
     std::string m_error;
     int m_errorColumn = 0;
 };

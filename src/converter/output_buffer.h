@@ -4,21 +4,51 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
-// The bytes a chunk converts to. A writer asks for room once for a piece whose size it
-// can bound, then writes it without a check a byte; nothing is zeroed in advance.
+// The bytes a chunk converts to, and those it was read into. A writer asks for room once
+// for a piece whose size it can bound, then writes it without a check a byte; nothing is
+// zeroed in advance, so that reading into it costs only the read.
 namespace converter {
 
 class OutputBuffer {
 public:
+    static constexpr std::size_t npos = std::string::npos;
+
     const char *data() const { return m_data.get(); }
+    char *data() { return m_data.get(); }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     char back() const { return m_data[m_size - 1]; }
     void clear() { m_size = 0; }
     // Cuts back to an earlier size.
     void truncate(std::size_t size) { m_size = size; }
+    // Grows or cuts to size; new bytes are left as they are, for a read to fill.
+    void resizeForOverwrite(std::size_t size) {
+        if (size > m_size)
+            reserveMore(size - m_size);
+        m_size = size;
+    }
+    // Drops the first count bytes.
+    void dropFront(std::size_t count) {
+        std::memmove(m_data.get(), m_data.get() + count, m_size - count);
+        m_size -= count;
+    }
+    void swap(OutputBuffer &other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+    // Where the next byte is at or after from, or npos.
+    std::size_t find(char byte, std::size_t from = 0) const {
+        if (from >= m_size)
+            return npos;
+        const void *at = std::memchr(m_data.get() + from, byte, m_size - from);
+        return at ? std::size_t(static_cast<const char *>(at) - m_data.get()) : npos;
+    }
+    std::string_view view() const { return {m_data.get(), m_size}; }
 
     void reserveMore(std::size_t bytes) {
         if (m_capacity - m_size < bytes)

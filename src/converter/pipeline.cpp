@@ -3,9 +3,10 @@
 
 #include "converter/failure.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,10 +14,13 @@
 namespace converter {
 namespace {
 
+constexpr std::size_t kMaxSlots = 64;
+
 struct Slot {
     Chunk chunk;
     ChunkResult result;
     bool done = false;
+    std::exception_ptr failure; // reading the chunk failed
 };
 
 void writeAll(QIODevice &out, const OutputBuffer &bytes) {
@@ -80,97 +84,137 @@ PipelineOutcome runOnOneThread(ChunkReader &reader, ChunkConverter &converter, Q
     return outcome;
 }
 
-// A ring of slots: the reading thread fills the next free one and queues it, the workers
-// convert whatever is queued, and the reading thread writes the oldest once it is done.
+// Every thread does all the work: it takes the next chunk from the reader, converts it, and
+// the thread that finishes the oldest chunk writes it and every finished one after it, in
+// order. No thread waits for another to be scheduled before it can go on: on a busy machine
+// a thread that only read and wrote would stall them all whenever it was not running.
 class Pool {
 public:
-    // Half as many slots again as threads: enough that a worker rarely waits for the oldest
-    // chunk to be written, few enough that the chunks in flight stay a few tens of megabytes.
-    Pool(int threads, const ConverterFactory &makeConverter)
-        : m_slots(std::size_t(threads) + std::size_t(threads) / 2 + 2) {
-        for (int i = 0; i < threads; ++i)
-            m_workers.emplace_back([this, converter = makeConverter()] { work(*converter); });
-    }
-    ~Pool() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_closing = true;
-        }
-        m_queued.notify_all();
-        for (std::thread &worker : m_workers)
-            worker.join();
-    }
+    // Four slots a thread: a worker that the machine holds up keeps only its own chunk
+    // back, while the others go on converting those after it. Up to a cap, so that the
+    // chunks in flight stay a few tens of megabytes however many threads are asked for.
+    Pool(int threads, ChunkReader &reader, QIODevice &out, const ProgressCallback &progress)
+        : m_reader(reader), m_out(out), m_progress(progress),
+          m_slots(
+              std::max(std::size_t(threads) + 2, std::min(std::size_t(threads) * 4, kMaxSlots))) {}
 
-    PipelineOutcome run(ChunkReader &reader, QIODevice &out, const ProgressCallback &progress) {
-        PipelineOutcome outcome;
-        std::size_t submitted = 0;
-        std::size_t written = 0;
-        bool more = true;
-        for (;;) {
-            while (more && submitted - written < m_slots.size()) {
-                Slot &slot = m_slots[submitted % m_slots.size()];
-                // The slot is free: its last chunk was written, so no worker holds it.
-                more = reader.next(slot.chunk);
-                if (!more)
-                    break;
-                {
-                    std::lock_guard lock(m_mutex);
-                    slot.done = false;
-                    m_queue.push_back(&slot);
-                }
-                m_queued.notify_one();
-                ++submitted;
-            }
-            if (written == submitted)
-                return outcome;
-            Slot &oldest = m_slots[written % m_slots.size()];
-            {
-                std::unique_lock lock(m_mutex);
-                m_finished.wait(lock, [&] { return oldest.done; });
-            }
-            ++written;
-            const bool goOn = deliver(oldest.result, out, outcome);
-            progress(outcome.units);
-            if (!goOn) {
-                drain();
-                return outcome;
-            }
+    PipelineOutcome run(const ConverterFactory &makeConverter, int threads) {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back([this, converter = makeConverter()] { work(*converter); });
+        {
+            std::unique_lock lock(m_mutex);
+            m_finished.wait(lock,
+                            [&] { return m_stopped || (m_inputEnded && m_written == m_claimed); });
+            m_stopped = true;
         }
+        m_slotFreed.notify_all();
+        for (std::thread &worker : workers)
+            worker.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return m_outcome;
     }
 
 private:
-    void drain() {
-        std::unique_lock lock(m_mutex);
-        m_queue.clear();
-        m_finished.wait(lock, [&] { return m_busy == 0; });
+    // The next chunk of the input in the next free slot, or nullptr at the end of the run.
+    // Chunks are claimed and read one thread at a time, so that their order is the input's.
+    Slot *claim(std::size_t &sequence) {
+        std::lock_guard reading(m_readMutex);
+        {
+            std::unique_lock lock(m_mutex);
+            m_slotFreed.wait(lock, [&] {
+                return m_stopped || m_inputEnded || m_claimed - m_written < m_slots.size();
+            });
+            if (m_stopped || m_inputEnded)
+                return nullptr;
+            sequence = m_claimed++;
+        }
+        Slot &slot = m_slots[sequence % m_slots.size()];
+        slot.done = false;
+        slot.failure = nullptr;
+        bool more = true;
+        try {
+            more = m_reader.next(slot.chunk);
+        } catch (...) {
+            // Reported in its place in the order, after the chunks before it.
+            slot.failure = std::current_exception();
+        }
+        if (more && !slot.failure)
+            return &slot;
+        std::lock_guard lock(m_mutex);
+        m_inputEnded = true;
+        if (!more)
+            --m_claimed;
+        m_finished.notify_one();
+        return more ? &slot : nullptr;
     }
 
     void work(ChunkConverter &converter) {
-        std::unique_lock lock(m_mutex);
         for (;;) {
-            m_queued.wait(lock, [&] { return m_closing || !m_queue.empty(); });
-            if (m_queue.empty())
+            std::size_t sequence = 0;
+            Slot *slot = claim(sequence);
+            if (!slot)
                 return;
-            Slot *slot = m_queue.front();
-            m_queue.pop_front();
-            ++m_busy;
-            lock.unlock();
-            convertChunk(converter, *slot);
-            lock.lock();
-            --m_busy;
+            if (!slot->failure)
+                convertChunk(converter, *slot);
+            std::unique_lock lock(m_mutex);
             slot->done = true;
-            m_finished.notify_all();
+            if (sequence == m_written && !m_writing)
+                writeInOrder(lock);
         }
     }
 
+    // Writes the oldest chunk and every finished one after it; the lock is let go while
+    // the bytes are written, so that the others claim and finish chunks meanwhile.
+    void writeInOrder(std::unique_lock<std::mutex> &lock) {
+        m_writing = true;
+        while (!m_stopped && m_written < m_claimed && m_slots[m_written % m_slots.size()].done) {
+            Slot &slot = m_slots[m_written % m_slots.size()];
+            bool goOn = false;
+            if (slot.failure) {
+                m_failure = slot.failure;
+            } else {
+                lock.unlock();
+                try {
+                    goOn = deliver(slot.result, m_out, m_outcome);
+                    m_progress(m_outcome.units);
+                } catch (...) {
+                    lock.lock();
+                    m_failure = std::current_exception();
+                    break;
+                }
+                lock.lock();
+            }
+            ++m_written;
+            m_slotFreed.notify_one();
+            if (!goOn)
+                m_stopped = true;
+        }
+        m_writing = false;
+        if (m_failure)
+            m_stopped = true;
+        if (m_stopped || (m_inputEnded && m_written == m_claimed))
+            m_finished.notify_one();
+        if (m_stopped)
+            m_slotFreed.notify_all();
+    }
+
+    ChunkReader &m_reader;
+    QIODevice &m_out;
+    const ProgressCallback &m_progress;
     std::vector<Slot> m_slots;
-    std::vector<std::thread> m_workers;
-    std::mutex m_mutex;
-    std::condition_variable m_queued;
+    std::mutex m_readMutex; // held while a chunk is claimed and read
+    std::mutex m_mutex;     // of all below
+    std::condition_variable m_slotFreed;
     std::condition_variable m_finished;
-    std::deque<Slot *> m_queue;
-    int m_busy = 0;
-    bool m_closing = false;
+    std::size_t m_claimed = 0; // chunks taken from the reader
+    std::size_t m_written = 0;
+    bool m_writing = false;    // a thread is in writeInOrder
+    bool m_inputEnded = false; // nothing more is read
+    bool m_stopped = false;    // nothing more is written
+    std::exception_ptr m_failure;
+    PipelineOutcome m_outcome;
 };
 
 } // namespace
@@ -181,8 +225,8 @@ PipelineOutcome runPipeline(ChunkReader &reader, const ConverterFactory &makeCon
         const std::unique_ptr<ChunkConverter> converter = makeConverter();
         return runOnOneThread(reader, *converter, out, progress);
     }
-    Pool pool(threads, makeConverter);
-    return pool.run(reader, out, progress);
+    Pool pool(threads, reader, out, progress);
+    return pool.run(makeConverter, threads);
 }
 
 } // namespace converter

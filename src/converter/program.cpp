@@ -4,6 +4,7 @@
 #include "converter/chunk_reader.h"
 #include "converter/failure.h"
 #include "converter/layout_printer.h"
+#include "converter/line_limit.h"
 #include "converter/options.h"
 #include "converter/pipeline.h"
 #include "converter/progress.h"
@@ -131,7 +132,7 @@ int convert(const Options &options, const copybook::Copybook &book) {
     const Unit unit = !decoding                         ? Unit::Lines
                       : options.framing == Framing::Rdw ? Unit::RdwRecords
                                                         : Unit::FixedRecords;
-    ChunkReader reader(options.inputs, unit, record.maxLength());
+    ChunkReader reader(options.inputs, unit, record.maxLength(), longestJsonLine(plan));
     Output output(options.outputPath);
     if (decoding && options.format == OutputFormat::Csv) {
         const std::string header = plan.csvHeader();

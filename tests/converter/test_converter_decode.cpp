@@ -23,6 +23,9 @@ private slots:
     void threadsGiveTheSameBytes();
     void encodeOfDecodeIsTheInput_data();
     void encodeOfDecodeIsTheInput();
+    void encodeThreadsGiveTheSameBytes_data();
+    void encodeThreadsGiveTheSameBytes();
+    void theWidestLineTheRecordGivesEncodes();
 };
 
 namespace {
@@ -98,6 +101,16 @@ QByteArray manySampleRecords(int count) {
         records += char(quint16(years) & 0xFF);
     }
     return records;
+}
+
+// The run on two threads and on seven: the status, diagnostics and bytes of one thread.
+void expectTheSameOnManyThreads(const QStringList &arguments, const CommareaRun &one) {
+    for (const char *threads : {"2", "7"}) {
+        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
+        QCOMPARE(many.status, one.status);
+        QCOMPARE(many.err, one.err);
+        QVERIFY2(many.out == one.out, threads);
+    }
 }
 
 } // namespace
@@ -365,12 +378,7 @@ void TestConverterDecode::threadsGiveTheSameBytes() {
     const QStringList arguments = QStringList{"decode"} + options + QStringList{kSample, input};
     const CommareaRun one = runCommarea(QStringList{"--threads", "1"} + arguments);
     QCOMPARE(one.status, badRecord > 0 ? 1 : 0);
-    for (const char *threads : {"2", "7"}) {
-        const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
-        QCOMPARE(many.status, one.status);
-        QCOMPARE(many.err, one.err);
-        QVERIFY2(many.out == one.out, threads);
-    }
+    expectTheSameOnManyThreads(arguments, one);
     const qsizetype lines = one.out.count('\n');
     if (badRecord == 0)
         QCOMPARE(lines, 180000 + (options.contains("csv") ? 1 : 0));
@@ -406,6 +414,51 @@ void TestConverterDecode::encodeOfDecodeIsTheInput() {
         QCOMPARE(encoded.status, 0);
         QVERIFY2(encoded.out == records, threads);
     }
+}
+
+void TestConverterDecode::encodeThreadsGiveTheSameBytes_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("stop at the first bad line") << QStringList();
+    QTest::newRow("skip bad lines") << QStringList{"--on-error", "skip"};
+}
+
+// Lines that are not JSON, that do not fit the record and that are too long, among many
+// good ones over many chunks.
+void TestConverterDecode::encodeThreadsGiveTheSameBytes() {
+    QFETCH(QStringList, options);
+    const CommareaRun decoded = runCommarea({"decode", kSample}, manySampleRecords(90000));
+    QCOMPARE(decoded.status, 0);
+    QList<QByteArray> lines = decoded.out.split('\n');
+    lines[40000] = "{oops}";
+    lines[40001].replace("\"SAMPLE-YEARS-SERVICE\"", "\"SAMPLE-YEARS\"");
+    lines[60000] = QByteArray(1 << 20, ' ');
+    lines[60001] = R"({"SAMPLE-NAME":"X","SAMPLE-DATE-OF-BIRTH":1,"SAMPLE-YEARS-SERVICE":99999})";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("lines.jsonl"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join('\n'));
+    file.close();
+
+    const QStringList arguments =
+        QStringList{"encode"} + options + QStringList{kSample, file.fileName()};
+    const CommareaRun one = runCommarea(QStringList{"--threads", "1"} + arguments);
+    QCOMPARE(one.status, 1);
+    const bool skipping = options.contains("skip");
+    QCOMPARE(one.out.size(), (skipping ? 90000 - 4 : 40000) * 37);
+    QCOMPARE(one.err.count('\n'), skipping ? 4 : 1);
+    expectTheSameOnManyThreads(arguments, one);
+}
+
+// Every text byte escaped, and a blank after every ':' and ',' as Python writes JSON: still
+// within the longest line that the record can give.
+void TestConverterDecode::theWidestLineTheRecordGivesEncodes() {
+    const QByteArray name = QByteArray("\\u0001").repeated(30);
+    const QByteArray line =
+        R"({"SAMPLE-NAME": ")" + name +
+        R"(", "SAMPLE-DATE-OF-BIRTH": 19960101, "SAMPLE-YEARS-SERVICE": -9999})";
+    const CommareaRun run = runCommarea({"encode", kSample}, line + "\r\n");
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray(30, '\x01') + hex("019960101FD8F1"));
 }
 
 QTEST_GUILESS_MAIN(TestConverterDecode)

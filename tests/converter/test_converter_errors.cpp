@@ -18,6 +18,8 @@ private slots:
     void outputFileAppearsOnlyComplete();
     void filesAreNamedAndNumberedEach_data();
     void filesAreNamedAndNumberedEach();
+    void aFullOutputIsReported_data();
+    void aFullOutputIsReported();
     void helpAndVersion();
 };
 
@@ -149,6 +151,16 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("a line that is not JSON")
         << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
         << "standard input: line 2, column 2: not JSON: expected a key";
+    // Longer than any line the record could give: refused as soon as that much of it is
+    // read, whether it ends within the chunk being read or far beyond it.
+    QTest::newRow("a line longer than the record gives")
+        << QStringList{"encode", kSample} << kLine + "\n" + QByteArray(2000, ' ') + kLine + "\n"
+        << 1
+        << "standard input: line 2: longer than 382 bytes, the longest line that the record can "
+           "give";
+    QTest::newRow("a line of many megabytes")
+        << QStringList{"encode", kSample} << kLine + "\n" + kLine + "\n" + QByteArray(24 << 20, ' ')
+        << 1 << "standard input: line 3: longer than 382 bytes";
     QTest::newRow("a line that lacks a field")
         << QStringList{"encode", kSample} << lineWith(R"(,"SAMPLE-YEARS-SERVICE":12)", "") << 1
         << "standard input: line 1: SAMPLE-YEARS-SERVICE (PIC S9(4) COMP): the line lacks this "
@@ -226,6 +238,9 @@ void TestConverterErrors::skippedRecordsAreReportedAndLeftOut_data() {
         << QStringList{"decode", "--on-error", "skip", kSample} << kRecord + bad + kRecord
         << kLine + '\n' + kLine + '\n'
         << QByteArray("standard input: record 2 at byte 37: SAMPLE-DATE-OF-BIRTH at offset 30: ");
+    QTest::newRow("a long line") << QStringList{"encode", "--on-error", "skip", kSample}
+                                 << kLine + "\n" + QByteArray(3 << 20, '{') + "\n" + kLine + "\n"
+                                 << kRecord + kRecord << QByteArray("standard input: line 2: ");
     QTest::newRow("encode") << QStringList{"encode", "--on-error", "skip", kSample}
                             << kLine + "\n[]\n" + kLine + "\n"
                             << kRecord + kRecord << QByteArray("standard input: line 2: ");
@@ -313,6 +328,33 @@ void TestConverterErrors::filesAreNamedAndNumberedEach() {
     QCOMPARE(QString::fromUtf8(run.err),
              second + ": record 3 at byte 74: a short last record: 10 bytes left over, a record is "
                       "37 bytes\n");
+}
+
+void TestConverterErrors::aFullOutputIsReported_data() {
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << "1";
+    QTest::newRow("many threads") << "6";
+}
+
+// Output that cannot be written ends the run with bad data, whichever thread writes it.
+void TestConverterErrors::aFullOutputIsReported() {
+    QFETCH(QString, threads);
+    if (!QFile::exists("/dev/full"))
+        QSKIP("this system has no /dev/full");
+    QByteArray many;
+    for (int i = 0; i < 50000; ++i)
+        many += kRecord;
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(COMMAREA_PROGRAM), {"decode", "--threads", threads, kSample});
+    QVERIFY(process.waitForStarted());
+    process.write(many);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.startsWith("commarea: cannot write the output: ") && err.count('\n') == 1,
+             err.constData());
 }
 
 void TestConverterErrors::helpAndVersion() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The JSON line reader that encode uses, and the escaping of JSON strings and CSV fields.
 #include <converter/json_line.h>
+#include <converter/json_syntax.h>
 #include <converter/text_escaping.h>
 
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
     void linesThatDoNot_data();
     void linesThatDoNot();
     void numbersKeepTheirText();
+    void parserAgreesWithTheGrammar_data();
+    void parserAgreesWithTheGrammar();
 };
 
 void TestConverterText::jsonStrings_data() {
@@ -151,6 +154,47 @@ void TestConverterText::numbersKeepTheirText() {
         const JsonLine::Value &number = json.element(json.root(), i);
         QCOMPARE(number.type, JsonLine::Type::Number);
         QCOMPARE(QString::fromStdString(std::string(number.text)), expected[i]);
+    }
+}
+
+void TestConverterText::parserAgreesWithTheGrammar_data() {
+    QTest::addColumn<QByteArray>("seed");
+    QTest::newRow("a record") << QByteArray(
+        R"({"A":"x\u00e9y","B":[1,-2.5e+3,{"C":null}],"D":true,"E":false,"F":0})");
+    QTest::newRow("nested") << QByteArray(R"([[{"":[]}],{"k":"\\\"\ud83d\ude00"}])");
+    QTest::newRow("a number alone") << QByteArray(" -12.5e+3 ");
+    QTest::newRow("a word alone") << QByteArray("true");
+    QTest::newRow("null and blanks") << QByteArray(" null  ");
+    QTest::newRow("blanks") << QByteArray(" { \"A\" : [ 1 , \"b\" ] } \r");
+}
+
+// Every line one character away from a seed, by replacing or dropping it: the parser takes
+// exactly the lines that the grammar takes, so that none is encoded from a half-read line
+// and every refusal has its reason.
+void TestConverterText::parserAgreesWithTheGrammar() {
+    QFETCH(QByteArray, seed);
+    static const QByteArray replacements("{}[]\",:0-+.eE \\u1fa\x01\xc3\xa9\x80");
+    JsonLine json;
+    const auto check = [&](const QByteArray &line) {
+        const std::string_view text(line.constData(), std::size_t(line.size()));
+        const converter::JsonFault fault = converter::findJsonFault(text);
+        QVERIFY2(json.parse(text) == !fault, line.constData());
+        if (fault) {
+            QCOMPARE(QString::fromStdString(json.error()), QString::fromLatin1(fault.message));
+            QCOMPARE(json.errorColumn(), fault.column);
+        }
+    };
+    for (qsizetype at = 0; at <= seed.size(); ++at) {
+        for (const char replacement : replacements) {
+            check(QByteArray(seed).insert(at, replacement));
+            if (at < seed.size()) {
+                QByteArray line = seed;
+                line[at] = replacement;
+                check(line);
+            }
+        }
+        if (at < seed.size())
+            check(QByteArray(seed).remove(at, 1));
     }
 }
 
