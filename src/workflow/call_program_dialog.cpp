@@ -74,6 +74,11 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     m_busy->setObjectName(QStringLiteral("busy"));
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
+    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
+    // pointer on its way to Cancel or Keep.
+    QSizePolicy busyPolicy = m_busy->sizePolicy();
+    busyPolicy.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(busyPolicy);
     m_busy->hide();
     m_outcome->setObjectName(QStringLiteral("outcome"));
     m_outcome->setWordWrap(true);
@@ -82,12 +87,11 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     m_fields->setHeaderLabels({tr("Field"), tr("Before"), tr("After")});
     m_fields->setRootIsDecorated(false);
     m_fields->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_fields->hide();
     m_output->setObjectName(QStringLiteral("programOutput"));
     m_output->setReadOnly(true);
     m_output->setAccessibleName(tr("What the program displayed"));
     m_output->setMaximumBlockCount(10000);
-    m_output->hide();
+    m_output->setPlaceholderText(tr("What the program displays shows here."));
 
     m_call->setObjectName(QStringLiteral("call"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
@@ -151,15 +155,15 @@ void CallProgramDialog::call() {
     try {
         m_host.program.set(QStringLiteral("Module"), m_module->text());
         m_host.program.set(QStringLiteral("Name"), m_name->text().trimmed());
-        m_host.program.set(QStringLiteral("TimeoutSeconds"), qint16(m_timeout->value()));
+        m_host.program.set(QStringLiteral("TimeoutSeconds"),
+                           QVariant::fromValue(qint16(m_timeout->value())));
     } catch (const automation::Error &error) {
         m_outcome->setText(error.description());
         return;
     }
     m_returned.clear();
     m_fields->clear();
-    m_fields->hide();
-    m_output->hide();
+    m_output->clear();
     m_keep->setEnabled(false);
     m_discard->setEnabled(false);
     m_outcome->setText(tr("Calling %1…").arg(m_name->text().trimmed()));
@@ -187,7 +191,6 @@ void CallProgramDialog::showResult() {
     m_returned = result.commArea;
     showFields(result.commArea);
     m_output->setPlainText(result.output);
-    m_output->setVisible(!result.output.isEmpty());
     m_keep->setEnabled(true);
     m_discard->setEnabled(true);
     m_keep->setDefault(true);
@@ -219,5 +222,4 @@ void CallProgramDialog::showFields(const QByteArray &returned) {
             item->setData(0, Qt::AccessibleDescriptionRole, tr("changed"));
         }
     }
-    m_fields->show();
 }

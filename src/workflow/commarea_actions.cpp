@@ -182,6 +182,8 @@ void CommAreaActions::callProgram() {
                                          m_host.window);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
+    // Without a window manager nothing activates a new window, and keys go nowhere.
+    dialog->activateWindow();
 }
 
 std::shared_ptr<const FieldLayout> CommAreaActions::layout() {
