@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "components/program.h"
 
-#include "components/buffer.h"
 #include "platform/automation.h"
 #include "runner/program_caller.h"
 #include "runner/shipped_examples.h"
@@ -54,8 +53,7 @@ void Program::Call(QVariant &commArea) {
     m_returnCode = qint16(outcome.returnCode);
     m_outcome = runner::describeOutcome(request.program, outcome);
     m_output = lines.join(QLatin1Char('\n'));
-    // A program that wrote past a buffer's room still hands back only what a buffer holds.
-    commArea = outcome.commarea.left(Buffer::kMaxLength);
+    commArea = outcome.commarea;
 }
 
 void Program::Cancel(QVariant &) {
