@@ -18,6 +18,14 @@ extern char **environ;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks in quarantine, so resident size grows without a leak;
+// there LeakSanitizer, which fails the run's exit status, is the check.
+constexpr bool kResidentSizeIsTheProgramsOwn = false;
+#else
+constexpr bool kResidentSizeIsTheProgramsOwn = true;
+#endif
+
 QString module(const char *name) {
     return QStringLiteral(CALL_MODULES "/%1.so").arg(QLatin1StringView(name));
 }
@@ -448,7 +456,7 @@ void TestCall::thousandCallsInFlatMemory() {
     QCOMPARE(lines.size(), 1001);
     QCOMPARE(lines.at(999), QByteArray("{\"CALL-MODE\":\"G\",\"CALL-COUNTER\":1000}"));
     // Twenty times the calls, and no more memory than a little noise.
-    QVERIFY2(many.maxResidentKiB <= few.maxResidentKiB + 1024,
+    QVERIFY2(!kResidentSizeIsTheProgramsOwn || many.maxResidentKiB <= few.maxResidentKiB + 1024,
              qPrintable(QStringLiteral("%1 KiB after 50 calls, %2 KiB after 1000")
                             .arg(few.maxResidentKiB)
                             .arg(many.maxResidentKiB)));
