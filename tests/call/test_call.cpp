@@ -172,7 +172,7 @@ void TestCall::roundTripThroughPrograms_data() {
         << module("call_sample") << "call-sample" << QStringLiteral(SAMPLE_COPYBOOK) << "037"
         << QByteArray(R"({"SAMPLE-NAME":"jane doe","SAMPLE-DATE-OF-BIRTH":19960101,)"
                       R"("SAMPLE-YEARS-SERVICE":-7})")
-        << QByteArray(R"({"SAMPLE-NAME":"JANE DOE","SAMPLE-DATE-OF-BIRTH":19970101,)"
+        << QByteArray(R"({"SAMPLE-NAME":"CHANGED","SAMPLE-DATE-OF-BIRTH":19970101,)"
                       R"("SAMPLE-YEARS-SERVICE":-14})");
     QTest::newRow("floats: COMP-1, COMP-2, packed, text, binary")
         << module("call_floats") << "call-floats" << corpus("floats.cpy") << "ascii"

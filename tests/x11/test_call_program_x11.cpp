@@ -92,6 +92,13 @@ private:
         return focused ? dialog : nullptr;
     }
 
+    // Types the module and the program's name into the dialog with real keys.
+    static bool chooseProgram(CallProgramDialog *dialog, const QString &module,
+                              const QString &name) {
+        return retype(dialog->findChild<QLineEdit *>(QStringLiteral("module")), module) &&
+               retype(dialog->findChild<QLineEdit *>(QStringLiteral("programName")), name);
+    }
+
     static QTreeWidgetItem *row(CallProgramDialog *dialog, const QString &field) {
         const auto found = dialog->findChild<QTreeWidget *>(QStringLiteral("fields"))
                                ->findItems(field, Qt::MatchExactly, 0);
@@ -113,10 +120,7 @@ private slots:
         QPointer<CallProgramDialog> dialog =
             openCallProgram(window, QStringLiteral("Jane Doe"), QStringLiteral("41"));
         QVERIFY(dialog);
-        QVERIFY(retype(dialog->findChild<QLineEdit *>(QStringLiteral("module")),
-                       QStringLiteral(SAMPLE_MODULE)));
-        QVERIFY(retype(dialog->findChild<QLineEdit *>(QStringLiteral("programName")),
-                       QStringLiteral("sampupd")));
+        QVERIFY(chooseProgram(dialog, QStringLiteral(SAMPLE_MODULE), QStringLiteral("sampupd")));
         auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
         QVERIFY(xdotool::click(dialog->findChild<QPushButton *>(QStringLiteral("call"))));
         auto *outcome = dialog->findChild<QLabel *>(QStringLiteral("outcome"));
@@ -153,9 +157,7 @@ private slots:
         QVERIFY(dialog);
         auto *module = dialog->findChild<QLineEdit *>(QStringLiteral("module"));
         QCOMPARE(module->text(), QStringLiteral(SAMPLE_MODULE));
-        QVERIFY(retype(module, QStringLiteral(LOOPING_MODULE)));
-        QVERIFY(retype(dialog->findChild<QLineEdit *>(QStringLiteral("programName")),
-                       QStringLiteral("misbehave")));
+        QVERIFY(chooseProgram(dialog, QStringLiteral(LOOPING_MODULE), QStringLiteral("misbehave")));
         auto *busy = dialog->findChild<QProgressBar *>(QStringLiteral("busy"));
         auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
         auto *outcome = dialog->findChild<QLabel *>(QStringLiteral("outcome"));
