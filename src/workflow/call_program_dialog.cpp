@@ -67,7 +67,9 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     moduleRow->addWidget(m_module, 1);
     moduleRow->addWidget(browse);
     auto *form = new QFormLayout;
-    form->addRow(tr("&Module:"), moduleRow);
+    auto *moduleLabel = new QLabel(tr("&Module:"), this);
+    moduleLabel->setBuddy(m_module);
+    form->addRow(moduleLabel, moduleRow);
     form->addRow(tr("&Program:"), m_name);
     form->addRow(tr("&Timeout:"), m_timeout);
 
