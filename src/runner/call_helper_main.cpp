@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Runs one COBOL program in a process of its own, on the CommArea that the caller shares
-// with it (see call_protocol.h): commarea-call-helper MODULE PROGRAM, with MODULE empty to
-// find the program on COB_LIBRARY_PATH alone.
+// Runs COBOL programs for a caller, each call in a child process of its own, on the
+// CommArea that the caller shares with it (see call_protocol.h). GnuCOBOL's runtime is
+// loaded and started once, here, so that a call costs a fork rather than a start.
 #include "call_protocol.h"
 
 #include <cstddef>
@@ -10,9 +10,13 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -76,41 +80,33 @@ void noteLastException(SharedHeader &header) {
                   locationSize, reinterpret_cast<const char *>(location->data));
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    if (argc != 3)
-        return kHelperFailed;
-    // A caller that ends takes its call with it, rather than leave a program looping.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+// The call in the child: the program on the block's CommArea; the exit status is the
+// program's, or the runtime's, unless the program comes back.
+int runCall(int sharedMemory) {
     struct stat shared {};
-    if (fstat(runner::kSharedMemoryDescriptor, &shared) != 0 ||
-        std::size_t(shared.st_size) < runner::kCommAreaOffset)
+    if (fstat(sharedMemory, &shared) != 0 || std::size_t(shared.st_size) < runner::kCommAreaOffset)
         return kHelperFailed;
     void *const memory = mmap(nullptr, std::size_t(shared.st_size), PROT_READ | PROT_WRITE,
-                              MAP_SHARED, runner::kSharedMemoryDescriptor, 0);
+                              MAP_SHARED, sharedMemory, 0);
     if (memory == MAP_FAILED)
         return kHelperFailed;
     auto &header = *static_cast<SharedHeader *>(memory);
     if (header.magic != runner::kProtocolMagic ||
         runner::kCommAreaOffset + header.commareaLength > std::size_t(shared.st_size))
         return kHelperFailed;
+    header.module[sizeof header.module - 1] = '\0';
+    header.program[sizeof header.program - 1] = '\0';
     unsigned char *const commarea = static_cast<unsigned char *>(memory) + runner::kCommAreaOffset;
-
     sharedHeader = &header;
-    cob_init(0, nullptr);
-    noteFatalSignals();
-    const char *const module = argv[1];
-    const char *const program = argv[2];
     // Loaded into the global scope, the module's programs are the first that the runtime
     // finds by name; without one, it searches COB_LIBRARY_PATH.
-    if (*module != '\0' && !dlopen(module, RTLD_NOW | RTLD_GLOBAL)) {
+    if (header.module[0] != '\0' && !dlopen(header.module, RTLD_NOW | RTLD_GLOBAL)) {
         copyText(header.message, sizeof header.message, dlerror());
         header.stage = Stage::ModuleDidNotLoad;
         return kHelperFailed;
     }
     using Entry = int (*)(unsigned char *);
-    const auto entry = reinterpret_cast<Entry>(cob_resolve_cobol(program, 0, 0));
+    const auto entry = reinterpret_cast<Entry>(cob_resolve_cobol(header.program, 0, 0));
     if (!entry) {
         copyText(header.message, sizeof header.message, cob_resolve_error());
         header.stage = Stage::ProgramNotFound;
@@ -123,5 +119,80 @@ int main(int argc, char **argv) {
     header.stage = Stage::Returned;
     std::fflush(nullptr);
     cob_tidy();
-    _exit(0);
+    return 0;
+}
+
+// The next request's descriptors; false at the end of the caller's requests.
+bool receiveRequest(int (&descriptors)[runner::kRequestDescriptors]) {
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(runner::kServiceDescriptor, &message, MSG_CMSG_CLOEXEC) <= 0)
+        return false;
+    const cmsghdr *header = CMSG_FIRSTHDR(&message);
+    if (!header || header->cmsg_type != SCM_RIGHTS ||
+        header->cmsg_len != CMSG_LEN(sizeof descriptors))
+        return false;
+    std::memcpy(descriptors, CMSG_DATA(header), sizeof descriptors);
+    return true;
+}
+
+// The child's pidfd, or none with the reason fork gave.
+void sendChild(int pidfd, int error) {
+    iovec data{&error, sizeof error};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof pidfd)];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    if (pidfd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr *header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof pidfd);
+        std::memcpy(CMSG_DATA(header), &pidfd, sizeof pidfd);
+    }
+    sendmsg(runner::kServiceDescriptor, &message, MSG_NOSIGNAL);
+}
+
+} // namespace
+
+int main() {
+    // A caller that ends takes the helper and its calls with it, rather than leave a
+    // program looping.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    cob_init(0, nullptr);
+    noteFatalSignals();
+    int descriptors[runner::kRequestDescriptors];
+    while (receiveRequest(descriptors)) {
+        const pid_t child = fork();
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(runner::kServiceDescriptor);
+            dup2(descriptors[runner::kStandardOutput], STDOUT_FILENO);
+            dup2(descriptors[runner::kStandardError], STDERR_FILENO);
+            _exit(runCall(descriptors[runner::kSharedMemory]));
+        }
+        const int error = child < 0 ? errno : 0;
+        for (const int descriptor : descriptors)
+            close(descriptor);
+        // The helper reaps the child itself, so its pidfd names it until then.
+        const int pidfd = child > 0 ? int(syscall(SYS_pidfd_open, child, 0)) : -1;
+        sendChild(pidfd, child > 0 && pidfd < 0 ? errno : error);
+        if (pidfd >= 0)
+            close(pidfd);
+        int status = 0;
+        if (child > 0) {
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        send(runner::kServiceDescriptor, &status, sizeof status, MSG_NOSIGNAL);
+    }
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "runner/child_output.h"
 #include "runner/helper_location.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,21 +29,15 @@ extern char **environ;
 namespace runner {
 namespace {
 
-QString systemError(const char *what) {
+QString systemError(const char *what, int error = errno) {
     return QStringLiteral("%1: %2").arg(QLatin1StringView(what),
-                                        QString::fromLocal8Bit(std::strerror(errno)));
+                                        QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// A descriptor closed with its owner, kept above the standard ones and the shared one, so
-// that the child's own numbers can be given to it without one overwriting another.
+// A descriptor closed with its owner.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {
-        if (m_fd >= 0 && m_fd <= kSharedMemoryDescriptor) {
-            m_fd = fcntl(fd, F_DUPFD_CLOEXEC, kSharedMemoryDescriptor + 1);
-            ::close(fd);
-        }
-    }
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
     ~Descriptor() { close(); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
@@ -59,18 +55,27 @@ private:
 // The block the child runs the program on: the header, then the CommArea.
 class SharedBlock {
 public:
-    explicit SharedBlock(const QByteArray &commarea)
-        : m_size(kCommAreaOffset + std::size_t(commarea.size())),
+    explicit SharedBlock(const CallRequest &request)
+        : m_size(kCommAreaOffset + std::size_t(request.commarea.size())),
           m_fd(memfd_create("commarea", MFD_CLOEXEC)) {
+        const QByteArray module = QFile::encodeName(request.module);
+        const QByteArray program = request.program.toLocal8Bit();
+        if (std::size_t(module.size()) >= sizeof SharedHeader::module)
+            throw CallError(QStringLiteral("%1: the path is too long").arg(request.module));
+        if (std::size_t(program.size()) >= sizeof SharedHeader::program)
+            throw CallError(QStringLiteral("%1: the name is too long").arg(request.program));
         if (m_fd.get() < 0 || ftruncate(m_fd.get(), off_t(m_size)) != 0)
             throw CallError(systemError("cannot make memory to share with the program"));
         m_memory = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd.get(), 0);
         if (m_memory == MAP_FAILED)
             throw CallError(systemError("cannot map memory to share with the program"));
-        header() = SharedHeader{};
-        header().magic = kProtocolMagic;
-        header().commareaLength = std::uint32_t(commarea.size());
-        std::memcpy(bytes(), commarea.constData(), std::size_t(commarea.size()));
+        SharedHeader &shared = header();
+        shared = SharedHeader{};
+        shared.magic = kProtocolMagic;
+        shared.commareaLength = std::uint32_t(request.commarea.size());
+        std::memcpy(shared.module, module.constData(), std::size_t(module.size()));
+        std::memcpy(shared.program, program.constData(), std::size_t(program.size()));
+        std::memcpy(bytes(), request.commarea.constData(), std::size_t(request.commarea.size()));
     }
     ~SharedBlock() {
         if (m_memory != MAP_FAILED)
@@ -107,56 +112,129 @@ Pipe makePipe() {
     return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-// The helper on the shared block, its standard output and error on the pipes, with no
-// input, the default signal dispositions and no signal blocked.
-pid_t spawnHelper(const QString &helper, const CallRequest &request, const SharedBlock &block,
-                  const Pipe &out, const Pipe &err) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write.get(), 2);
-    posix_spawn_file_actions_adddup2(&actions, block.descriptor(), kSharedMemoryDescriptor);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t mask;
-    sigemptyset(&mask);
-    posix_spawnattr_setsigmask(&attributes, &mask);
-    sigfillset(&mask);
-    posix_spawnattr_setsigdefault(&attributes, &mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    const QByteArray path = QFile::encodeName(helper);
-    const QByteArray module = QFile::encodeName(request.module);
-    const QByteArray program = request.program.toLocal8Bit();
-    char *const arguments[] = {const_cast<char *>(path.constData()),
-                               const_cast<char *>(module.constData()),
-                               const_cast<char *>(program.constData()), nullptr};
-    pid_t pid = -1;
-    const int failed =
-        posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) {
-        errno = failed;
-        throw CallError(systemError("cannot start the helper that runs programs"));
-    }
-    return pid;
-}
-
 int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     return int(std::max<std::int64_t>(0, std::min<std::int64_t>(left.count(), 1 << 30)));
 }
 
+void killChild(int pidfd) {
+    syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+}
+
+const QString kHelperEnded = QStringLiteral("the helper that runs programs ended");
+
 } // namespace
+
+// The helper process and the socket its calls go by.
+class ProgramCaller::Helper {
+public:
+    Helper() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+            throw CallError(systemError("cannot make a socket for the helper"));
+        m_socket = std::make_unique<Descriptor>(ends[0]);
+        const Descriptor theirs(ends[1]);
+        const QByteArray path = QFile::encodeName(helperPath());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, theirs.get(), kServiceDescriptor);
+        // No signal blocked and none ignored, whatever the caller's threads do with them.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t mask;
+        sigemptyset(&mask);
+        posix_spawnattr_setsigmask(&attributes, &mask);
+        sigfillset(&mask);
+        posix_spawnattr_setsigdefault(&attributes, &mask);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
+        const int failed =
+            posix_spawn(&m_pid, path.constData(), &actions, &attributes, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (failed != 0)
+            throw CallError(systemError("cannot start the helper that runs programs", failed));
+    }
+    // The helper ends once its socket closes.
+    ~Helper() {
+        m_socket.reset();
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    // Hands over a call; false when the helper is gone, and has not taken it.
+    bool send(const SharedBlock &block, const Pipe &out, const Pipe &err) {
+        const int descriptors[kRequestDescriptors] = {block.descriptor(), out.write.get(),
+                                                      err.write.get()};
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr *header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof descriptors);
+        std::memcpy(CMSG_DATA(header), descriptors, sizeof descriptors);
+        return sendmsg(socket(), &message, MSG_NOSIGNAL) >= 0;
+    }
+
+    // The pidfd of the child that runs the call handed over. Throws CallError when the
+    // helper could not start one, or ended.
+    int child() {
+        int error = 0;
+        iovec answer{&error, sizeof error};
+        alignas(cmsghdr) char received[CMSG_SPACE(sizeof(int))] = {};
+        msghdr reply{};
+        reply.msg_iov = &answer;
+        reply.msg_iovlen = 1;
+        reply.msg_control = received;
+        reply.msg_controllen = sizeof received;
+        if (recvmsg(socket(), &reply, MSG_CMSG_CLOEXEC) != sizeof error)
+            throw CallError(kHelperEnded);
+        const cmsghdr *pidfd = CMSG_FIRSTHDR(&reply);
+        if (!pidfd || pidfd->cmsg_type != SCM_RIGHTS) {
+            waitStatus();
+            throw CallError(systemError("the helper could not start a child for the call", error));
+        }
+        int descriptor = -1;
+        std::memcpy(&descriptor, CMSG_DATA(pidfd), sizeof descriptor);
+        return descriptor;
+    }
+
+    // The wait status of the child, which the helper sends once it has reaped it.
+    int waitStatus() {
+        int status = 0;
+        if (recv(socket(), &status, sizeof status, 0) != sizeof status)
+            throw CallError(kHelperEnded);
+        return status;
+    }
+
+private:
+    int socket() const { return m_socket->get(); }
+
+    pid_t m_pid = -1;
+    std::unique_ptr<Descriptor> m_socket;
+};
 
 ProgramCaller::ProgramCaller() : m_cancel(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ProgramCaller::~ProgramCaller() {
+    m_helper.reset();
     if (m_cancel >= 0)
         ::close(m_cancel);
+}
+
+ProgramCaller::Helper &ProgramCaller::helper() {
+    if (!m_helper)
+        m_helper = std::make_unique<Helper>();
+    return *m_helper;
 }
 
 void ProgramCaller::cancel() {
@@ -169,17 +247,28 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
         throw CallError(systemError("cannot make the means to cancel a call"));
     if (!request.module.isEmpty() && !QFileInfo(request.module).isFile())
         throw CallError(QStringLiteral("%1: no such module").arg(request.module));
-    const QString helper = helperPath();
-    SharedBlock block(request.commarea);
+    SharedBlock block(request);
     Pipe out = makePipe();
     Pipe err = makePipe();
-    const pid_t pid = spawnHelper(helper, request, block, out, err);
+    // A helper that has ended since the last call (with the thread that started it, or
+    // killed) is started again; one that ends during a call fails that call.
+    if (!helper().send(block, out, err)) {
+        m_helper.reset();
+        if (!helper().send(block, out, err))
+            throw CallError(kHelperEnded);
+    }
+    int child = -1;
+    try {
+        child = helper().child();
+    } catch (const CallError &) {
+        m_helper.reset();
+        throw;
+    }
+    const Descriptor process(child);
     out.write.close();
     err.write.close();
-    const Descriptor process(int(syscall(SYS_pidfd_open, pid, 0)));
 
     ChildOutput programOutput(output);
-    CallOutcome outcome;
     enum class Stop { None, TimedOut, Cancelled } stop = Stop::None;
     const auto deadline =
         std::chrono::steady_clock::now() +
@@ -188,8 +277,7 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
                         {err.read.get(), POLLIN, 0},
                         {process.get(), POLLIN, 0},
                         {m_cancel, POLLIN, 0}};
-    bool exited = false;
-    while (!exited) {
+    for (;;) {
         // Once the child is sent its end, only that end is waited for.
         const int wait = stop == Stop::None ? millisecondsLeft(deadline) : -1;
         const int ready = poll(watched, std::size(watched), wait);
@@ -197,7 +285,7 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
             continue;
         if (ready == 0) {
             stop = Stop::TimedOut;
-            kill(pid, SIGKILL);
+            killChild(process.get());
             watched[3].fd = -1;
             continue;
         }
@@ -207,12 +295,11 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
             watched[1].fd = -1;
         if (watched[3].revents != 0 && stop == Stop::None) {
             stop = Stop::Cancelled;
-            kill(pid, SIGKILL);
+            killChild(process.get());
             watched[3].fd = -1;
         }
-        // Without a descriptor for the process, its end shows as the end of its output.
-        exited =
-            process.get() >= 0 ? watched[2].revents != 0 : watched[0].fd < 0 && watched[1].fd < 0;
+        if (watched[2].revents != 0)
+            break;
     }
     // What is left in the pipes; a process the program started may hold them open still.
     if (watched[0].fd >= 0)
@@ -220,12 +307,17 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
     if (watched[1].fd >= 0)
         programOutput.readFrom(watched[1].fd, true);
     programOutput.finish();
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
     std::uint64_t cancels = 0;
     [[maybe_unused]] const auto drained = ::read(m_cancel, &cancels, sizeof cancels);
+    int status = 0;
+    try {
+        status = helper().waitStatus();
+    } catch (const CallError &) {
+        m_helper.reset();
+        throw;
+    }
 
+    CallOutcome outcome;
     outcome.commarea = block.commarea();
     outcome.runtimeMessage = programOutput.runtimeMessage();
     if (stop != Stop::None) {

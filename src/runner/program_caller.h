@@ -5,9 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
-// Calls a COBOL program with a CommArea, in a child process that runs it through
+// Calls a COBOL program with a CommArea, each call in a child process that runs it through
 // GnuCOBOL's runtime, so that no program can take the caller down. The CommArea is memory
 // shared with the child: its bytes come back however the program ends.
 namespace runner {
@@ -65,7 +66,12 @@ public:
     void cancel();
 
 private:
+    class Helper;
+    Helper &helper();
+
     int m_cancel; // an eventfd that cancel() signals
+    // The helper that runs the calls, started at the first and again after one that ended.
+    std::unique_ptr<Helper> m_helper;
 };
 
 // How the call ended, in a sentence for a person: "SAMPUPD returned RETURN-CODE 0".

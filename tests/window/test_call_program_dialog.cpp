@@ -81,6 +81,33 @@ private slots:
         QCOMPARE(bufferData(window), built);
     }
 
+    // Each call runs on a thread of its own, and the helper that the first one started
+    // ends with that thread: the second call starts another.
+    void twoCallsInOneDialog() {
+        const automation::Registry registry = realComponents();
+        Form1Fixture window(registry);
+        window.click("cmdBuildComm");
+        chooseFromCommAreaMenu(window, QStringLiteral("Call Program…"));
+        auto *dialog = window.form.findChild<CallProgramDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
+            ->setText(QStringLiteral(SAMPLE_MODULE));
+        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
+            ->setText(QStringLiteral("sampupd"));
+        auto *call = dialog->findChild<QPushButton *>(QStringLiteral("call"));
+        auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
+        auto *outcome = dialog->findChild<QLabel *>(QStringLiteral("outcome"));
+        for (int time = 0; time < 2; ++time) {
+            call->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(keep->isEnabled(), qPrintable(outcome->text()), kTimeout);
+            QCOMPARE(outcome->text(), QStringLiteral("sampupd returned RETURN-CODE 0"));
+        }
+        keep->click();
+        // "YOUR NAME" in code page 037, where "Your Name" was.
+        QTRY_VERIFY(window.caption("lblCommAreaContent")
+                        .contains(QStringLiteral("E8 D6 E4 D9 40 D5 C1 D4 C5")));
+    }
+
     // A registry without the component: the menu says so and the window goes on.
     void noProgramComponent() {
         automation::Registry registry;
