@@ -9,6 +9,8 @@ set(COMMAREA_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
 install(TARGETS commarea-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS commarea RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The helper that runs a called program, where the caller looks for it beside its prefix.
+install(TARGETS commarea-call-helper RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/${PROJECT_NAME})
 install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${COMMAREA_DATA_DIR}/${COMMAREA_APP_ID}.metainfo.xml
@@ -48,7 +50,8 @@ into a CommArea, the flat record of bytes a COBOL program receives, shown in
 hexadecimal, and read back from those bytes into a second business object.
 The copybook that lays out the CommArea is installed with the program.
 The command commarea converts files of COBOL records, laid out by any
-copybook, to JSON lines or CSV and back.")
+copybook, to JSON lines or CSV and back, and calls GnuCOBOL programs with
+them; a sample program for the CommArea comes with it.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "CommArea Demo developers <commarea-demo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <call/call_command.h>
 #include <converter/program.h>
 
 #include <QCoreApplication>
@@ -7,5 +8,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("commarea"));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMMAREA_VERSION));
-    return converter::run(QCoreApplication::arguments());
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == QLatin1StringView("call"))
+        return call::run(arguments);
+    return converter::run(arguments);
 }

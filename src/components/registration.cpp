@@ -2,9 +2,11 @@
 #include "components/registration.h"
 
 #include "components/buffer.h"
+#include "components/program.h"
 #include "components/sample.h"
 
 void registerComponents(automation::Registry &registry) {
     registry.add<Sample>(QString::fromLatin1(kSampleProgId));
     registry.add<Buffer>(QString::fromLatin1(kBufferProgId));
+    registry.add<Program>(QString::fromLatin1(kProgramProgId));
 }

@@ -43,7 +43,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         "Commands:\n"
         "  layout COPYBOOK           the copybook's items, their offsets and lengths\n"
         "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
-        "  encode COPYBOOK [FILE...] JSON lines to records"));
+        "  encode COPYBOOK [FILE...] JSON lines to records\n"
+        "  call PROGRAM COPYBOOK [FILE] each record through a COBOL program (call --help)"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));

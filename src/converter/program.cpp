@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include "converter/chunk_reader.h"
+#include "converter/codec_choice.h"
 #include "converter/failure.h"
 #include "converter/layout_printer.h"
 #include "converter/line_limit.h"
@@ -28,6 +29,8 @@ void print(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
+
+} // namespace
 
 const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name) {
     QStringList names;
@@ -61,6 +64,8 @@ copybook::Dialect dialectOf(const Options &options) {
     dialect.binaryLimitedToPicture = !options.fullBinary;
     return dialect;
 }
+
+namespace {
 
 int printLayout(const Options &options, const copybook::Copybook &book) {
     std::vector<const copybook::Record *> records;

@@ -4,6 +4,7 @@
 #include "field_view/field_layout.h"
 #include "field_view/field_window.h"
 #include "main_window/display_line.h"
+#include "workflow/call_program_dialog.h"
 #include "workflow/message_box.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ void CommAreaActions::showMenu(const QPoint &position) {
     menu.addAction(tr("&Open CommArea…"), this, &CommAreaActions::open);
     menu.addSeparator();
     menu.addAction(tr("Show &Fields…"), this, &CommAreaActions::showFields);
+    menu.addAction(tr("Call &Program…"), this, &CommAreaActions::callProgram)
+        ->setEnabled(m_shown.has_value());
     menu.exec(m_host.line->mapToGlobal(position));
 }
 
@@ -159,6 +162,28 @@ void CommAreaActions::showFields() {
     m_fieldWindow->show();
     m_fieldWindow->raise();
     m_fieldWindow->activateWindow();
+}
+
+void CommAreaActions::callProgram() {
+    if (!m_shown || !leaveTextBox())
+        return;
+    automation::Object program;
+    try {
+        program = m_host.program();
+    } catch (const automation::Error &error) {
+        tell(tr("Call Program"), error.message());
+        return;
+    }
+    auto *dialog = new CallProgramDialog({program, layout(), *m_shown,
+                                          [this](const QByteArray &bytes) {
+                                              m_host.buffer().set(QStringLiteral("Data"), bytes);
+                                              m_host.showOpenedCommArea();
+                                          }},
+                                         m_host.window);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    // Without a window manager nothing activates a new window, and keys go nowhere.
+    dialog->activateWindow();
 }
 
 std::shared_ptr<const FieldLayout> CommAreaActions::layout() {

@@ -33,6 +33,8 @@ public:
         std::function<automation::Object()> businessObject;
         // Shows the buffer's bytes as a CommArea just built is shown, for bytes from a file.
         std::function<void()> showOpenedCommArea;
+        // A new Mox.Program, for Call Program….
+        std::function<automation::Object()> program;
     };
 
     // Asks for a file: the dialog's parent, its title and the path it suggests; an empty
@@ -53,6 +55,7 @@ public:
     void save();
     void open();
     void showFields();
+    void callProgram();
 
     // Replaceable, so that tests choose a file without a dialog.
     FileChooser chooseFileToSave;

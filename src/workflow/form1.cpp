@@ -17,6 +17,7 @@ namespace {
 
 const QString kSampleClass = QStringLiteral("MoxBOS.Sample");
 const QString kBufferClass = QStringLiteral("Mox.Buffer");
+const QString kProgramClass = QStringLiteral("Mox.Program");
 
 const QString kPromptReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
 const QString kPromptReadyForObject2 =
@@ -50,7 +51,8 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent)
     connectHandlers();
     m_commAreaActions =
         new CommAreaActions({this, m_ui.lblCommAreaContent, [this] { return buffer(); },
-                             [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); }},
+                             [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); },
+                             [registry] { return registry.create(kProgramClass); }},
                             this);
     formLoad(registry);
 }

@@ -38,6 +38,7 @@ const QString kCopy = QStringLiteral("Copy");
 const QString kSave = QStringLiteral("Save CommArea…");
 const QString kOpen = QStringLiteral("Open CommArea…");
 const QString kShowFields = QStringLiteral("Show Fields…");
+const QString kCallProgram = QStringLiteral("Call Program…");
 
 QString hexText(const QByteArray &data) {
     return data.isEmpty() ? QString() : u' ' + QString::fromLatin1(data.toHex(' ').toUpper());
@@ -104,10 +105,10 @@ private slots:
         ContextMenuAnswerer menu;
         rightClickCommArea(window);
         QVERIFY(menu.answered());
-        QCOMPARE(menu.commands.size(), 4);
-        const QString texts[] = {kCopy, kSave, kOpen, kShowFields};
-        const bool enabled[] = {copyAndSave, copyAndSave, true, true};
-        for (int at = 0; at < 4; ++at) {
+        QCOMPARE(menu.commands.size(), 5);
+        const QString texts[] = {kCopy, kSave, kOpen, kShowFields, kCallProgram};
+        const bool enabled[] = {copyAndSave, copyAndSave, true, true, copyAndSave};
+        for (int at = 0; at < 5; ++at) {
             QCOMPARE(menu.commands[at].text, texts[at]);
             QCOMPARE(menu.commands[at].enabled, enabled[at]);
         }

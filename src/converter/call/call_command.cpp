@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#include "call_command.h"
+
+#include "call/call_options.h"
+#include "call/field_changes.h"
+#include "call/record_source.h"
+
+#include <converter/codec_choice.h>
+#include <converter/failure.h>
+#include <converter/record_decoder.h>
+#include <runner/program_caller.h>
+
+#include <copybook/reader.h>
+
+#include <cstdio>
+
+namespace call {
+namespace {
+
+void print(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+void write(const char *bytes, std::size_t size) {
+    if (std::fwrite(bytes, 1, size, stdout) != size || std::fflush(stdout) != 0)
+        throw converter::DataFailure(QStringLiteral("cannot write standard output"));
+}
+
+copybook::Copybook readCopybook(const CallOptions &options) {
+    copybook::ReadOptions readOptions;
+    if (options.codec.freeFormat)
+        readOptions.format = copybook::SourceFormat::Free;
+    try {
+        return copybook::readFile(options.copybookPath, readOptions);
+    } catch (const copybook::CopybookError &error) {
+        throw converter::UsageFailure(error.text());
+    }
+}
+
+// One session of calls: each record in, through the program, and what came back out.
+class CallSession {
+public:
+    CallSession(const CallOptions &options, const copybook::Record &record,
+                const copybook::Dialect &dialect, const copybook::CodecOptions &codecOptions)
+        : m_options(options), m_plan(record, dialect, codecOptions),
+          m_codec(record, dialect, codecOptions),
+          m_decoder(m_plan, converter::OutputFormat::JsonLines, converter::ErrorPolicy::Stop),
+          m_source(m_plan, options.input, options.raw),
+          m_displayPrefix(options.program.toLocal8Bit() + ": ") {}
+
+    // False when a call ended otherwise than by coming back, or a record did not decode.
+    bool runAll() {
+        bool allWell = true;
+        while (const std::optional<std::string> record = m_source.next())
+            allWell = callWith(*record) && allWell;
+        return allWell;
+    }
+
+private:
+    bool callWith(const std::string &record) {
+        runner::CallRequest request;
+        request.module = m_options.module;
+        request.program = m_options.program;
+        request.commarea = QByteArray::fromStdString(record);
+        request.timeoutSeconds = m_options.timeoutSeconds;
+        const runner::CallOutcome outcome = m_caller.call(request, [this](const QByteArray &line) {
+            const QByteArray marked = m_displayPrefix + line + '\n';
+            std::fwrite(marked.constData(), 1, std::size_t(marked.size()), stderr);
+        });
+        const bool quiet = outcome.ending == runner::Ending::Returned && outcome.returnCode == 0 &&
+                           outcome.lastException.isEmpty();
+        if (!quiet) {
+            print(stderr,
+                  QStringLiteral("commarea: %1 %2: %3\n")
+                      .arg(m_options.raw ? QStringLiteral("record") : QStringLiteral("line"))
+                      .arg(m_source.number())
+                      .arg(runner::describeOutcome(m_options.program, outcome)));
+        }
+        return writeResult(record, outcome.commarea) && runner::endedNormally(outcome);
+    }
+
+    bool writeResult(const std::string &before, const QByteArray &after) {
+        if (m_options.raw) {
+            write(after.constData(), std::size_t(after.size()));
+            return true;
+        }
+        if (m_options.changes) {
+            const std::string line = changesLine(m_codec, QByteArrayView(before), after);
+            write(line.data(), line.size());
+            return true;
+        }
+        converter::Chunk chunk;
+        chunk.fileName = QStringLiteral("the CommArea %1 returned").arg(m_options.program);
+        chunk.firstUnit = m_source.number();
+        chunk.fileOffset = 0;
+        chunk.bytes = after.toStdString();
+        converter::ChunkResult result;
+        m_decoder.convert(chunk, result);
+        write(result.output.data(), result.output.size());
+        std::fwrite(result.diagnostics.data(), 1, result.diagnostics.size(), stderr);
+        return !result.failed;
+    }
+
+    const CallOptions &m_options;
+    converter::RecordPlan m_plan;
+    copybook::RecordCodec m_codec;
+    converter::RecordDecoder m_decoder;
+    RecordSource m_source;
+    runner::ProgramCaller m_caller;
+    QByteArray m_displayPrefix;
+};
+
+} // namespace
+
+int run(const QStringList &arguments) {
+    const ParsedCall parsed = parseCallCommandLine(arguments);
+    if (!parsed.options) {
+        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
+        return parsed.exitStatus;
+    }
+    const CallOptions &options = *parsed.options;
+    try {
+        const copybook::Copybook book = readCopybook(options);
+        const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
+        if (record.maxLength() <= 0)
+            throw converter::UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
+                                              .arg(book.fileName, record.name()));
+        copybook::CodecOptions codecOptions;
+        codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
+        CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
+        return session.runAll() ? 0 : converter::kExitBadData;
+    } catch (const runner::CallError &error) {
+        std::fflush(stdout);
+        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
+        return converter::kExitBadUsage;
+    } catch (const converter::Failure &failure) {
+        std::fflush(stdout);
+        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
+        return failure.status();
+    }
+}
+
+} // namespace call

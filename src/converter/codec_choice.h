@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "converter/options.h"
+
+#include <copybook/field_codec.h>
+#include <copybook/layout.h>
+#include <copybook/reader.h>
+
+// The record and the dialect that the options choose, for every command that codes records.
+namespace converter {
+
+// The record that --record names, or the copybook's only one; throws UsageFailure.
+const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name);
+// The dialect of --dialect in the code page of --codepage; throws UsageFailure.
+copybook::Dialect dialectOf(const Options &options);
+
+} // namespace converter

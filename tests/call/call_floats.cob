@@ -1,0 +1,42 @@
+      * SPDX-License-Identifier: MIT
+      * Shows the corpus record of floating-point, packed and binary
+      * items as it comes, changes each, and shows it as it goes.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. call-floats.
+
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  I                          PIC 9.
+       LINKAGE SECTION.
+           COPY floats.
+
+       PROCEDURE DIVISION USING MEASUREMENTS.
+           DISPLAY "IN MEASURE-SHORT=" MEASURE-SHORT
+           DISPLAY "IN MEASURE-LONG=" MEASURE-LONG
+           DISPLAY "IN COUNT-GOOD=" COUNT-GOOD
+           DISPLAY "IN COUNT-BAD=" COUNT-BAD
+           DISPLAY "IN COUNT-TEXT=" COUNT-TEXT
+           DISPLAY "IN BINARY-SMALL=" BINARY-SMALL
+           DISPLAY "IN BINARY-LARGE=" BINARY-LARGE
+           COMPUTE MEASURE-SHORT = MEASURE-SHORT * 2
+           COMPUTE MEASURE-LONG = MEASURE-LONG + 1.5
+           PERFORM VARYING I FROM 1 BY 1 UNTIL I > 4
+               COMPUTE MEASURE-SERIES(I) = MEASURE-SERIES(I) + I
+           END-PERFORM
+           COMPUTE MEASURE-X = 0 - MEASURE-X
+           COMPUTE MEASURE-Y = MEASURE-Y * 10
+           ADD 1000 TO COUNT-GOOD
+           SUBTRACT 1 FROM COUNT-BAD
+           MOVE "NEW" TO COUNT-TEXT
+           ADD 1 TO BINARY-SMALL
+           COMPUTE BINARY-LARGE = 0 - BINARY-LARGE
+           DISPLAY "OUT MEASURE-SHORT=" MEASURE-SHORT
+           DISPLAY "OUT MEASURE-LONG=" MEASURE-LONG
+           DISPLAY "OUT MEASURE-SERIES(4)=" MEASURE-SERIES(4)
+           DISPLAY "OUT MEASURE-X=" MEASURE-X
+           DISPLAY "OUT COUNT-GOOD=" COUNT-GOOD
+           DISPLAY "OUT COUNT-BAD=" COUNT-BAD
+           DISPLAY "OUT COUNT-TEXT=" COUNT-TEXT
+           DISPLAY "OUT BINARY-SMALL=" BINARY-SMALL
+           DISPLAY "OUT BINARY-LARGE=" BINARY-LARGE
+           GOBACK.
