@@ -94,7 +94,7 @@ private:
         chunk.fileName = QStringLiteral("the CommArea %1 returned").arg(m_options.program);
         chunk.firstUnit = m_source.number();
         chunk.fileOffset = 0;
-        chunk.bytes = after.toStdString();
+        chunk.bytes.append(after.constData(), std::size_t(after.size()));
         converter::ChunkResult result;
         m_decoder.convert(chunk, result);
         write(result.output.data(), result.output.size());

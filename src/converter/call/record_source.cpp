@@ -56,7 +56,7 @@ std::optional<std::string> RecordSource::next() {
         chunk.fileName = m_name;
         chunk.firstUnit = m_number;
         chunk.fileOffset = m_offset;
-        chunk.bytes = line.toStdString();
+        chunk.bytes.append(line.constData(), std::size_t(line.size()));
         m_offset += line.size() + 1;
         converter::ChunkResult result;
         m_encoder.convert(chunk, result);
