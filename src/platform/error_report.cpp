@@ -33,6 +33,27 @@ QString currentExceptionMessage() {
     }
 }
 
+namespace {
+
+std::function<void(const QString &)> handlerFailureReport;
+
+} // namespace
+
+void runHandler(const QString &errorTitle, const std::function<void()> &handler) {
+    try {
+        handler();
+    } catch (...) {
+        const QString message = currentExceptionMessage();
+        if (!handlerFailureReport)
+            reportFatalError(errorTitle, message);
+        handlerFailureReport(message);
+    }
+}
+
+void setHandlerFailureReport(std::function<void(const QString &message)> report) {
+    handlerFailureReport = std::move(report);
+}
+
 Application::Application(int &argc, char **argv, QString errorTitle)
     : QApplication(argc, argv), m_errorTitle(std::move(errorTitle)) {}
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // The platform's error report: writes the message to standard error, shows it in a modal
@@ -15,8 +17,17 @@ namespace platform {
 // plain statement that the error is of no known kind.
 QString currentExceptionMessage();
 
-// An application whose event handlers may raise any exception: it is caught where the event
-// is dispatched, never unwinding through the event loop, and reported.
+// Runs one handler of a window event. Should it raise an exception, the failure is reported
+// right there, by default with the error report above, so that no exception unwinds through
+// the signal and slot code that ran the handler.
+void runHandler(const QString &errorTitle, const std::function<void()> &handler);
+
+// What runHandler does with a failure's message instead of the error report, for a test
+// that drives the window in its own process and goes on; an empty one brings the report back.
+void setHandlerFailureReport(std::function<void(const QString &message)> report);
+
+// An application whose event handlers may raise any exception: one that no handler caught is
+// caught where the event is dispatched, never unwinding through the event loop, and reported.
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv, QString errorTitle);

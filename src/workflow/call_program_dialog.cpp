@@ -2,6 +2,7 @@
 #include "workflow/call_program_dialog.h"
 
 #include "field_view/field_layout.h"
+#include "workflow/handler_guard.h"
 #include "workflow/program_run.h"
 
 #include <QDialogButtonBox>
@@ -116,18 +117,22 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     layout->addWidget(m_output);
     layout->addWidget(buttons);
 
-    connect(browse, &QPushButton::clicked, this, &CallProgramDialog::chooseModule);
-    connect(m_call, &QPushButton::clicked, this, &CallProgramDialog::call);
+    connect(browse, &QPushButton::clicked, this,
+            guardedHandler(this, &CallProgramDialog::chooseModule));
+    connect(m_call, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::call));
     connect(m_cancel, &QPushButton::clicked, this, &CallProgramDialog::reject);
     connect(m_discard, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_keep, &QPushButton::clicked, this, [this] {
-        m_host.keep(m_returned);
-        accept();
-    });
-    connect(m_run, &ProgramRun::finished, this, &CallProgramDialog::showResult);
+    connect(m_keep, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::keep));
+    connect(m_run, &ProgramRun::finished, this,
+            guardedHandler(this, &CallProgramDialog::showResult));
 }
 
 CallProgramDialog::~CallProgramDialog() = default;
+
+void CallProgramDialog::keep() {
+    m_host.keep(m_returned);
+    accept();
+}
 
 void CallProgramDialog::reject() {
     // Cancel during a call ends the call; the dialog stays to show how it ended.

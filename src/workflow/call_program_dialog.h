@@ -47,6 +47,8 @@ private:
     void chooseModule();
     void call();
     void showResult();
+    // Hands the returned bytes on and closes.
+    void keep();
     void showFields(const QByteArray &returned);
     void setRunning(bool running);
 

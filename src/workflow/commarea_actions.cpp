@@ -5,6 +5,7 @@
 #include "field_view/field_window.h"
 #include "main_window/display_line.h"
 #include "workflow/call_program_dialog.h"
+#include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ CommAreaActions::CommAreaActions(Host host, QObject *parent)
       m_host(std::move(host)), m_lastDirectory(QDir::currentPath()) {
     setObjectName(QStringLiteral("commAreaActions"));
     m_host.line->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_host.line, &QWidget::customContextMenuRequested, this, &CommAreaActions::showMenu);
+    connect(m_host.line, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        platform::runHandler(QString::fromLatin1(kErrorReportTitle), [&] { showMenu(position); });
+    });
     m_host.line->installEventFilter(this);
 }
 

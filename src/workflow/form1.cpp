@@ -6,6 +6,7 @@
 #include "platform/input_focus.h"
 #include "platform/number_conversions.h"
 #include "workflow/commarea_actions.h"
+#include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/refusal_box.h"
 
@@ -64,18 +65,20 @@ void Form1::connectHandlers() {
                 return;
             m_leftByPress =
                 reason == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
-            (this->*handler)();
+            guardedHandler(this, handler)();
         };
     };
+    const auto click = [this](void (Form1::*handler)()) { return guardedHandler(this, handler); };
     connect(m_ui.txtName, &TextBox::lostFocus, this, departure(&Form1::txtNameLostFocus));
     connect(m_ui.txtDOB, &TextBox::lostFocus, this, departure(&Form1::txtDOBLostFocus));
     connect(m_ui.txtYears, &TextBox::lostFocus, this, departure(&Form1::txtYearsLostFocus));
-    connect(m_ui.lblBO1Content, &DisplayLine::clicked, this, &Form1::lblBO1ContentClick);
-    connect(m_ui.lblBO2Content, &DisplayLine::clicked, this, &Form1::lblBO2ContentClick);
-    connect(m_ui.lblCommAreaContent, &DisplayLine::clicked, this, &Form1::lblCommAreaContentClick);
-    connect(m_ui.cmdBuildComm, &QPushButton::clicked, this, &Form1::cmdBuildCommClick);
-    connect(m_ui.cmdBuildBO, &QPushButton::clicked, this, &Form1::cmdBuildBOClick);
-    connect(m_ui.cmdQuit, &QPushButton::clicked, this, &Form1::cmdQuitClick);
+    connect(m_ui.lblBO1Content, &DisplayLine::clicked, this, click(&Form1::lblBO1ContentClick));
+    connect(m_ui.lblBO2Content, &DisplayLine::clicked, this, click(&Form1::lblBO2ContentClick));
+    connect(m_ui.lblCommAreaContent, &DisplayLine::clicked, this,
+            click(&Form1::lblCommAreaContentClick));
+    connect(m_ui.cmdBuildComm, &QPushButton::clicked, this, click(&Form1::cmdBuildCommClick));
+    connect(m_ui.cmdBuildBO, &QPushButton::clicked, this, click(&Form1::cmdBuildBOClick));
+    connect(m_ui.cmdQuit, &QPushButton::clicked, this, click(&Form1::cmdQuitClick));
 }
 
 void Form1::formLoad(const automation::Registry &registry) {

@@ -3,6 +3,7 @@
 #include "components/sample.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
+#include "platform/error_report.h"
 #include "support/context_menu.h"
 #include "workflow/commarea_actions.h"
 
@@ -13,22 +14,18 @@
 
 namespace {
 
-// Keeps what a handler raises where the event is dispatched, where the platform's error
-// report takes it and ends the program.
-class RecordingApplication : public QApplication {
+// Keeps what the handler that failed reports, where the platform's error report would end
+// the program. What no handler caught would unwind through Qt and end this test.
+class ReportedFailures {
 public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const automation::Error &error) {
-            reported.append(error.message());
-            return true;
-        }
+    ReportedFailures() {
+        platform::setHandlerFailureReport([this](const QString &message) { messages << message; });
     }
+    ~ReportedFailures() { platform::setHandlerFailureReport({}); }
+    ReportedFailures(const ReportedFailures &) = delete;
+    ReportedFailures &operator=(const ReportedFailures &) = delete;
 
-    QStringList reported;
+    QStringList messages;
 };
 
 // A business object that cannot read any CommArea.
@@ -50,19 +47,11 @@ const QString kFailure = QStringLiteral("the component failed");
 class TestCommAreaComponentErrors : public QObject {
     Q_OBJECT
 
-public:
-    explicit TestCommAreaComponentErrors(RecordingApplication &application)
-        : m_application(application) {}
-
 private:
-    RecordingApplication &m_application;
     QTemporaryDir m_folder;
 
 private slots:
-    void init() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        m_application.reported.clear();
-    }
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
     void failureGoesWhereItsCommAreaCameFrom_data() {
         QTest::addColumn<QStringList>("steps");
@@ -87,6 +76,7 @@ private slots:
         registry.add<FailingSample>(QStringLiteral("MoxBOS.Sample"));
         Form1Fixture window(registry);
         MessageBoxWatcher watcher;
+        ReportedFailures reported;
         for (const QString &step : steps) {
             if (step == u"build") {
                 window.click("lblBO1Content");
@@ -100,16 +90,12 @@ private slots:
         QTRY_COMPARE(watcher.shown.size(), boxes);
         for (const MessageBoxWatcher::Shown &box : watcher.shown)
             QVERIFY2(box.text.endsWith(kFailure), qPrintable(box.text));
-        QCOMPARE(m_application.reported.size(), reports);
-        for (const QString &report : m_application.reported)
+        QCOMPARE(reported.messages.size(), reports);
+        for (const QString &report : reported.messages)
             QVERIFY2(report.endsWith(kFailure), qPrintable(report));
     }
 };
 
-int main(int argc, char **argv) {
-    RecordingApplication application(argc, argv);
-    TestCommAreaComponentErrors test(application);
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestCommAreaComponentErrors)
 
 #include "test_commarea_component_errors.moc"
