@@ -143,6 +143,23 @@ std::shared_ptr<const FieldLayout> FieldLayout::unavailable(const QString &reaso
     return layout;
 }
 
+QByteArray FieldLayout::blankRecord() const {
+    const copybook::Record *layout = record();
+    if (!layout)
+        return {};
+    QByteArray bytes(layout->maxLength(), codePage().space());
+    const auto redefining = [&](int item) {
+        for (int at = item; at != copybook::kNone; at = layout->items[size_t(at)].parent)
+            if (layout->items[size_t(at)].redefines != copybook::kNone)
+                return true;
+        return false;
+    };
+    for (const FieldReading &field : occurrences())
+        if (!field.isGroup && m_codec->field(field.item).isNumeric() && !redefining(field.item))
+            write(bytes, field, QStringLiteral("0"));
+    return bytes;
+}
+
 QString FieldLayout::write(QByteArray &record, const FieldReading &field,
                            const QString &value) const {
     const copybook::Record *layout = this->record();

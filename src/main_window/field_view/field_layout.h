@@ -63,6 +63,8 @@ public:
     // The names of the copybook's 01 records, for a choice among them.
     QStringList recordNames() const;
 
+    // A new record: blanks, with every number zero but where a REDEFINES views the bytes.
+    QByteArray blankRecord() const;
     // Writes the value into the field's bytes of the record with the field's own encoder.
     // Returns why it cannot be written, naming the field, its picture and the reason, and
     // then leaves the record as it was; empty when written.

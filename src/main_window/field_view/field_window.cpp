@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -38,8 +39,8 @@ namespace {
 
 constexpr QSize kInitialSize(860, 620);
 constexpr const char *kSettingsKey = "FieldWindow";
-// The widest the bytes column starts: about twelve bytes; the rest shows in its tooltip.
-constexpr int kBytesColumnCharacters = 36;
+// The room the bytes column keeps when the value would take it: four bytes.
+constexpr int kBytesColumnCharacters = 12;
 const QStringList kCopybookSuffixes = {QStringLiteral("cpy"), QStringLiteral("cob"),
                                        QStringLiteral("cbl"), QStringLiteral("copy")};
 
@@ -184,6 +185,7 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
         [this](const QModelIndex &index, const QString &reason) { refuse(m_tree, index, reason); });
     connect(m_fields, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
     m_tree->setModel(m_fields);
+    m_columnsFitted = false;
     delete old;
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::markSelectedField);
@@ -212,37 +214,50 @@ void FieldWindow::showBytes() {
         m_tree->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     markSelectedField();
-    if (!isVisible() || m_tree->header()->sectionSize(FieldModel::Value) == 0)
+    // A new layout's columns fit what the first record shows; later ones keep the user's.
+    if (!m_columnsFitted) {
         fitColumns();
+        m_columnsFitted = isVisible();
+    }
 }
 
-// Every column readable at once: each as wide as what it shows, but the bytes, which may be
-// as wide as the record, no wider than a dozen of them, and the value no wider than the rest.
+void FieldWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_columnsFitted) {
+        fitColumns();
+        m_columnsFitted = true;
+    }
+}
+
+// Every column readable at once in the tree's width: each as wide as what it shows, but the
+// value no wider than leaves the bytes a few bytes' room, and the bytes, which may be as wide
+// as the record, in what is left (the whole of them in their tooltip).
 void FieldWindow::fitColumns() {
     QHeaderView *header = m_tree->header();
     header->setSectionResizeMode(QHeaderView::Interactive);
     for (int column = 0; column < FieldModel::ColumnCount; ++column)
         m_tree->resizeColumnToContents(column);
-    const int bytesWidth =
-        m_tree->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kBytesColumnCharacters;
-    header->resizeSection(FieldModel::Bytes,
-                          std::min(header->sectionSize(FieldModel::Bytes), bytesWidth));
+    const int digit = m_tree->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // The rows may yet grow a scroll bar beside them.
     const int room =
-        m_tree->viewport()->width() > 100 ? m_tree->viewport()->width() : kInitialSize.width() - 40;
-    int others = 0;
+        m_tree->viewport()->width() -
+        (m_tree->verticalScrollBar()->isVisible()
+             ? 0
+             : m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree));
+    int fixed = 0;
     for (int column = 0; column < FieldModel::ColumnCount; ++column)
-        if (column != FieldModel::Value)
-            others += header->sectionSize(column);
-    header->resizeSection(
-        FieldModel::Value,
-        std::max(header->sectionSize(FieldModel::Value) > room - others
-                     ? room - others
-                     : header->sectionSize(FieldModel::Value),
-                 m_tree->fontMetrics().horizontalAdvance(QStringLiteral("Value")) * 2));
+        if (column != FieldModel::Value && column != FieldModel::Bytes)
+            fixed += header->sectionSize(column);
+    const int fewestBytes = digit * kBytesColumnCharacters;
+    const int value = std::clamp(room - fixed - fewestBytes, digit * 12,
+                                 std::max(digit * 12, header->sectionSize(FieldModel::Value)));
+    header->resizeSection(FieldModel::Value, value);
+    header->resizeSection(FieldModel::Bytes,
+                          std::max(room - fixed - value, header->minimumSectionSize()));
 }
 
 void FieldWindow::placeBeside(const QWidget *other) {
-    if (!window_placement::restore(*this, kSettingsKey))
+    if (!window_placement::restore(*this, kSettingsKey) && other)
         window_placement::besides(*this, *other);
 }
 
@@ -402,10 +417,10 @@ bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) 
         openRecords(records, framing, m_layout->record()->maxLength());
         return true;
     }
-    // A record of the new layout, blank until one is read: spaces in its code page.
+    // A record of the new layout, blank until one is read.
     m_current = -1;
     m_hasBytes = true;
-    m_bytes = QByteArray(m_layout->record()->maxLength(), m_layout->codePage().space());
+    m_bytes = m_layout->blankRecord();
     showBytes();
     return true;
 }
@@ -443,6 +458,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
             &FieldWindow::recordCellChosen);
     m_recordView->show();
     m_current = -1;
+    m_columnsFitted = false;
     if (m_file->count() > 0) {
         showRecord(0);
     } else {

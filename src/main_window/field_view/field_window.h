@@ -33,7 +33,8 @@ public:
     // The CommArea to show, or none before the first; it ends the edits of the one before.
     void showCommArea(const std::optional<QByteArray> &commArea);
     // Puts the window where it was last left, when that is on a screen; else to the right of
-    // the other one, or below it, or as near it as the screen allows, wholly on the screen.
+    // the other one, or below it, or as near it as the screen allows, wholly on the screen;
+    // with no other one, where the window system puts it.
     void placeBeside(const QWidget *other);
 
     // Reads a copybook; one that does not read is told, with its file, line and column, and
@@ -68,6 +69,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<RecordFile> m_file;
     QByteArray m_bytes;      // of the record shown
     bool m_hasBytes = false; // no CommArea yet
+    bool m_columnsFitted = false;
     qint64 m_current = -1;
     QString m_copybookPath;
     QString m_savedPath; // of a record of no file, once saved
