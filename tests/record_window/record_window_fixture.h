@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,9 +93,22 @@ public:
         QWidget *editor = QApplication::focusWidget();
         if (!editor || editor == tree)
             qFatal("F2 started no edit of %s", qPrintable(path));
+
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, text);
+        // Letters beyond ASCII come as a keyboard layout gives them: text with no key code.
+        for (const QChar letter : text) {
+            if (letter.unicode() < 0x80) {
+                QTest::keyClick(editor, letter.toLatin1());
+                continue;
+            }
+            QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(letter), {});
+            QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(letter), {});
+        }
         QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate ends the edit from the event loop.
+        const QPointer<QWidget> open(editor);
+        if (!QTest::qWaitFor([&] { return !open || !open->isVisible(); }))
+            qFatal("Enter did not end the edit of %s", qPrintable(path));
     }
 
     static QByteArray contents(const QString &path) {

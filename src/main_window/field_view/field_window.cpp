@@ -132,7 +132,17 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     useLayout(std::move(layout));
 }
 
-FieldWindow::~FieldWindow() = default;
+// Nothing that goes with the window reaches it once it goes: the views first, with nothing to
+// write to, since an edit they end on the way would be written into records already gone.
+FieldWindow::~FieldWindow() {
+    m_fields->setWriter({});
+    if (m_records)
+        m_records->setWriter({});
+    for (QObject *child : children())
+        child->disconnect(this);
+    delete takeCentralWidget();
+    delete m_undo;
+}
 
 void FieldWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -394,6 +404,7 @@ void FieldWindow::refuse(QAbstractItemView *view, const QModelIndex &index, cons
             QMessageBox::warning(this, QStringLiteral("Value Refused"), reason);
             if (field.isValid())
                 view->setCurrentIndex(field);
+            activateWindow();
             view->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
