@@ -21,6 +21,8 @@ QWidget *pathRow(QLineEdit *path, const QString &title, const QString &filter, Q
     layout->setContentsMargins(0, 0, 0, 0);
     auto *browse = new QPushButton(QStringLiteral("&Browse…"));
     browse->setAccessibleName(title);
+    // Enter in the path accepts the dialog rather than browsing.
+    browse->setAutoDefault(false);
     layout->addWidget(path, 1);
     layout->addWidget(browse);
     QObject::connect(browse, &QPushButton::clicked, parent, [=] {
@@ -77,6 +79,8 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
 
 void CopybookDialog::listRecords() {
     m_record->clear();
+    if (path().isEmpty())
+        return;
     LayoutChoice reading = choice();
     reading.record.clear();
     const auto layout = FieldLayout::fromFile(path(), reading);
