@@ -90,11 +90,14 @@ private:
                QTest::qWaitFor([&] { return tree->indexWidget(value) == nullptr; }, kTimeout);
     }
 
-    // With no window manager nothing gives the window the keyboard back when a dialog closes.
+    // With no window manager nothing gives the window the keyboard back when a dialog closes,
+    // and a window manager hands it back in its own time: until the X server sends the
+    // window keys, they go elsewhere.
     static bool activate(QWidget *window) {
         window->activateWindow();
-        return QTest::qWaitFor([&] { return window->isActiveWindow() && xdotool::focusedWindow(); },
-                               kTimeout);
+        return QTest::qWaitFor(
+            [&] { return window->isActiveWindow() && xdotool::focusedWindow() == window->winId(); },
+            kTimeout);
     }
 
 private slots:

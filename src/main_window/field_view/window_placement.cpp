@@ -19,17 +19,16 @@ QString settingsKey(const char *key) {
     return QStringLiteral("%1/geometry").arg(QLatin1StringView(key));
 }
 
-// A window not yet shown has no frame; it will have one as wide as the other window's. A
-// window's position is that of its frame.
+// Room for the grips that a window manager may give a window that resizes, and not another.
+constexpr int kGrips = 8;
+
+// A window not yet shown has no frame; it will have one like the other window's, grips
+// perhaps added. A window's position is that of its frame.
 QRect withFrame(const QWidget &window, const QWidget &other) {
-    const QRect frame = other.frameGeometry();
-    const QRect inner = other.geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    return window.isVisible()
-               ? window.frameGeometry()
-               : QRect(window.pos(), window.size() + QSize(margins.left() + margins.right(),
-                                                           margins.top() + margins.bottom()));
+    if (window.isVisible())
+        return window.frameGeometry();
+    const QSize frame = other.frameGeometry().size() - other.geometry().size();
+    return QRect(window.pos(), window.size() + frame + QSize(kGrips, kGrips));
 }
 
 } // namespace
