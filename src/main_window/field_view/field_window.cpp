@@ -75,8 +75,10 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
                                   QAbstractItemView::EditKeyPressed);
     m_recordView->setTabKeyNavigation(false);
     m_recordView->setWordWrap(false);
-    // Rows of one height, never measured: a file of millions of them scrolls at once.
+    // Rows of one height, never measured: a file of millions of them scrolls at once. Set
+    // while the table is empty, since each row hears of a new height.
     m_recordView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_recordView->verticalHeader()->setDefaultSectionSize(m_recordView->fontMetrics().height() + 6);
     m_recordView->horizontalHeader()->setResizeContentsPrecision(64);
     m_recordView->hide();
 
