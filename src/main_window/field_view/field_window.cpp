@@ -298,6 +298,8 @@ void FieldWindow::markSelectedField() {
             m_recordView->selectionModel()->setCurrentIndex(cell,
                                                             QItemSelectionModel::ClearAndSelect);
             m_recordView->viewport()->update();
+            m_recordView->horizontalHeader()->viewport()->update();
+            m_recordView->verticalHeader()->viewport()->update();
             m_recordView->scrollTo(cell);
         }
     }
