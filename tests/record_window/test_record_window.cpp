@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -194,6 +195,37 @@ private slots:
                     .data(Qt::AccessibleTextRole)
                     .toString()
                     .startsWith(QStringLiteral("Record 3 does not read: ")));
+    }
+
+    // A REDEFINES view that does not read the bytes is one reading of them among others, as
+    // the converter has it: the record reads.
+    void viewThatDoesNotReadIsNoProblem() {
+        RecordWindowFixture fixture;
+        LayoutChoice choice;
+        choice.record = QStringLiteral("PAYMENT-RECORD");
+        QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("redefines.cpy"), choice));
+        QByteArray record = fixture.window->layout()->blankRecord();
+        for (const auto &[field, value] :
+             {std::pair{"PAYMENT-RECORD.PAYMENT-TYPE", "C"},
+              std::pair{"PAYMENT-RECORD.PAYMENT-DETAIL.CARD-NUMBER", "CARD NUMBER"},
+              std::pair{"PAYMENT-RECORD.PAYMENT-REFERENCE", "REF-1"}})
+            QCOMPARE(fixture.window->layout()->write(
+                         record, fixture.window->fieldModel()->reading(fixture.field(field)),
+                         QString::fromLatin1(value)),
+                     QString());
+        const QString path = fixture.path(QStringLiteral("payments.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(record) == record.size());
+        file.close();
+        QVERIFY(fixture.window->openRecords(path, RecordFile::Framing::Fixed, int(record.size())));
+        RecordTableModel *records = fixture.window->recordModel();
+        QCOMPARE(records->index(0, RecordTableModel::kProblemColumn).data().toString(), QString());
+        const QModelIndex sortCode = records->index(
+            0, records->columnOf(QStringLiteral("PAYMENT-RECORD.BANK-DETAIL.BANK-SORT-CODE")));
+        QVERIFY(sortCode.data(RecordTableModel::BadRole).toBool());
+        QCOMPARE(sortCode.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGray));
+        QCOMPARE(fixture.value(QStringLiteral("PAYMENT-RECORD.PAYMENT-DETAIL.CARD-NUMBER")),
+                 QStringLiteral("\"CARD NUMBER\""));
     }
 
     // Offsets, the bytes in hexadecimal and as the code page's characters; a field's bytes are

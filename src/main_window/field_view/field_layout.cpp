@@ -234,6 +234,15 @@ std::vector<FieldReading> FieldLayout::occurrences(QByteArrayView commArea, bool
     // The latest reading of each item: in the layout's order a group's occurrence comes
     // right before everything under it.
     std::vector<int> latest(layout->items.size(), -1);
+    std::vector<bool> view(layout->items.size(), false);
+    for (const Item &item : layout->items)
+        if (item.redefines != copybook::kNone)
+            view[size_t(item.redefines)] = true;
+    for (size_t at = 0; at < layout->items.size(); ++at) {
+        const Item &item = layout->items[at];
+        view[at] = view[at] || item.redefines != copybook::kNone ||
+                   (item.parent != copybook::kNone && view[size_t(item.parent)]);
+    }
     layout->forEachOccurrence([&](int index, std::span<const int> subscripts, int offset) {
         const Item &item = layout->items[static_cast<size_t>(index)];
         FieldReading reading;
@@ -249,6 +258,7 @@ std::vector<FieldReading> FieldLayout::occurrences(QByteArrayView commArea, bool
         reading.offset = offset;
         reading.length = item.length;
         reading.isGroup = item.isGroup();
+        reading.isView = view[size_t(index)];
         latest[size_t(index)] = static_cast<int>(readings.size());
         readings.push_back(std::move(reading));
     });

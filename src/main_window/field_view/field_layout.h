@@ -30,6 +30,10 @@ struct FieldReading {
     QString text;     // the same as the encoder takes it back: text without its quotes
     QString error;    // why they do not read, in place of the value
     bool isGroup = false;
+    // It, or a group above it, REDEFINES another item or is redefined: one view of bytes that
+    // others read too, as the converter has it. A view that does not read is no fault of the
+    // record's.
+    bool isView = false;
 
     bool isBad() const { return !error.isEmpty(); }
     // The bytes as two upper-case hexadecimal digits each, one blank between: "01 99 60".

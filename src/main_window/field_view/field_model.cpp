@@ -177,7 +177,10 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
         return field.isBad() ? QStringLiteral("%1, cannot be read: %2").arg(field.path, field.error)
                              : field.path;
     case Qt::ForegroundRole:
-        return field.isBad() ? QVariant(QColor(Qt::red)) : QVariant();
+        // A view that does not read is only one reading of its bytes; grey, not red.
+        return !field.isBad() ? QVariant()
+               : field.isView ? QVariant(QColor(Qt::darkGray))
+                              : QVariant(QColor(Qt::red));
     case Qt::FontRole:
         if (field.isBad() && column == Value) {
             QFont font;

@@ -49,7 +49,7 @@ const RecordTableModel::Row &RecordTableModel::row(qint64 record) const {
         const int column = columnOf(reading.path);
         if (column > 0)
             row->ofColumn[size_t(column - 1)] = at;
-        if (row->problem.isEmpty() && reading.isBad())
+        if (row->problem.isEmpty() && reading.isBad() && !reading.isView)
             row->problem = reading.error;
     }
     const QString framing = m_file.framingError(record);
@@ -104,7 +104,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
         return QStringLiteral("%1: %2").arg(headerData(index.column(), Qt::Horizontal).toString(),
                                             text.isEmpty() ? QStringLiteral("none") : text);
     case Qt::ForegroundRole:
-        return field && field->isBad() ? QVariant(QColor(Qt::red)) : QVariant();
+        return !field || !field->isBad() ? QVariant()
+               : field->isView           ? QVariant(QColor(Qt::darkGray))
+                                         : QVariant(QColor(Qt::red));
     case BadRole:
         return field && field->isBad();
     }

@@ -20,7 +20,8 @@ class RecordTableModel : public QAbstractTableModel {
 
 public:
     static constexpr int kProblemColumn = 0;
-    // True for a record with a field that does not read, or whose framing is broken.
+    // True for a record with a field that does not read, or whose framing is broken; a
+    // REDEFINES view that does not read is marked in its own cell only.
     static constexpr int BadRole = Qt::UserRole;
     // Writes an edited value into a record; returns why it cannot be, empty when written.
     using Writer =
