@@ -77,6 +77,15 @@ public:
                window->openRecords(ledgerPath(), RecordFile::Framing::Fixed, kLedgerLength);
     }
 
+    // Shown and active, for keys to reach it.
+    bool showWindow() const {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        QApplication::setActiveWindow(window.get());
+        return true;
+    }
+
     QModelIndex field(const QString &path, int column = FieldModel::Name) const {
         return window->fieldModel()->indexOfPath(path).siblingAtColumn(column);
     }

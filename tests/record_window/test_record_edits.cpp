@@ -50,9 +50,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(fixture.showWindow());
         const QByteArray before = fixture.window->recordBytes();
         fixture.typeValue(field, typed);
         QCOMPARE(fixture.value(field), shown);
@@ -104,9 +102,7 @@ private slots:
         QFETCH(QString, told);
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(fixture.showWindow());
         const QByteArray before = fixture.window->recordBytes();
         const QString value = fixture.value(field);
         BoxAnswerer boxes;
@@ -126,9 +122,7 @@ private slots:
     void editInTheTable() {
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(fixture.showWindow());
         QTableView *table = fixture.window->recordView();
         RecordTableModel *records = fixture.window->recordModel();
         const QModelIndex cell = records->index(1, records->columnOf(ledger("LEDGER-POSTINGS")));
@@ -193,9 +187,7 @@ private slots:
     void savedRecordsReadBackInCobol() {
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(fixture.showWindow());
         const QStringList before = RecordWindowFixture::readBack(fixture.ledgerPath());
         fixture.window->goToRecord(2);
         fixture.typeValue(ledger("LEDGER-HOLDER"), QStringLiteral("DANA EVANS"));
@@ -231,8 +223,7 @@ private slots:
         QFETCH(bool, saved);
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+        QVERIFY(fixture.showWindow());
         const QByteArray original = RecordWindowFixture::contents(fixture.ledgerPath());
         QVERIFY(fixture.window->fieldModel()->setData(
             fixture.field(ledger("LEDGER-ACCOUNT"), FieldModel::Value), QStringLiteral("ACC-9")));

@@ -264,9 +264,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("00 01 49 97 5D"));
         // Bytes chosen in the hex view, where it has the focus, rather than the field's.
         QTableView *view = fixture.window->hexView();
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(fixture.showWindow());
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
         view->selectionModel()->select(QItemSelection(fixture.window->hexModel()->indexOf(0),
@@ -289,8 +287,7 @@ private slots:
         RecordWindowFixture fixture;
         QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus(qPrintable(copybook)),
                                              LayoutChoice()));
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+        QVERIFY(fixture.showWindow());
         QTreeView *tree = fixture.window->tree();
         QTRY_VERIFY(tree->viewport()->width() > 0);
         const QHeaderView *header = tree->header();
