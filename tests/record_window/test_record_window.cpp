@@ -118,6 +118,30 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
+    // A new copybook reads the open file of records again in its layout; a file gone since is
+    // told and let go, and the record starts blank.
+    void newCopybookReadsTheRecordsAgain() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.openLedger());
+        QVERIFY(fixture.showWindow());
+        LayoutChoice ibm;
+        QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"), ibm));
+        QCOMPARE(fixture.window->recordModel()->rowCount(), 3);
+        QCOMPARE(fixture.window->layout()->choice().dialect, QStringLiteral("ibm"));
+
+        QVERIFY(QFile::remove(fixture.ledgerPath()));
+        BoxAnswerer boxes;
+        QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
+                                             RecordWindowFixture::gnucobol()));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("cannot read")),
+                 qPrintable(boxes.texts.first()));
+        QVERIFY(!fixture.window->recordFile());
+        QVERIFY(!fixture.window->recordModel());
+        QVERIFY(fixture.window->recordView()->isHidden());
+        QCOMPARE(fixture.value(QStringLiteral("LEDGER-ENTRY.LEDGER-BALANCE")), QStringLiteral("0"));
+    }
+
     // One row a record, one column a field; choosing a row shows its record, and its cell's
     // field, in the tree and the hex view.
     void tableOfRecords() {

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -425,11 +426,10 @@ bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) 
     m_copybookPath = path;
     m_undo->clear();
     useLayout(std::move(layout));
+    // The file of records open is read again in the new layout, or let go.
     if (m_file) {
-        const RecordFile::Framing framing = m_file->framing();
-        const QString records = m_file->path();
-        m_file.reset();
-        openRecords(records, framing, m_layout->record()->maxLength());
+        if (!openRecords(m_file->path(), m_file->framing(), m_layout->record()->maxLength()))
+            closeRecords();
         return true;
     }
     // A record of the new layout, blank until one is read.
@@ -456,7 +456,8 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
         return false;
     m_undo->clear();
     RecordTableModel *old = m_records;
-    m_file = std::move(file);
+    // The table lets go of the file it shows before the file goes.
+    const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
     m_records = new RecordTableModel(m_layout, *m_file, this);
     m_records->setWriter([this](qint64 record, const FieldReading &field, const QString &value) {
         return write(record, field, value);
@@ -484,6 +485,20 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     updateTitle();
     updateStatus();
     return true;
+}
+
+void FieldWindow::closeRecords() {
+    m_recordView->setModel(nullptr);
+    delete m_records;
+    m_records = nullptr;
+    m_file.reset();
+    m_recordView->hide();
+    m_current = -1;
+    m_hasBytes = true;
+    m_bytes = m_layout->blankRecord();
+    showBytes();
+    updateTitle();
+    updateStatus();
 }
 
 bool FieldWindow::save() {

@@ -77,6 +77,7 @@ private:
     void buildMenus();
     void useLayout(std::shared_ptr<const FieldLayout> layout);
     void showRecord(qint64 record);
+    void closeRecords();
     void showBytes();
     void markSelectedField();
     void bytesSelected();
