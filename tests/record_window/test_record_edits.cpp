@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "record_window_fixture.h"
 
+#include <QFileDialog>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -205,6 +206,39 @@ private slots:
         QCOMPARE(RecordWindowFixture::readBack(fixture.ledgerPath()), expected);
         QCOMPARE(fixture.value(ledger("LEDGER-HOLDER")), QStringLiteral("\"DANA EVANS\""));
         QCOMPARE(fixture.window->recordModel()->rowCount(), 3);
+    }
+
+    // A record of no file, a copybook opened alone, is saved whole to a file asked for once,
+    // and there again after.
+    void recordOfNoFileIsSavedWhereAsked() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
+                                             RecordWindowFixture::gnucobol()));
+        QVERIFY(fixture.showWindow());
+        QVERIFY(fixture.window->fieldModel()->setData(
+            fixture.field(ledger("LEDGER-HOLDER"), FieldModel::Value), QStringLiteral("EVE")));
+        const QString path = fixture.path(QStringLiteral("one.dat"));
+        int asked = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            ++asked;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        answer.start(5);
+        QVERIFY(fixture.window->save());
+        QCOMPARE(asked, 1);
+        QCOMPARE(RecordWindowFixture::contents(path), fixture.window->recordBytes());
+        QCOMPARE(RecordWindowFixture::readBack(path).mid(1, 2),
+                 (QStringList{"HOLDER=EVE", "BALANCE=0.00"}));
+        QVERIFY(fixture.window->fieldModel()->setData(
+            fixture.field(ledger("LEDGER-BRANCH"), FieldModel::Value), QStringLiteral("12")));
+        QVERIFY(fixture.window->save());
+        QCOMPARE(asked, 1);
+        QCOMPARE(RecordWindowFixture::contents(path).mid(40, 2), QByteArray::fromHex("000C"));
     }
 
     // Closing with edits not saved asks first: Save writes them, Discard lets them go and
