@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTableView>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -116,6 +117,20 @@ private slots:
         QCOMPARE(fixture.window->findChild<QLabel *>(QStringLiteral("codePageStatus"))->text(),
                  choice.describe());
         QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // A CommArea sent on to a window that has records of its own opened leaves them, and
+    // their edits, as they are.
+    void commAreaLeavesRecordsOpenedHere() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.openLedger());
+        QVERIFY(fixture.window->fieldModel()->setData(fixture.field(kHolder, FieldModel::Value),
+                                                      QStringLiteral("EVE")));
+        const QByteArray edited = fixture.window->recordBytes();
+        fixture.window->showCommArea(QByteArray(37, '\x40'));
+        QCOMPARE(fixture.window->recordBytes(), edited);
+        QCOMPARE(fixture.window->undoStack()->count(), 1);
+        QVERIFY(fixture.window->recordFile()->isEdited());
     }
 
     // A new copybook reads the open file of records again in its layout; a file gone since is

@@ -211,6 +211,9 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
 }
 
 void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
+    // Once the user has opened a copybook or records of their own, the window is theirs.
+    if (!m_copybookPath.isEmpty() || m_file)
+        return;
     m_hasBytes = commArea.has_value();
     m_bytes = commArea.value_or(QByteArray());
     m_undo->clear();

@@ -31,6 +31,7 @@ public:
     ~FieldWindow() override;
 
     // The CommArea to show, or none before the first; it ends the edits of the one before.
+    // Once a copybook or a file of records has been opened here, the window keeps to them.
     void showCommArea(const std::optional<QByteArray> &commArea);
     // Puts the window where it was last left, when that is on a screen; else to the right of
     // the other one, or below it, or as near it as the screen allows, wholly on the screen;
