@@ -113,6 +113,40 @@ private slots:
         QCOMPARE(file->record(records.size()), QByteArray());
     }
 
+    // Hundreds of records of varying lengths, in blocks of varying counts, an empty block
+    // among them: each is found where it is, whichever record is asked for first.
+    void manyRecordsOfVaryingLengths_data() {
+        QTest::addColumn<int>("framing");
+        QTest::newRow("RDW") << int(Framing::Rdw);
+        QTest::newRow("VB") << int(Framing::Vb);
+    }
+    void manyRecordsOfVaryingLengths() {
+        QFETCH(int, framing);
+        QList<QByteArray> records;
+        QByteArray bytes;
+        QByteArray blockRecords;
+        for (int number = 0; number < 300; ++number) {
+            const QByteArray record = QByteArray::number(number).repeated(number % 7);
+            records << record;
+            blockRecords += rdw(record);
+            if (number % 5 == 4 || number == 299) {
+                bytes += framing == int(Framing::Vb) ? block(blockRecords) : blockRecords;
+                blockRecords.clear();
+                if (framing == int(Framing::Vb) && number == 99)
+                    bytes += block({});
+            }
+        }
+        QString error;
+        const auto file = RecordFile::open(write(bytes), Framing(framing), 0, &error);
+        QVERIFY2(file, qPrintable(error));
+        QCOMPARE(file->count(), records.size());
+        for (const qsizetype at : {qsizetype(299), qsizetype(64), qsizetype(127), qsizetype(0)})
+            QCOMPARE(file->record(at), records[at]);
+        for (qsizetype at = 0; at < records.size(); ++at)
+            QCOMPARE(file->record(at), records[at]);
+        QCOMPARE(file->framingError(299), QString());
+    }
+
     void refusesWhatCannotBeRead() {
         QString error;
         QVERIFY(!RecordFile::open(m_folder.filePath(QStringLiteral("none.dat")), Framing::Fixed, 10,

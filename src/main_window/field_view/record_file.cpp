@@ -69,8 +69,7 @@ void RecordFile::index() {
         return;
     }
     const auto brokenAt = [this](qint64 at, const QString &why) {
-        m_starts.push_back(at);
-        m_lengths.push_back(qint32(std::min<qint64>(m_size - at, 0x7FFFFFFF)));
+        m_brokenStart = at;
         m_brokenAt = QStringLiteral("at byte %1 of the file: %2").arg(at).arg(why);
     };
     // Records in [at, end); false when the framing breaks off.
@@ -90,8 +89,9 @@ void RecordFile::index() {
                                  .arg(end - at));
                 return false;
             }
-            m_starts.push_back(at + kDescriptorLength);
-            m_lengths.push_back(qint32(length - kDescriptorLength));
+            if (m_soundRecords % kStride == 0)
+                m_marks.push_back({at, end});
+            ++m_soundRecords;
             at += length;
         }
         return true;
@@ -119,15 +119,28 @@ void RecordFile::index() {
 qint64 RecordFile::count() const {
     if (m_framing == Framing::Fixed)
         return (m_size + m_recordLength - 1) / m_recordLength;
-    return qint64(m_starts.size());
+    return m_soundRecords + (m_brokenStart >= 0 ? 1 : 0);
 }
 
+// A variable record is found from the nearest mark before it, a few descriptor words on.
 std::pair<qint64, qint64> RecordFile::span(qint64 index) const {
     if (m_framing == Framing::Fixed) {
         const qint64 start = index * m_recordLength;
         return {start, std::min<qint64>(m_recordLength, m_size - start)};
     }
-    return {m_starts[size_t(index)], m_lengths[size_t(index)]};
+    if (index == m_soundRecords)
+        return {m_brokenStart, m_size - m_brokenStart};
+    Mark mark = m_marks[size_t(index / kStride)];
+    for (qint64 hops = index % kStride; hops > 0; --hops) {
+        mark.at += descriptorLength(m_map + mark.at);
+        // Past the end of its block the next record is past the next block's word; a block
+        // may hold none.
+        while (m_framing == Framing::Vb && mark.at == mark.blockEnd && mark.at < m_size) {
+            mark.blockEnd = mark.at + descriptorLength(m_map + mark.at);
+            mark.at += kDescriptorLength;
+        }
+    }
+    return {mark.at + kDescriptorLength, descriptorLength(m_map + mark.at) - kDescriptorLength};
 }
 
 QByteArray RecordFile::record(qint64 index) const {
@@ -185,8 +198,9 @@ bool RecordFile::save(QString *error) {
     m_file.close();
     m_map = nullptr;
     m_edits.clear();
-    m_starts.clear();
-    m_lengths.clear();
+    m_marks.clear();
+    m_soundRecords = 0;
+    m_brokenStart = -1;
     m_brokenAt.clear();
     m_file.setFileName(m_path);
     if (!m_file.open(QIODevice::ReadOnly) ||

@@ -56,9 +56,17 @@ private:
     QFile m_file;
     const uchar *m_map = nullptr;
     qint64 m_size = 0;
-    // Variable records: where each record's bytes start, past its RDW, and how many there are.
-    std::vector<qint64> m_starts;
-    std::vector<qint32> m_lengths;
-    QString m_brokenAt; // why the last record's framing breaks off; empty when it does not
+    // Variable records: where every kStride-th record's descriptor word is, and where its
+    // block ends (the file's end for RDW), so that the index of a file of tiny records stays
+    // small and any record is a few words' hops from a mark.
+    static constexpr qint64 kStride = 64;
+    struct Mark {
+        qint64 at;
+        qint64 blockEnd;
+    };
+    std::vector<Mark> m_marks;
+    qint64 m_soundRecords = 0; // before where the framing breaks off
+    qint64 m_brokenStart = -1; // where it breaks off: the rest is one last record
+    QString m_brokenAt;        // why; empty when it does not
     QHash<qint64, QByteArray> m_edits;
 };
