@@ -20,6 +20,7 @@ LayoutChoice choiceOf(const CommandLine &line) {
     choice.record = line.record;
     choice.codePage = line.codePage;
     choice.dialect = line.dialect;
+    choice.fullBinary = line.fullBinary;
     return choice;
 }
 

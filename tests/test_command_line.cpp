@@ -74,6 +74,11 @@ private slots:
             << QStringList{"--framing", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
             << 2 << QString() << QStringLiteral("commarea-demo: --framing: 'vbs' is not one of")
             << QString();
+        QTest::newRow("a binary range not known")
+            << QStringList{"--binary", "half", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("commarea-demo: --binary: 'half' is not one of picture, full.")
+            << QString();
         QTest::newRow("a file of records that is not there")
             << QStringList{QStringLiteral(COMMAREA_GOOD_COPYBOOK), "/nonexistent/records.dat"}
             << noDisplay << 2 << QString()
@@ -124,8 +129,9 @@ private slots:
         program.start(QStringLiteral(COMMAREA_DEMO), {QStringLiteral("--help")});
         QVERIFY(program.waitForFinished(30000));
         const QString help = QString::fromUtf8(program.readAllStandardOutput());
-        for (const char *option : {"-h, --help", "-v, --version", "-platform", "--codepage",
-                                   "--dialect", "--record", "--framing", "--free", "COPYBOOK"})
+        for (const char *option :
+             {"-h, --help", "-v, --version", "-platform", "--codepage", "--dialect", "--binary",
+              "--record", "--framing", "--free", "COPYBOOK"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 };

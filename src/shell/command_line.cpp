@@ -74,13 +74,18 @@ CommandLine readCommandLine(int &argc, char **argv) {
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
                                      QStringLiteral("NAME"), QStringLiteral("ibm"));
+    const QCommandLineOption binary(
+        QStringLiteral("binary"),
+        QStringLiteral("COMP and BINARY hold their picture's digits (picture, the default) or "
+                       "their whole binary range (full)."),
+        QStringLiteral("RANGE"), QStringLiteral("picture"));
     const QCommandLineOption framing(
         QStringLiteral("framing"),
         QStringLiteral("The FILE's records: fixed (the default), rdw or vb."),
         QStringLiteral("FRAMING"), QStringLiteral("fixed"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, record, codePage, dialect, framing, freeFormat});
+    parser.addOptions({help, version, record, codePage, dialect, binary, framing, freeFormat});
     parser.addPositionalArgument(QStringLiteral("COPYBOOK"),
                                  QStringLiteral("A copybook whose record to show."),
                                  QStringLiteral("[COPYBOOK"));
@@ -108,6 +113,12 @@ CommandLine readCommandLine(int &argc, char **argv) {
         error = QStringLiteral("--framing: '%1' is not one of fixed, rdw, vb.")
                     .arg(parser.value(framing));
     }
+    const QString range = parser.value(binary).toLower();
+    if (valid && range != QLatin1StringView("picture") && range != QLatin1StringView("full")) {
+        valid = false;
+        error =
+            QStringLiteral("--binary: '%1' is not one of picture, full.").arg(parser.value(binary));
+    }
     CommandLine line;
     if (valid && !parser.isSet(help) && !parser.isSet(version)) {
         line.copybook = files.value(0);
@@ -117,6 +128,7 @@ CommandLine readCommandLine(int &argc, char **argv) {
         line.dialect = parser.value(dialect);
         line.framing = framingName;
         line.freeFormat = parser.isSet(freeFormat);
+        line.fullBinary = range == QLatin1StringView("full");
         return line;
     }
 

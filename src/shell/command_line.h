@@ -17,6 +17,7 @@ struct CommandLine {
     QString dialect = QStringLiteral("ibm");
     QString framing = QStringLiteral("fixed"); // fixed, rdw or vb
     bool freeFormat = false;
+    bool fullBinary = false; // --binary full
 };
 
 // Answers --help, --version and a command line in error without opening a window, and so

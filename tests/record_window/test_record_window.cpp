@@ -157,6 +157,39 @@ private slots:
         QCOMPARE(fixture.value(QStringLiteral("LEDGER-ENTRY.LEDGER-BALANCE")), QStringLiteral("0"));
     }
 
+    // COMP holds its picture's digits, or with binary truncation off its whole range.
+    void binaryRangeAsChosen_data() {
+        QTest::addColumn<bool>("fullBinary");
+        QTest::addColumn<QString>("branch");
+        QTest::newRow("the picture's digits") << false << QString();
+        QTest::newRow("the whole range") << true << QStringLiteral("10000");
+    }
+    void binaryRangeAsChosen() {
+        QFETCH(bool, fullBinary);
+        QFETCH(QString, branch);
+        RecordWindowFixture fixture;
+        QByteArray bytes = RecordWindowFixture::contents(fixture.ledgerPath());
+        bytes.replace(40, 2, QByteArray::fromHex("2710"));
+        const QString path = fixture.path(QStringLiteral("wide.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        LayoutChoice choice = RecordWindowFixture::gnucobol();
+        choice.fullBinary = fullBinary;
+        QVERIFY(
+            fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"), choice));
+        QVERIFY(fixture.window->openRecords(path, RecordFile::Framing::Fixed, 74));
+        const QModelIndex value =
+            fixture.field(QStringLiteral("LEDGER-ENTRY.LEDGER-BRANCH"), FieldModel::Value);
+        QCOMPARE(value.data(FieldModel::BadRole).toBool(), branch.isEmpty());
+        if (!branch.isEmpty())
+            QCOMPARE(value.data().toString(), branch);
+        QCOMPARE(fixture.window->findChild<QLabel *>(QStringLiteral("codePageStatus"))
+                     ->text()
+                     .endsWith(QStringLiteral(", full binary")),
+                 fullBinary);
+    }
+
     // One row a record, one column a field; choosing a row shows its record, and its cell's
     // field, in the tree and the hex view.
     void tableOfRecords() {

@@ -20,17 +20,20 @@ std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
         return std::nullopt;
     }
     const QString name = dialect.toLower();
-    if (name == kIbm)
-        return copybook::Dialect::ibm(*page);
-    if (name == kGnuCobol)
-        return copybook::Dialect::gnucobol(*page);
+    if (name == kIbm || name == kGnuCobol) {
+        copybook::Dialect chosen =
+            name == kIbm ? copybook::Dialect::ibm(*page) : copybook::Dialect::gnucobol(*page);
+        chosen.binaryLimitedToPicture = !fullBinary;
+        return chosen;
+    }
     *error = QStringLiteral("dialect '%1' is not one of %2")
                  .arg(dialect, dialectNames().join(QStringLiteral(", ")));
     return std::nullopt;
 }
 
 QString LayoutChoice::describe() const {
-    return QStringLiteral("code page %1, %2 dialect")
+    return QStringLiteral("code page %1, %2 dialect%3")
         .arg(codePage,
-             dialect.toLower() == kGnuCobol ? QStringLiteral("GnuCOBOL") : QStringLiteral("IBM"));
+             dialect.toLower() == kGnuCobol ? QStringLiteral("GnuCOBOL") : QStringLiteral("IBM"),
+             fullBinary ? QStringLiteral(", full binary") : QString());
 }

@@ -16,6 +16,9 @@ struct LayoutChoice {
     QString record; // empty: the copybook's first record
     QString codePage = QStringLiteral("037");
     QString dialect = QStringLiteral("ibm");
+    // COMP, COMP-4 and BINARY hold their whole binary range rather than their picture's
+    // digits, as a compiler writes them with binary truncation off.
+    bool fullBinary = false;
 
     // "ibm", "gnucobol": the converter's --dialect names.
     static QStringList dialectNames();

@@ -3,6 +3,7 @@
 
 #include "field_view/field_layout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -57,7 +58,8 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
                                                                      : QStringLiteral("Fixed"))),
       m_record(new QComboBox),
       m_codePage(choices(QStringLiteral("codePage"), copybook::CodePage::names(), choice.codePage)),
-      m_dialect(choices(QStringLiteral("dialect"), LayoutChoice::dialectNames(), choice.dialect)) {
+      m_dialect(choices(QStringLiteral("dialect"), LayoutChoice::dialectNames(), choice.dialect)),
+      m_fullBinary(new QCheckBox(QStringLiteral("COMP holds its whole &binary range"))) {
     setWindowTitle(QStringLiteral("Open Copybook"));
     m_path->setObjectName(QStringLiteral("copybookPath"));
     m_record->setObjectName(QStringLiteral("record"));
@@ -70,6 +72,9 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
     form->addRow(QStringLiteral("01 &record:"), m_record);
     form->addRow(QStringLiteral("Code &page:"), m_codePage);
     form->addRow(QStringLiteral("&Dialect:"), m_dialect);
+    m_fullBinary->setObjectName(QStringLiteral("fullBinary"));
+    m_fullBinary->setChecked(choice.fullBinary);
+    form->addRow(m_fullBinary);
     form->addRow(okAndCancel(this));
     connect(m_path, &QLineEdit::textChanged, this, &CopybookDialog::listRecords);
     connect(m_format, &QComboBox::currentIndexChanged, this, &CopybookDialog::listRecords);
@@ -98,6 +103,7 @@ LayoutChoice CopybookDialog::choice() const {
     choice.record = m_record->currentText();
     choice.codePage = m_codePage->currentText();
     choice.dialect = m_dialect->currentText();
+    choice.fullBinary = m_fullBinary->isChecked();
     return choice;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -29,6 +30,7 @@ private:
     QComboBox *m_record;
     QComboBox *m_codePage;
     QComboBox *m_dialect;
+    QCheckBox *m_fullBinary;
 };
 
 // Asks for a file of records and how they are framed; a fixed record's length starts at the
