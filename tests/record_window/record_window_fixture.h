@@ -71,6 +71,12 @@ public:
     }
     QString ledgerPath() const { return m_folder.filePath(QStringLiteral("ledger.dat")); }
     QString path(const QString &name) const { return m_folder.filePath(name); }
+    // A file of the test's own with those bytes; its path, or empty when it cannot be written.
+    QString file(const QString &name, const QByteArray &bytes) const {
+        QFile out(path(name));
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() ? out.fileName()
+                                                                                  : QString();
+    }
 
     bool openLedger() {
         return window->openCopybook(corpus("ledger_entry.cpy"), gnucobol()) &&

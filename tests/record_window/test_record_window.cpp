@@ -54,10 +54,8 @@ private slots:
         QFETCH(QString, told);
         RecordWindowFixture fixture;
         QVERIFY(fixture.openLedger());
-        const QString path = fixture.path(QStringLiteral("bad.cpy"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0);
-        file.close();
+        const QString path = fixture.file(QStringLiteral("bad.cpy"), text.toUtf8());
+        QVERIFY(!path.isEmpty());
         LayoutChoice choice;
         choice.record = record;
         choice.codePage = codePage;
@@ -170,10 +168,8 @@ private slots:
         RecordWindowFixture fixture;
         QByteArray bytes = RecordWindowFixture::contents(fixture.ledgerPath());
         bytes.replace(40, 2, QByteArray::fromHex("2710"));
-        const QString path = fixture.path(QStringLiteral("wide.dat"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QString path = fixture.file(QStringLiteral("wide.dat"), bytes);
+        QVERIFY(!path.isEmpty());
         LayoutChoice choice = RecordWindowFixture::gnucobol();
         choice.fullBinary = fullBinary;
         QVERIFY(
@@ -239,10 +235,8 @@ private slots:
         QByteArray bytes = RecordWindowFixture::contents(fixture.ledgerPath());
         bytes[74 + 34] = '\x5A'; // record 2's packed balance ends in no sign
         bytes.chop(10);          // and record 3 is cut short
-        const QString path = fixture.path(QStringLiteral("damaged.dat"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QString path = fixture.file(QStringLiteral("damaged.dat"), bytes);
+        QVERIFY(!path.isEmpty());
         QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
                                              RecordWindowFixture::gnucobol()));
         QVERIFY(fixture.window->openRecords(path, RecordFile::Framing::Fixed, 74));
@@ -285,10 +279,8 @@ private slots:
                          record, fixture.window->fieldModel()->reading(fixture.field(field)),
                          QString::fromLatin1(value)),
                      QString());
-        const QString path = fixture.path(QStringLiteral("payments.dat"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(record) == record.size());
-        file.close();
+        const QString path = fixture.file(QStringLiteral("payments.dat"), record);
+        QVERIFY(!path.isEmpty());
         QVERIFY(fixture.window->openRecords(path, RecordFile::Framing::Fixed, int(record.size())));
         RecordTableModel *records = fixture.window->recordModel();
         QCOMPARE(records->index(0, RecordTableModel::kProblemColumn).data().toString(), QString());
