@@ -3,7 +3,6 @@
 
 #include "copybook/codepage.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QColor>
 #include <QHeaderView>
@@ -227,6 +226,30 @@ private slots:
         QCOMPARE(fixture.value(kHolder), QStringLiteral("\"ANNE ONEIL\""));
         fixture.window->goToRecord(99);
         QCOMPARE(fixture.window->currentRecord(), 0);
+    }
+
+    // Tab goes from the table to the tree to the bytes, and arrows move in each: the keyboard
+    // reaches every view, and each cell says what it is.
+    void keyboardReachesEveryView() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.openLedger());
+        QVERIFY(fixture.showWindow());
+        QTableView *table = fixture.window->recordView();
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(fixture.window->currentRecord(), 1);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.window->tree());
+        QTest::keyClick(fixture.window->tree(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.window->hexView());
+        QTest::keyClick(fixture.window->hexView(), Qt::Key_Right);
+        QCOMPARE(fixture.window->tree()->currentIndex().siblingAtColumn(FieldModel::Name),
+                 fixture.field(QStringLiteral("LEDGER-ENTRY.LEDGER-ACCOUNT")));
+        const QModelIndex value = fixture.field(kHolder, FieldModel::Value);
+        QCOMPARE(value.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Value: \"BO CHEN\""));
+        QCOMPARE(value.data(Qt::AccessibleDescriptionRole).toString(), kHolder);
     }
 
     // A record that does not decode says why in its row; the others read.
