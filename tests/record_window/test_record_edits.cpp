@@ -119,6 +119,26 @@ private slots:
                  fixture.field(field));
     }
 
+    // Esc during an edit ends the edit, leaving the value as it was, and not the window.
+    void escapeCancelsTheEditOnly() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.openLedger());
+        QVERIFY(fixture.showWindow());
+        QTreeView *tree = fixture.window->tree();
+        tree->setFocus(Qt::OtherFocusReason);
+        const QModelIndex value = fixture.field(ledger("LEDGER-HOLDER"), FieldModel::Value);
+        tree->setCurrentIndex(value);
+        QTest::keyClick(tree, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != tree);
+        QTest::keyClicks(editor, QStringLiteral("XYZ"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!tree->indexWidget(value));
+        QVERIFY(fixture.window->isVisible());
+        QCOMPARE(fixture.value(ledger("LEDGER-HOLDER")), QStringLiteral("\"ANNE ONEIL\""));
+        QCOMPARE(fixture.window->undoStack()->count(), 0);
+    }
+
     // A cell of the table is edited in place as the tree's value is, in its own record.
     void editInTheTable() {
         RecordWindowFixture fixture;
