@@ -177,6 +177,12 @@ private slots:
             return QStringLiteral("ORDER-MESSAGE.ORDER-LINES.ORDER-LINE(%1)").arg(n);
         };
         FieldWindow *window = fixture.window.get();
+        // A new record reads, its counter at the fewest lines.
+        QCOMPARE(fixture.value(counter), QStringLiteral("1"));
+        QVERIFY(fixture.field(line(1)).isValid());
+        QVERIFY(!fixture.field(line(2)).isValid());
+        for (int reading = 0; reading < window->fieldModel()->readingCount(); ++reading)
+            QVERIFY(!window->fieldModel()->reading(window->fieldModel()->indexOf(reading)).isBad());
         const auto write = [&](const QString &value) {
             return window->fieldModel()->setData(fixture.field(counter, FieldModel::Value), value);
         };

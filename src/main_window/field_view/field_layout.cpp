@@ -154,9 +154,25 @@ QByteArray FieldLayout::blankRecord() const {
                 return true;
         return false;
     };
-    for (const FieldReading &field : occurrences())
-        if (!field.isGroup && m_codec->field(field.item).isNumeric() && !redefining(field.item))
-            write(bytes, field, QStringLiteral("0"));
+    // A DEPENDING ON counter starts at its table's fewest occurrences.
+    std::vector<int> fewest(layout->items.size(), 0);
+    for (const Item &item : layout->items)
+        if (item.dependingOn != copybook::kNone)
+            fewest[size_t(item.dependingOn)] = item.occursMin;
+    // Field by field, with no check of the whole: a counter later on is not yet written.
+    for (const FieldReading &field : occurrences()) {
+        if (field.isGroup || !m_codec->field(field.item).isNumeric() || redefining(field.item))
+            continue;
+        const std::string value = std::to_string(fewest[size_t(field.item)]);
+        try {
+            m_codec->field(field.item)
+                .encode(value, bytes.data() + field.offset,
+                        {*layout, field.item, field.offset, field.subscripts});
+        } catch (const copybook::FieldError &) {
+            // A number that cannot be zero, such as one of scaling positions alone, stays
+            // blank and says why it does not read.
+        }
+    }
     return bytes;
 }
 

@@ -67,7 +67,8 @@ public:
     // The names of the copybook's 01 records, for a choice among them.
     QStringList recordNames() const;
 
-    // A new record: blanks, with every number zero but where a REDEFINES views the bytes.
+    // A new record: blanks, with every number zero but where a REDEFINES views the bytes, and
+    // every DEPENDING ON counter at its table's fewest occurrences.
     QByteArray blankRecord() const;
     // Writes the value into the field's bytes of the record with the field's own encoder.
     // Returns why it cannot be written, naming the field, its picture and the reason, and
