@@ -169,8 +169,7 @@ QByteArray FieldLayout::blankRecord() const {
                 .encode(value, bytes.data() + field.offset,
                         {*layout, field.item, field.offset, field.subscripts});
         } catch (const copybook::FieldError &) {
-            // A number that cannot be zero, such as one of scaling positions alone, stays
-            // blank and says why it does not read.
+            // A number its encoder refuses stays blank, and says why it does not read.
         }
     }
     return bytes;
