@@ -1,26 +1,76 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "field_view/field_layout.h"
+#include "field_view/field_window.h"
 #include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
 #include "workflow/program.h"
 
+#include <QFileInfo>
+
 #include <memory>
+
+namespace {
+
+LayoutChoice choiceOf(const CommandLine &line) {
+    LayoutChoice choice;
+    choice.format = line.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
+    choice.record = line.record;
+    choice.codePage = line.codePage;
+    choice.dialect = line.dialect;
+    choice.fullBinary = line.fullBinary;
+    return choice;
+}
+
+RecordFile::Framing framingOf(const QString &name) {
+    if (name == QLatin1StringView("rdw"))
+        return RecordFile::Framing::Rdw;
+    if (name == QLatin1StringView("vb"))
+        return RecordFile::Framing::Vb;
+    return RecordFile::Framing::Fixed;
+}
+
+// The record window on its own, for a copybook read and a file of records or none.
+int runRecordWindow(const CommandLine &line) {
+    FieldWindow window(FieldLayout::unavailable(QString()));
+    window.placeBeside(nullptr);
+    window.show();
+    window.activateWindow();
+    if (window.openCopybook(line.copybook, choiceOf(line)) && !line.records.isEmpty())
+        window.openRecords(line.records, framingOf(line.framing),
+                           window.layout()->record()->maxLength());
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     setProgramIdentity();
-    if (const auto answered = answerCommandLine(argc, argv))
-        return *answered;
+    const CommandLine line = readCommandLine(argc, argv);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    // A copybook that does not read, or a file that is not there, is told before any window.
+    if (!line.copybook.isEmpty()) {
+        const auto layout = FieldLayout::fromFile(line.copybook, choiceOf(line));
+        if (!layout->record())
+            return refuseCommandLine(layout->error());
+        if (!line.records.isEmpty() && !QFileInfo(line.records).isReadable())
+            return refuseCommandLine(
+                QStringLiteral("%1: cannot read the records").arg(line.records));
+    }
 
     auto displayFailure = std::make_unique<DisplayFailureReport>();
     platform::Application app(argc, argv, QString::fromLatin1(kErrorReportTitle));
     displayFailure.reset();
     setDesktopIdentity();
 
-    automation::Registry registry;
-    registerComponents(registry);
     try {
+        if (!line.copybook.isEmpty())
+            return runRecordWindow(line);
+        automation::Registry registry;
+        registerComponents(registry);
         return runForm1(registry);
     } catch (...) {
         platform::reportFatalError(QString::fromLatin1(kErrorReportTitle),

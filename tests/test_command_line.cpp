@@ -56,10 +56,33 @@ private slots:
         QTest::newRow("unknown option beside --help")
             << QStringList{"--help", "--bogus"} << offscreen << 2 << QString()
             << QStringLiteral("commarea-demo: Unknown option 'bogus'.\nUsage: ") << QString();
-        QTest::newRow("an argument")
-            << QStringList{"record.dat"} << offscreen << 2 << QString()
-            << QStringLiteral("commarea-demo: Unexpected argument 'record.dat'.\nUsage: ")
+        QTest::newRow("a third argument")
+            << QStringList{"book.cpy", "records.dat", "more.dat"} << offscreen << 2 << QString()
+            << QStringLiteral("commarea-demo: Unexpected argument 'more.dat'.\nUsage: ")
             << QString();
+        QTest::newRow("a copybook that is not there")
+            << QStringList{"/nonexistent/book.cpy"} << noDisplay << 2 << QString()
+            << QStringLiteral("commarea-demo: /nonexistent/book.cpy") << QString();
+        QTest::newRow("a copybook that does not read")
+            << QStringList{QStringLiteral(COMMAREA_BAD_COPYBOOK)} << noDisplay << 2 << QString()
+            << QStringLiteral("commarea-demo: " COMMAREA_BAD_COPYBOOK ":") << QString();
+        QTest::newRow("a code page not known")
+            << QStringList{"--codepage", "9999", QStringLiteral(COMMAREA_GOOD_COPYBOOK)}
+            << noDisplay << 2 << QString()
+            << QStringLiteral("commarea-demo: code page '9999' is not one of 037,") << QString();
+        QTest::newRow("a framing not known")
+            << QStringList{"--framing", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --framing: 'vbs' is not one of")
+            << QString();
+        QTest::newRow("a binary range not known")
+            << QStringList{"--binary", "half", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("commarea-demo: --binary: 'half' is not one of picture, full.")
+            << QString();
+        QTest::newRow("a file of records that is not there")
+            << QStringList{QStringLiteral(COMMAREA_GOOD_COPYBOOK), "/nonexistent/records.dat"}
+            << noDisplay << 2 << QString()
+            << QStringLiteral("commarea-demo: /nonexistent/records.dat: cannot read") << QString();
         QTest::newRow("no display")
             << QStringList() << noDisplay << 1 << QString()
             << QStringLiteral("commarea-demo: cannot open a window: no display (neither DISPLAY "
@@ -106,7 +129,9 @@ private slots:
         program.start(QStringLiteral(COMMAREA_DEMO), {QStringLiteral("--help")});
         QVERIFY(program.waitForFinished(30000));
         const QString help = QString::fromUtf8(program.readAllStandardOutput());
-        for (const char *option : {"-h, --help", "-v, --version", "-platform"})
+        for (const char *option :
+             {"-h, --help", "-v, --version", "-platform", "--codepage", "--dialect", "--binary",
+              "--record", "--framing", "--free", "COPYBOOK"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 };

@@ -7,6 +7,7 @@
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "support/context_menu.h"
+#include "support/own_settings.h"
 #include "workflow/commarea_actions.h"
 
 #include <QAccessible>
@@ -54,6 +55,7 @@ class TestCommAreaFields : public QObject {
 
 private:
     const automation::Registry m_registry = realComponents();
+    const OwnSettings m_settings;
     QTemporaryDir m_folder;
 
     static FieldWindow *showFields(Form1Fixture &window) {
@@ -124,19 +126,20 @@ private slots:
     void rowsOfTheDefaultRecord_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QStringList>("columns");
+        // What a field reads comes before the bytes it reads from.
         QTest::newRow("the record")
             << int(Record)
-            << QStringList{"01", "SAMPLE-COMMAREA", "0", "37", "", kDefaultBytes, ""};
+            << QStringList{"01", "SAMPLE-COMMAREA", "", "", "0", "37", kDefaultBytes};
         QTest::newRow("name") << int(Name)
-                              << QStringList{"05",       "SAMPLE-NAME",  "0", "30", "X(30)",
-                                             kNameBytes, "\"Your Name\""};
+                              << QStringList{"05", "SAMPLE-NAME", "\"Your Name\"", "X(30)",
+                                             "0",  "30",          kNameBytes};
         QTest::newRow("date of birth")
             << int(DateOfBirth)
-            << QStringList{"05",          "SAMPLE-DATE-OF-BIRTH", "30",      "5",
-                           "9(8) COMP-3", "01 99 60 10 1F",       "19960101"};
+            << QStringList{"05", "SAMPLE-DATE-OF-BIRTH", "19960101", "9(8) COMP-3", "30",
+                           "5",  "01 99 60 10 1F"};
         QTest::newRow("years of service")
             << int(YearsService)
-            << QStringList{"05", "SAMPLE-YEARS-SERVICE", "35", "2", "S9(4) COMP", "00 00", "0"};
+            << QStringList{"05", "SAMPLE-YEARS-SERVICE", "0", "S9(4) COMP", "35", "2", "00 00"};
     }
     void rowsOfTheDefaultRecord() {
         QFETCH(int, which);
@@ -318,7 +321,8 @@ private slots:
         QTest::keyClick(fields->hexView(), Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(fields->hexView(), Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(selectedField(fields), QStringLiteral("SAMPLE-COMMAREA"));
-        QCOMPARE(fields->hexView()->selectionModel()->selectedIndexes().size(), 4);
+        // Four bytes, each selected in the hexadecimal and in the text column.
+        QCOMPARE(fields->hexView()->selectionModel()->selectedIndexes().size(), 8);
     }
 
     // The field window is Form1's own: Quit still ends the program, and Esc closes it alone.

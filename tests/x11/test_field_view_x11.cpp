@@ -4,6 +4,7 @@
 #include "field_view/hex_model.h"
 #include "form1_fixture.h"
 #include "framed.h"
+#include "support/own_settings.h"
 #include "workflow/commarea_actions.h"
 #include "xdotool.h"
 
@@ -91,6 +92,7 @@ class TestFieldViewX11 : public QObject {
 
 private:
     const automation::Registry m_registry = realComponents();
+    const OwnSettings m_settings;
 
     static bool rightClickCommArea(Form1Fixture &window) {
         return clickAt(centreOf(window.control("lblCommAreaContent")), 3);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTop = -1;
@@ -28,13 +30,25 @@ QString columnTitle(int column) {
     return {};
 }
 
+// The same rows: the same occurrences in the same order.
+bool sameRows(const std::vector<FieldReading> &one, const std::vector<FieldReading> &other) {
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [](const FieldReading &a, const FieldReading &b) {
+                          return a.path == b.path && a.parent == b.parent;
+                      });
+}
+
 } // namespace
 
 FieldModel::FieldModel(std::shared_ptr<const FieldLayout> layout, QObject *parent)
     : QAbstractItemModel(parent), m_layout(std::move(layout)), m_readings(m_layout->occurrences()) {
+    buildRows();
+}
+
+void FieldModel::buildRows() {
     const int count = readingCount();
-    m_children.resize(size_t(count) + 1);
-    m_row.resize(size_t(count));
+    m_children.assign(size_t(count) + 1, {});
+    m_row.assign(size_t(count), 0);
     for (int at = 0; at < count; ++at) {
         const int parentReading = m_readings[size_t(at)].parent;
         std::vector<int> &siblings =
@@ -49,7 +63,17 @@ const std::vector<int> &FieldModel::childrenOf(int reading) const {
 }
 
 void FieldModel::setCommArea(const std::optional<QByteArray> &commArea) {
-    m_readings = commArea ? m_layout->read(*commArea) : m_layout->occurrences();
+    std::vector<FieldReading> readings =
+        commArea ? m_layout->read(*commArea) : m_layout->occurrences();
+    m_hasBytes = commArea.has_value();
+    if (!sameRows(readings, m_readings)) {
+        beginResetModel();
+        m_readings = std::move(readings);
+        buildRows();
+        endResetModel();
+        return;
+    }
+    m_readings = std::move(readings);
     // The values of every row change; the rows themselves stay.
     for (int group = kTop; group < readingCount(); ++group) {
         const int rows = int(childrenOf(group).size());
@@ -68,6 +92,13 @@ QModelIndex FieldModel::indexOf(int reading) const {
     if (reading < 0 || reading >= readingCount())
         return {};
     return createIndex(m_row[size_t(reading)], 0, quintptr(reading));
+}
+
+QModelIndex FieldModel::indexOfPath(const QString &path) const {
+    for (int at = 0; at < readingCount(); ++at)
+        if (m_readings[size_t(at)].path == path)
+            return indexOf(at);
+    return {};
 }
 
 int FieldModel::readingHolding(int first, int last) const {
@@ -133,6 +164,8 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return text(field, column);
+    case Qt::EditRole:
+        return column == Value ? field.text : text(field, column);
     case Qt::ToolTipRole:
         return column == Value || column == Bytes ? text(field, column) : QVariant();
     case Qt::AccessibleTextRole: {
@@ -144,7 +177,10 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
         return field.isBad() ? QStringLiteral("%1, cannot be read: %2").arg(field.path, field.error)
                              : field.path;
     case Qt::ForegroundRole:
-        return field.isBad() ? QVariant(QColor(Qt::red)) : QVariant();
+        // A view that does not read is only one reading of its bytes; grey, not red.
+        return !field.isBad() ? QVariant()
+               : field.isView ? QVariant(QColor(Qt::darkGray))
+                              : QVariant(QColor(Qt::red));
     case Qt::FontRole:
         if (field.isBad() && column == Value) {
             QFont font;
@@ -159,6 +195,27 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
         return field.isBad();
     }
     return {};
+}
+
+Qt::ItemFlags FieldModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (index.isValid() && index.column() == Value && m_writer && m_hasBytes &&
+        !reading(index).isGroup)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool FieldModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const FieldReading field = reading(index);
+    if (value.toString() == field.text && !field.isBad())
+        return true;
+    const QString refusal = m_writer(field, value.toString());
+    if (refusal.isEmpty())
+        return true;
+    emit refused(index, refusal);
+    return false;
 }
 
 QVariant FieldModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -5,18 +5,23 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The layout as a tree, one row an occurrence of an item, with what the CommArea's bytes read
-// in it. A new CommArea changes the values, never the rows, so that selection and expansion
-// stay as they were.
+// in it. A new CommArea changes the values, and the rows only where its counters give tables
+// other occurrences, so that selection and expansion stay as they were. An elementary
+// field's value is edited in place through a writer that the window gives.
 class FieldModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    enum Column { Level, Name, Offset, Length, Picture, Bytes, Value, ColumnCount };
+    // What a field reads comes before the bytes it reads from.
+    enum Column { Level, Name, Value, Picture, Offset, Length, Bytes, ColumnCount };
+    // Writes an edited value; returns why it cannot be, empty when written.
+    using Writer = std::function<QString(const FieldReading &field, const QString &value)>;
     // True for a field whose bytes do not read; its Value shows why.
     static constexpr int BadRole = Qt::UserRole;
 
@@ -24,6 +29,11 @@ public:
 
     // The CommArea to read, or none: then the rows show the layout alone.
     void setCommArea(const std::optional<QByteArray> &commArea);
+    // Edits go through the writer; without one the values cannot be edited.
+    void setWriter(Writer writer) { m_writer = std::move(writer); }
+    const std::shared_ptr<const FieldLayout> &layout() const { return m_layout; }
+    // The first column's index of the reading with that path, or an invalid one.
+    QModelIndex indexOfPath(const QString &path) const;
 
     // The reading behind an index, and the first column's index of a reading.
     const FieldReading &reading(const QModelIndex &index) const;
@@ -40,8 +50,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // An edited value that the writer refused, and why.
+    void refused(const QModelIndex &index, const QString &reason);
 
 private:
+    void buildRows();
     QString text(const FieldReading &reading, int column) const;
     const std::vector<int> &childrenOf(int reading) const;
 
@@ -49,4 +66,6 @@ private:
     std::vector<FieldReading> m_readings;
     std::vector<std::vector<int>> m_children; // of each reading; the last entry: the top rows
     std::vector<int> m_row;                   // of each reading under its parent
+    Writer m_writer;
+    bool m_hasBytes = false;
 };

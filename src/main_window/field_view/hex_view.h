@@ -5,7 +5,7 @@
 
 // The hex view's grid: a selection made by mouse or keys is the run of bytes from where it
 // started to where it is, in the order of the record, as a hex editor selects, rather than
-// the rectangle of cells between the two.
+// the rectangle of cells between the two. Its bytes are selected in both columns at once.
 class HexView : public QTableView {
     Q_OBJECT
 

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// Opens a file of records of a gibibyte in the record window and times, from the call to the
+// first paint of the table's rows, how long it takes to show them, and then to show its last
+// record. Run on a headless screen; prints one "FRAMING OPEN_NS LAST_NS" line a run.
+//
+//     record_window_bench COPYBOOK FOLDER RUNS
+#include "field_view/field_layout.h"
+#include "field_view/field_window.h"
+#include "field_view/record_table_model.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kFileBytes = qint64(1) << 30;
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A file of a gibibyte of the same record, framed; written once and kept for later runs.
+QString recordsFile(const QString &folder, const QByteArray &record, RecordFile::Framing framing) {
+    const QString path =
+        QStringLiteral("%1/records-%2.dat").arg(folder, RecordFile::framingName(framing).toLower());
+    if (QFile::exists(path))
+        return path;
+    QByteArray framed = record;
+    if (framing == RecordFile::Framing::Rdw) {
+        QByteArray word(4, '\0');
+        qToBigEndian(quint16(record.size() + 4), word.data());
+        framed = word + record;
+    }
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk += framed;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (qint64 written = 0; written < kFileBytes; written += chunk.size())
+        out.write(chunk);
+    return path;
+}
+
+// Nanoseconds from now until the table's viewport has painted anew.
+template <typename Act> qint64 untilPainted(QTableView *table, PaintCounter &counter, Act &&act) {
+    QElapsedTimer clock;
+    clock.start();
+    const int before = counter.paints;
+    act();
+    table->viewport()->update();
+    if (!QTest::qWaitFor([&] { return counter.paints > before; }, 30000))
+        qFatal("the table did not paint");
+    return clock.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s COPYBOOK FOLDER RUNS\n", argv[0]);
+        return 2;
+    }
+    const QString copybook = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const int runs = QByteArray(argv[3]).toInt();
+    const auto layout = FieldLayout::fromFile(copybook, LayoutChoice());
+    if (!layout->record())
+        qFatal("%s", qPrintable(layout->error()));
+    const QByteArray record = layout->blankRecord();
+
+    for (const RecordFile::Framing framing :
+         {RecordFile::Framing::Fixed, RecordFile::Framing::Rdw}) {
+        const QString path = recordsFile(folder, record, framing);
+        for (int run = 0; run < runs; ++run) {
+            FieldWindow window(FieldLayout::unavailable(QString()));
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window) ||
+                !window.openCopybook(copybook, LayoutChoice()))
+                qFatal("the window did not open");
+            PaintCounter counter;
+            window.recordView()->viewport()->installEventFilter(&counter);
+            const qint64 open = untilPainted(window.recordView(), counter, [&] {
+                window.openRecords(path, framing, int(record.size()));
+            });
+            const qint64 count = window.recordFile()->count();
+            const qint64 last =
+                untilPainted(window.recordView(), counter, [&] { window.goToRecord(count); });
+            if (window.currentRecord() != count - 1)
+                qFatal("the last record did not show");
+            std::printf("%s %lld %lld %lld\n",
+                        qPrintable(RecordFile::framingName(framing).toLower()),
+                        static_cast<long long>(open), static_cast<long long>(last),
+                        static_cast<long long>(count));
+        }
+    }
+    return 0;
+}

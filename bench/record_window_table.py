@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+"""Prints the record window's rows of the benchmark table from record_window_bench's lines.
+
+    record_window_table.py RESULTS_FILE
+
+Each line is "FRAMING OPEN_NS LAST_NS RECORDS"; every figure is the median of its runs.
+"""
+
+import statistics
+import sys
+from pathlib import Path
+
+NANOSECONDS_PER_MILLISECOND = 1_000_000
+OPEN_GOAL_MS = 1000
+LAST_GOAL_MS = 100
+
+
+def main():
+    runs = {}
+    for line in Path(sys.argv[1]).read_text().splitlines():
+        framing, opened, last, records = line.split()
+        runs.setdefault(framing, []).append((int(opened), int(last), int(records)))
+    header = ("Measure", "Measured", "Goal", "Met")
+    table = [header]
+    for framing, measured in runs.items():
+        records = measured[0][2]
+        opened = statistics.median(run[0] for run in measured) / NANOSECONDS_PER_MILLISECOND
+        last = statistics.median(run[1] for run in measured) / NANOSECONDS_PER_MILLISECOND
+        name = f"1 GiB of {framing} records ({records:,})"
+        table.append((f"Open {name}, first screen", f"{opened:.0f} ms",
+                      f"under {OPEN_GOAL_MS} ms", "yes" if opened < OPEN_GOAL_MS else "NO"))
+        table.append((f"Jump to the last of {name}", f"{last:.1f} ms",
+                      f"under {LAST_GOAL_MS} ms", "yes" if last < LAST_GOAL_MS else "NO"))
+    widths = [max(len(row[column]) for row in table) for column in range(len(header))]
+    for number, row in enumerate(table):
+        print("| " + " | ".join(cell.ljust(width) for cell, width in zip(row, widths)) + " |")
+        if number == 0:
+            print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
+    runs_count = len(next(iter(runs.values())))
+    print(f"\nMedians of {runs_count} runs each, the file in the page cache.")
+
+
+if __name__ == "__main__":
+    main()

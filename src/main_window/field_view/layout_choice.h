@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "copybook/field_codec.h"
+#include "copybook/reader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the window is asked to read a copybook with: its source format, which 01 record, and
+// the code page and dialect of the records, with the same names the converter takes.
+struct LayoutChoice {
+    copybook::SourceFormat format = copybook::SourceFormat::Fixed;
+    QString record; // empty: the copybook's first record
+    QString codePage = QStringLiteral("037");
+    QString dialect = QStringLiteral("ibm");
+    // COMP, COMP-4 and BINARY hold their whole binary range rather than their picture's
+    // digits, as a compiler writes them with binary truncation off.
+    bool fullBinary = false;
+
+    // "ibm", "gnucobol": the converter's --dialect names.
+    static QStringList dialectNames();
+    // The dialect of these names; empty when one is not known, with why in *error.
+    std::optional<copybook::Dialect> dialectOf(QString *error) const;
+    // "037, IBM dialect"
+    QString describe() const;
+};

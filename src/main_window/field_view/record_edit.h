@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QUndoCommand>
+
+class FieldWindow;
+
+// One edit of a field: the record's bytes before and after it.
+class RecordEdit : public QUndoCommand {
+public:
+    RecordEdit(FieldWindow &window, qint64 record, QByteArray before, QByteArray after,
+               const QString &text);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    FieldWindow &m_window;
+    qint64 m_record;
+    QByteArray m_before;
+    QByteArray m_after;
+};
