@@ -110,6 +110,19 @@ void RefusalBox::announceFocus(QWidget *field) {
 }
 
 bool RefusalBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && event->type() == QEvent::WindowActivate) {
+        // A screen reader speaks the window as it hears of its activation, and after that
+        // only a focus reported later: the window's first showing and its return from a
+        // box alike would leave the user knowing only the window.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && focus->window() == m_window)
+                    announceFocus(focus);
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == m_window && event->type() == QEvent::WindowDeactivate &&
         m_awaitingConfirmation) {
         // The window manager took the activation back (or never gave it): ask once more,

@@ -12,7 +12,7 @@ class QWindow;
 // window for a click on it although the box is modal, give the focus to another window, or
 // hand the focus back to the window's frame rather than to the window. The focus return
 // follows the window system until it has really given the window the focus again, and then
-// tells assistive technology where the focus is.
+// tells assistive technology where the focus is, as it does whenever the window is activated.
 class RefusalBox : public QObject {
     Q_OBJECT
 
