@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "json_program.h"
 
+#include "converter/text_escaping.h"
+
 namespace converter {
 namespace {
 
@@ -149,10 +151,15 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                                      std::size_t(step.depth))};
             m_value.clear();
             const ValueKind kind = codec.decode(bytes, m_value, where);
-            if (kind == ValueKind::Null)
+            if (kind == ValueKind::Null) {
                 out.append("null");
-            else
+            } else if (kind == ValueKind::Text) {
+                m_text.clear();
+                appendJsonString(m_text, m_value);
+                out.append(m_text);
+            } else {
                 out.append(m_value);
+            }
             break;
         }
         case Kind::View: {

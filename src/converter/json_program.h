@@ -64,6 +64,7 @@ private:
     std::vector<int> m_subscripts;
     std::string_view m_record;
     std::string m_value;
+    std::string m_text; // m_value as a JSON string
     bool m_tooLarge = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;

@@ -56,11 +56,17 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
                                     QStringLiteral("FORMAT"), QStringLiteral("json"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QStringLiteral("The records' code page: 037 (the default), 1140, 273, ..., ascii."),
-        QStringLiteral("NAME"), QStringLiteral("037"));
+        QStringLiteral("The records' code page: 037 (the default for ibm), 1140, 273, ..., "
+                       "latin1 (the default for gnucobol), ascii."),
+        QStringLiteral("NAME"));
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
                                      QStringLiteral("NAME"), QStringLiteral("ibm"));
+    const QCommandLineOption binarySize(
+        QStringLiteral("binary-size"),
+        QStringLiteral("The bytes of binary items by their digits: 2-4-8 (the default for ibm) "
+                       "or 1-2-4-8 (the default for gnucobol)."),
+        QStringLiteral("SIZES"));
     const QCommandLineOption binary(
         QStringLiteral("binary"),
         QStringLiteral(
@@ -87,8 +93,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("N"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, binary, record, records,
-                       keepBlanks, onError, output, threads, freeFormat});
+    parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
+                       records, keepBlanks, onError, output, threads, freeFormat});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode or encode."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -141,12 +147,20 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
     const auto binaryRange = choose<bool>(QStringLiteral("binary"), parser.value(binary),
                                           {{"picture", int(false)}, {"full", int(true)}}, error);
-    if (!outputFormat || !dialectName || !binaryRange || !framing || !policy)
+    const auto sizes =
+        parser.isSet(binarySize)
+            ? choose<BinarySize>(QStringLiteral("binary-size"), parser.value(binarySize),
+                                 {{"2-4-8", int(BinarySize::TwoFourEight)},
+                                  {"1-2-4-8", int(BinarySize::OneTwoFourEight)}},
+                                 error)
+            : std::optional(BinarySize::OfDialect);
+    if (!outputFormat || !dialectName || !sizes || !binaryRange || !framing || !policy)
         return usageError(error);
     if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)
         return usageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     options.format = *outputFormat;
     options.dialect = *dialectName;
+    options.binarySize = *sizes;
     options.fullBinary = *binaryRange;
     options.framing = *framing;
     options.onError = *policy;

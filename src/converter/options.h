@@ -14,6 +14,7 @@ enum class OutputFormat { JsonLines, Csv };
 enum class Framing { Fixed, Rdw };
 enum class ErrorPolicy { Stop, Skip };
 enum class DialectName { Ibm, GnuCobol };
+enum class BinarySize { OfDialect, TwoFourEight, OneTwoFourEight };
 
 struct Options {
     Command command = Command::Decode;
@@ -21,8 +22,9 @@ struct Options {
     QStringList inputs; // empty: standard input
     bool layoutJson = false;
     OutputFormat format = OutputFormat::JsonLines;
-    QString codePage = QStringLiteral("037");
+    QString codePage; // empty: the dialect's own, 037 for ibm and latin1 for gnucobol
     DialectName dialect = DialectName::Ibm;
+    BinarySize binarySize = BinarySize::OfDialect;
     // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
     // binary truncation off, rather than only their picture's digits.
     bool fullBinary = false;

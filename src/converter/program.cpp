@@ -17,7 +17,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace converter {
@@ -48,16 +50,23 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
 }
 
 copybook::Dialect dialectOf(const Options &options) {
-    const copybook::CodePage *page = copybook::CodePage::find(options.codePage);
+    const bool gnucobol = options.dialect == DialectName::GnuCobol;
+    const QString codePage = !options.codePage.isEmpty() ? options.codePage
+                             : gnucobol                  ? copybook::CodePage::latin1().name()
+                                                         : copybook::CodePage::ibm037().name();
+    const copybook::CodePage *page = copybook::CodePage::find(codePage);
     if (!page) {
         throw UsageFailure(
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    copybook::Dialect dialect = options.dialect == DialectName::GnuCobol
-                                    ? copybook::Dialect::gnucobol(*page)
-                                    : copybook::Dialect::ibm(*page);
+    copybook::Dialect dialect =
+        gnucobol ? copybook::Dialect::gnucobol(*page) : copybook::Dialect::ibm(*page);
     dialect.binaryLimitedToPicture = !options.fullBinary;
+    if (options.binarySize == BinarySize::TwoFourEight)
+        dialect.binarySizes = copybook::BinarySizes::TwoFourEight;
+    else if (options.binarySize == BinarySize::OneTwoFourEight)
+        dialect.binarySizes = copybook::BinarySizes::OneTwoFourEight;
     return dialect;
 }
 
@@ -117,9 +126,9 @@ private:
     QSaveFile *m_file = nullptr;
 };
 
-int convert(const Options &options, const copybook::Copybook &book) {
+int convert(const Options &options, const copybook::Copybook &book,
+            const copybook::Dialect &dialect) {
     const copybook::Record &record = chooseRecord(book, options.recordName);
-    const copybook::Dialect dialect = dialectOf(options);
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.keepBlanks;
     const RecordPlan plan(record, dialect, codecOptions);
@@ -179,10 +188,7 @@ int convert(const Options &options, const copybook::Copybook &book) {
     return outcome.failed ? kExitBadData : 0;
 }
 
-} // namespace
-
-int run(const QStringList &arguments) {
-    const ParsedCommandLine parsed = parseCommandLine(arguments);
+int runParsed(const ParsedCommandLine &parsed) {
     if (!parsed.options) {
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
         return parsed.exitStatus;
@@ -190,6 +196,7 @@ int run(const QStringList &arguments) {
     const Options &options = *parsed.options;
     try {
         copybook::ReadOptions readOptions;
+        readOptions.dialect = dialectOf(options);
         if (options.freeFormat)
             readOptions.format = copybook::SourceFormat::Free;
         copybook::Copybook book;
@@ -198,14 +205,30 @@ int run(const QStringList &arguments) {
         } catch (const copybook::CopybookError &error) {
             throw UsageFailure(error.text());
         }
+        for (const QString &warning : book.warnings)
+            print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
         if (options.command == Command::Layout)
             return printLayout(options, book);
-        return convert(options, book);
+        return convert(options, book, readOptions.dialect);
     } catch (const Failure &failure) {
         std::fflush(stdout);
         print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
         return failure.status();
     }
+}
+
+} // namespace
+
+int run(const QStringList &arguments) {
+    const int status = runParsed(parseCommandLine(arguments));
+    // What went to standard output through its buffer, help and layouts among it, is checked
+    // once it is all out: a full disk or a closed pipe is a failure like any other.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return status == 0 ? kExitBadData : status;
+    }
+    return status;
 }
 
 } // namespace converter

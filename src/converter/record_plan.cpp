@@ -45,10 +45,11 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
         const bool parentHidden =
             item.parent != copybook::kNone && m_items[std::size_t(item.parent)].hidden;
         plan.hidden = i != 0 && (item.isFiller() || parentHidden);
-        plan.plainText =
-            item.children.empty() && (item.category == copybook::Category::Alphanumeric ||
-                                      item.category == copybook::Category::Alphabetic ||
-                                      item.category == copybook::Category::NumericEdited);
+        // A code page with bytes of no character takes the codec's way, which refuses them.
+        plan.plainText = item.children.empty() && dialect.codePage->definesEveryByte() &&
+                         (item.category == copybook::Category::Alphanumeric ||
+                          item.category == copybook::Category::Alphabetic ||
+                          item.category == copybook::Category::NumericEdited);
         if (item.redefines != copybook::kNone) {
             plan.view = true;
             plan.viewBase = item.redefines;

@@ -24,7 +24,7 @@ struct PlanItem {
     bool movesChildren = false;     // a child varies in length, so the ones after it move
     int columns = 0;                // CSV columns of one occurrence
     int viewBase = copybook::kNone; // for a view: the item that all its views redefine
-    bool plainText = false;         // text through the code page alone, no number in its bytes
+    bool plainText = false; // text through a code page of 256 characters, no number in its bytes
 };
 
 class RecordPlan {

@@ -142,6 +142,8 @@ CodePage::CodePage(QString name, QString icuName)
         }
     }
     std::sort(m_fromOther.begin(), m_fromOther.end());
+    m_definesEveryByte =
+        std::find(m_toUnicode.begin(), m_toUnicode.end(), u'\uFFFD') == m_toUnicode.end();
     const auto byteOf = [&](char16_t character) {
         return static_cast<char>(fromUnicode(character));
     };

@@ -41,6 +41,10 @@ public:
     const QString &icuName() const { return m_icuName; }
 
     char16_t toUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
+    // Whether the byte has a character here; ICU decodes one that has none as U+FFFD.
+    bool defines(unsigned char byte) const { return m_toUnicode[byte] != u'\uFFFD'; }
+    // Whether every byte has a character, as in the EBCDIC pages and latin1.
+    bool definesEveryByte() const { return m_definesEveryByte; }
     // The UTF-8 form of one byte's character.
     std::string_view utf8(unsigned char byte) const {
         return {m_utf8[byte].bytes.data(), m_utf8[byte].size};
@@ -89,6 +93,7 @@ private:
     char m_plus = '+';
     char m_minus = '-';
     char m_substitute = '?';
+    bool m_definesEveryByte = true;
     std::array<char16_t, 256> m_toUnicode{};
     std::array<Utf8, 256> m_utf8{};
     std::array<std::int16_t, 256> m_fromLatin1{};

@@ -112,25 +112,26 @@ template <typename Number> void appendShortest(std::string &out, Number value) {
 }
 
 // System/360 hexadecimal floating point: a sign bit, a power of 16 biased by 64 in seven bits,
-// and a fraction of 24 or 56 bits below the point.
-double fromHexadecimalFloat(std::uint64_t bits, int fractionBits) {
+// and a fraction of 24 or 56 bits below the point. A long double holds every one exactly.
+long double fromHexadecimalFloat(std::uint64_t bits, int fractionBits) {
     const bool negative = bits >> (fractionBits + 7) & 1;
     const int exponent = static_cast<int>(bits >> fractionBits & 0x7F) - 64;
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << fractionBits) - 1);
-    const double magnitude = std::ldexp(static_cast<double>(fraction), 4 * exponent - fractionBits);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(fraction), 4 * exponent - fractionBits);
     return negative ? -magnitude : magnitude;
 }
 
 // False when the value is beyond the format's range (or a small one below it, which would
 // lose all its digits).
-bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
+bool toHexadecimalFloat(long double value, int fractionBits, std::uint64_t &bits) {
     const std::uint64_t sign = std::signbit(value) ? std::uint64_t(1) << (fractionBits + 7) : 0;
     if (value == 0) {
         bits = sign;
         return true;
     }
     int binaryExponent = 0;
-    const double mantissa = std::frexp(std::fabs(value), &binaryExponent);
+    const long double mantissa = std::frexp(std::fabs(value), &binaryExponent);
     int exponent = binaryExponent >= 0 ? (binaryExponent + 3) / 4 : -(-binaryExponent / 4);
     auto fraction = static_cast<std::uint64_t>(
         std::nearbyint(std::ldexp(mantissa, binaryExponent - 4 * exponent + fractionBits)));
@@ -158,6 +159,26 @@ bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
     return true;
 }
 
+// The shortest decimal text that reads back as the same eight bytes of hexadecimal floating
+// point, whose fraction may hold more digits than a double: a double's shortest text when that
+// reads back, as it does for most values.
+void appendShortestHexadecimal(std::string &out, std::uint64_t bits) {
+    constexpr int kFractionBits = 56;
+    const long double value = fromHexadecimalFloat(bits, kFractionBits);
+    const auto readsBack = [bits](const char *begin, const char *end) {
+        long double parsed = 0;
+        std::uint64_t back = 0;
+        const auto read = std::from_chars(begin, end, parsed);
+        return read.ptr == end && toHexadecimalFloat(parsed, kFractionBits, back) && back == bits;
+    };
+    char text[48];
+    char *end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
+    for (int precision = 1; !readsBack(text, end) && precision <= 21; ++precision)
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision)
+                  .ptr;
+    out.append(text, end);
+}
+
 float parseFloat(std::string_view text) {
     float number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
@@ -171,23 +192,6 @@ bool isShortestFloat(std::string_view text) {
 }
 
 } // namespace
-
-Dialect Dialect::ibm(const CodePage &codePage) {
-    Dialect dialect;
-    dialect.codePage = &codePage;
-    dialect.substitute = codePage.substitute();
-    return dialect;
-}
-
-Dialect Dialect::gnucobol(const CodePage &codePage) {
-    Dialect dialect;
-    dialect.codePage = &codePage;
-    dialect.zonedSign = ZonedSign::Ascii;
-    dialect.nativeBinaryOrder = ByteOrder::LittleEndian;
-    dialect.floatFormat = FloatFormat::IeeeLittleEndian;
-    dialect.substitute = codePage.substitute();
-    return dialect;
-}
 
 QString Location::name() const {
     QString path = record.path(item, subscripts);
@@ -287,8 +291,7 @@ bool FieldCodec::invalid(const char *bytes, const Location &where, const char *r
 ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location &where) const {
     switch (m_kind) {
     case Kind::Text:
-        decodeText(bytes, out);
-        return ValueKind::Text;
+        return decodeText(bytes, out, where) ? ValueKind::Text : ValueKind::Null;
     case Kind::Float:
     case Kind::Double:
         return decodeFloat(bytes, out, where) ? ValueKind::Number : ValueKind::Null;
@@ -297,8 +300,22 @@ ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location
     }
 }
 
-void FieldCodec::decodeText(const char *bytes, std::string &out) const {
+bool FieldCodec::decodeText(const char *bytes, std::string &out, const Location &where) const {
     const CodePage &page = *m_dialect.codePage;
+    if (!page.definesEveryByte()) {
+        const char *undefined = std::find_if(bytes, bytes + m_length,
+                                             [&page](char byte) { return !page.defines(byte); });
+        if (undefined != bytes + m_length) {
+            const QString reason = QStringLiteral("the byte %1 at offset %2 has no character in "
+                                                  "code page %3")
+                                       .arg(hex(QByteArrayView(undefined, 1)))
+                                       .arg(where.offset + (undefined - bytes))
+                                       .arg(page.name());
+            if (!m_options.invalidAsNull)
+                throw FieldError::reading(where, QByteArrayView(bytes, m_length), reason);
+            return false;
+        }
+    }
     const char space = page.space();
     const auto padding = [&](char byte) {
         return byte == space || (m_options.trimLowValues && byte == '\0');
@@ -313,6 +330,7 @@ void FieldCodec::decodeText(const char *bytes, std::string &out) const {
                 --end;
     }
     page.appendUtf8(std::string_view(begin, static_cast<size_t>(end - begin)), out);
+    return true;
 }
 
 namespace {
@@ -517,10 +535,14 @@ bool FieldCodec::decodeFloat(const char *bytes, std::string &out, const Location
         bytes, length,
         format == FloatFormat::IeeeLittleEndian ? ByteOrder::LittleEndian : ByteOrder::BigEndian);
     if (format == FloatFormat::IbmHexadecimal) {
-        const double value = fromHexadecimalFloat(bits, single ? 24 : 56);
+        if (!single) {
+            appendShortestHexadecimal(out, bits);
+            return true;
+        }
+        const auto value = static_cast<double>(fromHexadecimalFloat(bits, 24));
         // A single's value fits a float exactly when its exponent allows, and then reads
         // shortest as one.
-        if (single && static_cast<double>(static_cast<float>(value)) == value)
+        if (static_cast<double>(static_cast<float>(value)) == value)
             appendShortest(out, static_cast<float>(value));
         else
             appendShortest(out, value);
@@ -733,7 +755,11 @@ void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location
         return number;
     };
     std::uint64_t bits = 0;
-    if (format == FloatFormat::IbmHexadecimal || !single) {
+    if (format == FloatFormat::IbmHexadecimal && !single) {
+        // Read as a long double, which holds more digits than the 56 bits of the fraction.
+        if (!toHexadecimalFloat(parse(0.0L), 56, bits))
+            refuseText(QStringLiteral("%1 is beyond the range of hexadecimal floating point"));
+    } else if (format == FloatFormat::IbmHexadecimal || !single) {
         double number = parse(0.0);
         // A single that is exactly a float reads as the float's shortest text, which as a
         // double would name a neighbour of it.

@@ -133,6 +133,8 @@ struct Copybook {
     QString fileName;
     QString text;
     std::vector<Record> records;
+    // What a compiler would warn of: "book.cpy:7:12: LONG-VIEW takes 9 bytes, ..."
+    QStringList warnings;
 
     // The record of that name, or nullptr.
     const Record *record(const QString &name) const;

@@ -42,11 +42,17 @@ QString shownValue(const copybook::FieldText &text) {
 
 } // namespace
 
-std::shared_ptr<const FieldLayout> FieldLayout::fromCopybook(const QString &text,
-                                                             const QString &fileName) {
+std::shared_ptr<const FieldLayout>
+FieldLayout::fromCopybook(const QString &text, const QString &fileName, const QString &dialect) {
     std::shared_ptr<FieldLayout> layout(new FieldLayout);
+    const std::optional<copybook::Dialect> described =
+        dialect.isEmpty() ? copybook::Dialect::ibm()
+                          : copybook::Dialect::fromDescription(dialect, &layout->m_error);
+    if (!described)
+        return layout;
     try {
-        layout->m_copybook = copybook::read(text, fileName);
+        layout->m_copybook =
+            copybook::read(text, fileName, {copybook::SourceFormat::Fixed, *described});
     } catch (const copybook::CopybookError &error) {
         layout->m_error = error.text();
         return layout;
@@ -55,7 +61,7 @@ std::shared_ptr<const FieldLayout> FieldLayout::fromCopybook(const QString &text
         layout->m_error = QStringLiteral("%1 declares no record").arg(fileName);
         return layout;
     }
-    layout->m_codec.emplace(layout->m_copybook.records.front(), copybook::Dialect::ibm());
+    layout->m_codec.emplace(layout->m_copybook.records.front(), *described);
     return layout;
 }
 

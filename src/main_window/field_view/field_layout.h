@@ -34,14 +34,14 @@ struct FieldReading {
 };
 
 // The layout that a copybook gives a CommArea, and the CommArea read field by field in it, in
-// the mainframe's dialect (code page 037, big-endian). A field that does not read carries its
-// error; the others still read.
+// the dialect its program writes (the mainframe's, unless it says). A field that does not read
+// carries its error; the others still read.
 class FieldLayout {
 public:
-    // The first record of the copybook's text; a copybook that cannot be read gives a layout
-    // with no record and the reader's error.
-    static std::shared_ptr<const FieldLayout> fromCopybook(const QString &text,
-                                                           const QString &fileName);
+    // The first record of the copybook's text in the dialect described ("ibm binary=full");
+    // a copybook or dialect that cannot be read gives a layout with no record and the error.
+    static std::shared_ptr<const FieldLayout>
+    fromCopybook(const QString &text, const QString &fileName, const QString &dialect = {});
     static std::shared_ptr<const FieldLayout> unavailable(const QString &reason);
 
     const copybook::Record *record() const { return m_codec ? &m_codec->record() : nullptr; }
