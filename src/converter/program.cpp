@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,23 +147,10 @@ int convert(const Options &options, const copybook::Copybook &book,
             throw DataFailure(QStringLiteral("cannot write the output"));
     }
 
-    std::atomic<std::int64_t> substituted = 0;
     const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
         if (decoding)
             return std::make_unique<RecordDecoder>(plan, options.format, options.onError);
-        // Each encoder counts its own substitutions, added up as it goes.
-        struct CountingEncoder final : ChunkConverter {
-            CountingEncoder(const RecordPlan &plan, const Options &options,
-                            std::atomic<std::int64_t> &total)
-                : encoder(plan, options.framing, options.onError), total(total) {}
-            ~CountingEncoder() override { total += encoder.substituted(); }
-            void convert(const Chunk &chunk, ChunkResult &result) override {
-                encoder.convert(chunk, result);
-            }
-            RecordEncoder encoder;
-            std::atomic<std::int64_t> &total;
-        };
-        return std::make_unique<CountingEncoder>(plan, options, substituted);
+        return std::make_unique<RecordEncoder>(plan, options.framing, options.onError);
     };
     const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     PipelineOutcome outcome;
@@ -173,12 +159,6 @@ int convert(const Options &options, const copybook::Copybook &book,
         outcome = runPipeline(reader, factory, threads, output.device(), [&](std::int64_t units) {
             progress.update(reader.bytesRead(), units);
         });
-    }
-    if (substituted > 0) {
-        print(stderr, QStringLiteral("commarea: %1 characters that code page %2 lacks were "
-                                     "written as its substitution character\n")
-                          .arg(substituted.load())
-                          .arg(dialect.codePage->name()));
     }
     // A run that stopped at bad data leaves no output file; one that skipped bad records
     // is complete as asked, and still ends with the status of bad data.

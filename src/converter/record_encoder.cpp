@@ -76,7 +76,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         const copybook::Location where{
             m_plan.record(), index, base,
             std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-        m_substituted += codec.encode(value.text, m_record.data() + base, where);
+        if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
+            m_substitutions.emplace_back(where.name(), substituted);
         return codec.length();
     }
     if (value.type != Type::Object) {
@@ -197,6 +198,7 @@ int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
 int RecordEncoder::encodeLine(const JsonLine::Value &root) {
     m_record = m_blank;
     m_depth = 0;
+    m_substitutions.clear();
     return occurrence(0, 0, root);
 }
 
@@ -223,6 +225,16 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         } else {
             try {
                 const int length = encodeLine(m_line.root());
+                for (const auto &[field, count] : m_substitutions)
+                    result.diagnostics +=
+                        QStringLiteral("%1: line %2: %3: %4 characters that code page %5 lacks "
+                                       "were written as its substitution character\n")
+                            .arg(chunk.fileName)
+                            .arg(lineNumber)
+                            .arg(field)
+                            .arg(count)
+                            .arg(m_plan.codePage().name())
+                            .toStdString();
                 if (m_framing == Framing::Rdw && std::size_t(length) > kMaxDescribedLength) {
                     error = QStringLiteral("%1: line %2: the record's %3 bytes are more than a "
                                            "record descriptor word can give")

@@ -18,10 +18,9 @@ class RecordEncoder final : public ChunkConverter {
 public:
     RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy);
 
+    // A character that the code page lacks is written as its substitution byte, with a line
+    // on standard error naming the line and the field.
     void convert(const Chunk &chunk, ChunkResult &result) override;
-
-    // Characters that the code page lacks, written as its substitution byte.
-    std::int64_t substituted() const { return m_substituted; }
 
 private:
     int encodeLine(const JsonLine::Value &root);
@@ -41,7 +40,8 @@ private:
     int m_depth = 0;
     std::vector<int> m_starts;
     std::vector<char> m_viewWritten;
-    std::int64_t m_substituted = 0;
+    // The fields of the line at hand that took substitutions, and how many each.
+    std::vector<std::pair<QString, int>> m_substitutions;
 };
 
 } // namespace converter

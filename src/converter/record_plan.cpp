@@ -31,7 +31,7 @@ void appendHeader(const RecordPlan &plan, int index, const std::string &prefix, 
 
 RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
                        const copybook::CodecOptions &options)
-    : m_codec(record, dialect, options), m_items(record.items.size()),
+    : m_codec(record, dialect, options), m_items(record.items.size()), m_codePage(dialect.codePage),
       m_space(dialect.codePage->space()), m_keepBlanks(options.keepTrailingBlanks),
       m_jsonText(*dialect.codePage) {
     // Children come after their parents, so a walk from the end sees every child first.

@@ -39,6 +39,7 @@ public:
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }
+    const copybook::CodePage &codePage() const { return *m_codePage; }
     // A text field's bytes as a JSON string, its padding cut unless blanks are kept.
     void appendJsonText(OutputBuffer &out, const char *field, int length,
                         bool justifiedRight) const {
@@ -69,6 +70,7 @@ public:
 private:
     copybook::RecordCodec m_codec;
     std::vector<PlanItem> m_items;
+    const copybook::CodePage *m_codePage;
     char m_space;
     bool m_keepBlanks;
     JsonTextTable m_jsonText;

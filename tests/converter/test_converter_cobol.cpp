@@ -3,6 +3,7 @@
 // decodes to what it DISPLAYs, and what the converter encodes it reads back as given.
 #include "run_commarea.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@ class TestConverterCobol : public QObject {
     Q_OBJECT
 
 private slots:
+    void recordsWrittenByCobolDecode_data();
     void recordsWrittenByCobolDecode();
     void recordsEncodedReadBackByCobol_data();
     void recordsEncodedReadBackByCobol();
@@ -105,22 +107,49 @@ QStringList sorted(QStringList fields) {
 
 } // namespace
 
+void TestConverterCobol::recordsWrittenByCobolDecode_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("programArguments"); // before the file's path
+    QTest::addColumn<QString>("copybook");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("records");
+    QTest::newRow("every usage") << QStringLiteral(CONVERTER_PEER) << QStringList{"write"}
+                                 << testFile("converter_mix.cpy") << kGnuCobol << 3;
+    // One-byte binary items and latin1 text, from the dialect alone.
+    QTest::newRow("binary items of one byte")
+        << QStringLiteral(SMALL_BINARY_PEER) << QStringList() << testFile("converter_small.cpy")
+        << QStringList{"--dialect", "gnucobol"} << 6;
+}
+
+// What the program writes decodes to what it DISPLAYs, and encodes back to the same bytes.
 void TestConverterCobol::recordsWrittenByCobolDecode() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, programArguments);
+    QFETCH(QString, copybook);
+    QFETCH(QStringList, options);
     QTemporaryDir dir;
-    const QString file = dir.filePath("mix.dat");
-    const CommareaRun written = runProgram(QStringLiteral(CONVERTER_PEER), {"write", file});
+    const QString file = dir.filePath("records.dat");
+    const CommareaRun written = runProgram(program, programArguments + QStringList{file});
     QCOMPARE(written.status, 0);
     const QList<QStringList> displayed = displayedRecords(written.out);
-    QCOMPARE(displayed.size(), 3);
+    QTEST(int(displayed.size()), "records");
 
-    const CommareaRun decoded = runCommarea(QStringList{"decode"} + kGnuCobol +
-                                            QStringList{testFile("converter_mix.cpy"), file});
+    const CommareaRun decoded =
+        runCommarea(QStringList{"decode"} + options + QStringList{copybook, file});
     QCOMPARE(decoded.err, QByteArray());
     QCOMPARE(decoded.status, 0);
     const QList<QStringList> records = decodedRecords(decoded.out);
     QCOMPARE(records.size(), displayed.size());
     for (qsizetype i = 0; i < records.size(); ++i)
         QCOMPARE(sorted(records[i]), sorted(displayed[i]));
+
+    const CommareaRun encoded =
+        runCommarea(QStringList{"encode"} + options + QStringList{copybook}, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QFile bytes(file);
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    QCOMPARE(encoded.out.toHex(' '), bytes.readAll().toHex(' '));
 }
 
 void TestConverterCobol::recordsEncodedReadBackByCobol_data() {

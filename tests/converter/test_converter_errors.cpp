@@ -19,6 +19,8 @@ private slots:
     void filesAreNamedAndNumberedEach_data();
     void filesAreNamedAndNumberedEach();
     void helpAndVersion();
+    void fullDiskFails_data();
+    void fullDiskFails();
 };
 
 namespace {
@@ -122,6 +124,24 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("a binary value beyond its picture")
         << QStringList{"decode", kSample} << kRecord.left(35) + QByteArray("\x7F\xFF", 2) << 1
         << "standard input: record 1 at byte 0: SAMPLE-YEARS-SERVICE at offset 35: ";
+    QTest::newRow("unknown binary sizes")
+        << QStringList{"decode", "--binary-size", "3-6-9", kSample} << QByteArray() << 2
+        << "commarea: --binary-size: '3-6-9' is not one of 2-4-8, 1-2-4-8";
+    QTest::newRow("a byte with no character in the code page")
+        << QStringList{"decode", "--codepage", "ascii", kSample}
+        << QByteArray("AB\x80") + QByteArray(27, ' ') + kRecord.right(7) << 1
+        << "standard input: record 1 at byte 0: SAMPLE-NAME at offset 0: the byte 80 at offset 2 "
+           "has no character in code page ascii: 41 42 80 20";
+    QTest::newRow("a substitution on encode")
+        << QStringList{"encode", "--codepage", "ascii", kSample}
+        << lineWith("JOHN SMITH", "J\u00d8RGEN \u03a9") << 0
+        << "standard input: line 1: SAMPLE-NAME: 2 characters that code page ascii lacks were "
+           "written as its substitution character";
+    QTest::newRow("a view longer than what it redefines")
+        << QStringList{"layout", testFile("converter_long_view.cpy")} << QByteArray() << 0
+        << "commarea: " + testFile("converter_long_view.cpy") +
+               ":5:12: warning: LONG-VIEW takes 6 bytes, more than the 4 of LONG-CODE, which it "
+               "redefines; LONG-RECORD grows to hold it";
     QTest::newRow("unknown binary range")
         << QStringList{"decode", "--binary", "half", kSample} << QByteArray() << 2
         << "--binary: 'half' is not one of picture, full";
@@ -318,12 +338,42 @@ void TestConverterErrors::filesAreNamedAndNumberedEach() {
 void TestConverterErrors::helpAndVersion() {
     const CommareaRun help = runCommarea({"--help"});
     QCOMPARE(help.status, 0);
-    for (const char *option : {"--codepage", "--dialect", "--record", "--records", "--keep-blanks",
-                               "--on-error", "--output", "--threads", "--version", "--format"})
+    for (const char *option :
+         {"--codepage", "--dialect", "--binary-size", "--record", "--records", "--keep-blanks",
+          "--on-error", "--output", "--threads", "--version", "--format"})
         QVERIFY2(help.out.contains(option), option);
     const CommareaRun version = runCommarea({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("commarea " COMMAREA_VERSION "\n"));
+}
+
+void TestConverterErrors::fullDiskFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray();
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray();
+    QTest::newRow("layout") << QStringList{"layout", kSample} << QByteArray();
+    QTest::newRow("layout as JSON") << QStringList{"layout", "--json", kSample} << QByteArray();
+    QTest::newRow("decode") << QStringList{"decode", kSample} << kRecord;
+    QTest::newRow("decode to CSV") << QStringList{"decode", "--format", "csv", kSample} << kRecord;
+    QTest::newRow("encode") << QStringList{"encode", kSample} << kLine + '\n';
+}
+
+// Standard output on a full disk: every write is checked, and the run fails saying so.
+void TestConverterErrors::fullDiskFails() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(COMMAREA_PROGRAM), arguments);
+    QVERIFY(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains("cannot write"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestConverterErrors)

@@ -337,6 +337,55 @@ private slots:
         }
     }
 
+    // A dialect as a program publishes it: read back to the same description, or refused
+    // with the word that is not one of its parts.
+    void dialectDescriptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("description"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ibm") << "ibm"
+                             << "ibm"
+                             << "";
+        QTest::newRow("gnucobol") << "gnucobol"
+                                  << "gnucobol"
+                                  << "";
+        QTest::newRow("every part") << "ibm  codepage=1140 binary-size=1-2-4-8 binary=full"
+                                    << "ibm codepage=1140 binary-size=1-2-4-8 binary=full"
+                                    << "";
+        QTest::newRow("a default given") << "gnucobol codepage=latin1 binary=picture"
+                                         << "gnucobol"
+                                         << "";
+        QTest::newRow("gnucobol's sizes of IBM") << "gnucobol binary-size=2-4-8"
+                                                 << "gnucobol binary-size=2-4-8"
+                                                 << "";
+        QTest::newRow("no compiler") << "codepage=037"
+                                     << ""
+                                     << "a dialect starts with ibm or gnucobol, not 'codepage=037'";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "a dialect starts with ibm or gnucobol, not ''";
+        QTest::newRow("unknown code page")
+            << "ibm codepage=999"
+            << ""
+            << "'codepage=999' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or "
+               "1-2-4-8, binary=full";
+        QTest::newRow("unknown part")
+            << "ibm sync"
+            << ""
+            << "'sync' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or 1-2-4-8, "
+               "binary=full";
+    }
+
+    void dialectDescriptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, description);
+        QString error;
+        const std::optional<copybook::Dialect> dialect =
+            copybook::Dialect::fromDescription(text, &error);
+        QCOMPARE(dialect ? dialect->description() : QString(), description);
+        QTEST(error, "error");
+    }
+
     void tablesAndRedefinitions() {
         const Copybook book = copybook::read(fixed({
                                                  QStringLiteral("01  R."),

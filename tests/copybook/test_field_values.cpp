@@ -316,6 +316,13 @@ private slots:
         row("hex float -118.625", Field{"", Usage::Float, 4}, "ibm", "-118.625", "C276A000");
         row("hex float 0", Field{"", Usage::Float, 4}, "ibm", "0", "00000000");
         row("hex double 0.1", Field{"", Usage::Double, 8}, "ibm", "0.1", "401999999999999A");
+        // A fraction of 56 bits holds more than a double: all of it is kept, both ways.
+        row("hex double of 56 bits", Field{"", Usage::Double, 8}, "ibm", "15.9999999999999998",
+            "41FFFFFFFFFFFFFF");
+        row("hex double of 54 bits", Field{"", Usage::Double, 8}, "ibm", "0.004444444444444444",
+            "3F123456789ABCDE");
+        row("hex double least", Field{"", Usage::Double, 8}, "ibm", "1.1985091468012028e-94",
+            "0000000000000001");
         row("ieee little single", Field{"", Usage::Float, 4}, "gnucobol", "1.5", "0000C03F");
         row("ieee little single 0.1", Field{"", Usage::Float, 4}, "gnucobol", "0.1", "CDCCCC3D");
         row("ieee big double", Field{"", Usage::Double, 8}, "ieee-big", "-2", "C000000000000000");
@@ -458,6 +465,8 @@ private slots:
             "10000C", "more digits than the picture holds");
         row("ieee not a number", Field{"", Usage::Double, 8}, "gnucobol", "000000000000F87F",
             "not a finite number");
+        row("a byte of no character", kName, "ascii", "414280202020",
+            "the byte 80 at offset 2 has no character in code page ascii");
         row("ieee infinity", Field{"", Usage::Float, 4}, "gnucobol", "0000807F",
             "not a finite number");
     }
