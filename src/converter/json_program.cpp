@@ -56,18 +56,27 @@ void JsonProgram::flushLiteral() {
 }
 
 void JsonProgram::emitGroup(int item, int base, std::vector<int> &subscripts) {
-    const copybook::Item &entry = m_plan->item(item);
     literal("{");
     bool first = true;
+    emitMembers(item, base, first, subscripts);
+    literal("}");
+}
+
+// The members of a group's object: its children's, and a FILLER group's fields in its place.
+void JsonProgram::emitMembers(int item, int base, bool &first, std::vector<int> &subscripts) {
+    const copybook::Item &entry = m_plan->item(item);
     for (const int child : entry.children) {
-        if (m_plan->plan(child).hidden)
-            continue;
-        emitMember(child, base + m_plan->item(child).offset - entry.offset, first, subscripts);
-        first = false;
+        const PlanItem &plan = m_plan->plan(child);
+        const int start = base + m_plan->item(child).offset - entry.offset;
+        if (plan.transparent) {
+            emitMembers(child, start, first, subscripts);
+        } else if (!plan.hidden) {
+            emitMember(child, start, first, subscripts);
+            first = false;
+        }
         if (m_tooLarge)
             return;
     }
-    literal("}");
 }
 
 void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &subscripts) {

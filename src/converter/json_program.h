@@ -50,6 +50,7 @@ private:
 
     explicit JsonProgram(const RecordPlan &plan) : m_plan(&plan) {}
     void emitGroup(int item, int base, std::vector<int> &subscripts);
+    void emitMembers(int item, int base, bool &first, std::vector<int> &subscripts);
     void emitMember(int item, int start, bool first, std::vector<int> &subscripts);
     void emitOccurrence(int item, int base, std::vector<int> &subscripts);
     void literal(std::string_view text);

@@ -163,7 +163,9 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
         out.value(kind, m_value);
         return codec.length();
     }
-    if (!plan.hidden)
+    // A FILLER group's named fields are members of its parent's object.
+    const bool object = !plan.hidden && !plan.transparent;
+    if (object)
         out.beginGroup();
     int length = entry.length;
     if (!plan.movesChildren) {
@@ -186,7 +188,7 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
         }
         length = end - base;
     }
-    if (!plan.hidden)
+    if (object)
         out.endGroup();
     return length;
 }
@@ -218,7 +220,7 @@ template <typename Out> int RecordDecoder::member(int index, int start, Out &out
 template <typename Out> int RecordDecoder::occurrences(int index, int start, Out &out) {
     const PlanItem &plan = m_plan.plan(index);
     const copybook::Item &entry = m_plan.item(index);
-    if (!plan.hidden)
+    if (!plan.hidden && !plan.transparent)
         out.key(index);
     if (!entry.isTable())
         return occurrence(index, start, out);

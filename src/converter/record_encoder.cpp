@@ -100,7 +100,7 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                                                      : m_starts[std::size_t(inner.redefines)];
         m_starts[std::size_t(child)] = start;
         const JsonLine::Value *given = nullptr;
-        if (!shown.hidden) {
+        if (!shown.hidden && !shown.transparent) {
             for (int i = 0; i < value.count; ++i) {
                 const int at = (hint + i) % value.count;
                 if (m_line.memberKey(value, at).text == shown.name) {
@@ -114,9 +114,12 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         int extent = inner.length * inner.occursMax;
         if (shown.hidden) {
             // FILLER keeps its blanks.
+        } else if (shown.transparent) {
+            extent = occurrence(child, start, value);
         } else if (shown.view) {
+            // A view with no named field, given as {}, would write only blanks: never it.
             char &written = m_viewWritten[std::size_t(shown.viewBase)];
-            if (given && given->type != Type::Null && !written) {
+            if (given && given->type != Type::Null && !written && shown.namedField) {
                 extent = members(child, start, *given);
                 written = 1;
             }
@@ -131,16 +134,15 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
     }
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
-        if (shown.view && !shown.hidden && shown.viewBase == child &&
+        if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
             !m_viewWritten[std::size_t(child)])
             refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
     }
-    if (matched < value.count) {
+    // A FILLER group's fields are its parent's, which checks them with its own.
+    if (matched < value.count && !plan.transparent) {
         for (int i = 0; i < value.count; ++i) {
             const std::string_view key = m_line.memberKey(value, i).text;
-            int found = 0;
-            for (const int child : entry.children)
-                found += !m_plan.plan(child).hidden && m_plan.plan(child).name == key;
+            const int found = membersNamed(index, key);
             int seen = 0;
             for (int j = 0; j < value.count; ++j)
                 seen += m_line.memberKey(value, j).text == key;
@@ -154,6 +156,18 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         }
     }
     return plan.movesChildren ? end - base : entry.length;
+}
+
+int RecordEncoder::membersNamed(int group, std::string_view key) const {
+    int found = 0;
+    for (const int child : m_plan.item(group).children) {
+        const PlanItem &shown = m_plan.plan(child);
+        if (shown.transparent)
+            found += membersNamed(child, key);
+        else
+            found += !shown.hidden && shown.name == key;
+    }
+    return found;
 }
 
 int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {

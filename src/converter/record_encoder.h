@@ -27,6 +27,8 @@ private:
     int occurrence(int item, int base, const JsonLine::Value &value);
     int members(int item, int start, const JsonLine::Value &value);
     int count(int table);
+    // The members of the group's object with that key: its children, and a FILLER group's.
+    int membersNamed(int group, std::string_view key) const;
     [[noreturn]] void refuse(int item, const QString &reason) const;
     QString pathOf(int item) const;
 

@@ -11,6 +11,11 @@ void appendHeader(const RecordPlan &plan, int index, const std::string &prefix, 
     const PlanItem &shown = plan.plan(index);
     if (shown.hidden)
         return;
+    if (shown.transparent) {
+        for (const int child : item.children)
+            appendHeader(plan, child, prefix, out);
+        return;
+    }
     for (int occurrence = 1; occurrence <= item.occursMax; ++occurrence) {
         std::string path = prefix;
         if (!path.empty())
@@ -35,6 +40,22 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
       m_space(dialect.codePage->space()), m_keepBlanks(options.keepTrailingBlanks),
       m_jsonText(*dialect.codePage) {
     // Children come after their parents, so a walk from the end sees every child first.
+    for (std::size_t i = record.items.size(); i-- > 0;) {
+        const copybook::Item &item = record.items[i];
+        PlanItem &plan = m_items[i];
+        plan.namedField = plan.namedField || (item.children.empty() && !item.isFiller());
+        if (item.parent != copybook::kNone)
+            m_items[std::size_t(item.parent)].namedField =
+                m_items[std::size_t(item.parent)].namedField || plan.namedField;
+        // The views that redefine an item come after it, so they are seen first.
+        if (item.redefines != copybook::kNone) {
+            PlanItem &base = m_items[std::size_t(item.redefines)];
+            base.view = true;
+            base.namedView = base.namedView || plan.namedField;
+        } else if (plan.view) {
+            plan.namedView = plan.namedView || plan.namedField;
+        }
+    }
     for (std::size_t i = 0; i < record.items.size(); ++i) {
         const copybook::Item &item = record.items[i];
         PlanItem &plan = m_items[i];
@@ -44,7 +65,9 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
         plan.jsonKey += ':';
         const bool parentHidden =
             item.parent != copybook::kNone && m_items[std::size_t(item.parent)].hidden;
-        plan.hidden = i != 0 && (item.isFiller() || parentHidden);
+        plan.hidden = i != 0 && ((item.isFiller() && !plan.namedField) || parentHidden);
+        plan.transparent = i != 0 && !plan.hidden && item.isFiller() && !item.isTable() &&
+                           item.redefines == copybook::kNone;
         // A code page with bytes of no character takes the codec's way, which refuses them.
         plan.plainText = item.children.empty() && dialect.codePage->definesEveryByte() &&
                          (item.category == copybook::Category::Alphanumeric ||

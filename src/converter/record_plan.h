@@ -15,9 +15,14 @@
 namespace converter {
 
 struct PlanItem {
-    std::string name;      // UTF-8
-    std::string jsonKey;   // "\"NAME\":", escaped
-    bool hidden = false;   // FILLER: takes its bytes, shows nothing
+    std::string name;    // UTF-8
+    std::string jsonKey; // "\"NAME\":", escaped
+    bool hidden = false; // FILLER with no named field under it: takes its bytes, shows nothing
+    // A FILLER group, not a table, with named fields under it: they are members of its parent.
+    bool transparent = false;
+    bool namedField = false; // it, or an item under it, is an elementary item with a name
+    // For the item that views redefine: one of the views has a named field, so one must be given.
+    bool namedView = false;
     bool view = false;     // REDEFINES another item or is redefined: null where it does not read
     bool variable = false; // its occurrences together vary in length: a table of
                            // variable length is it or is in it
