@@ -18,8 +18,8 @@ std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     if (plan.isVariable())
         return std::nullopt;
     JsonProgram program(plan);
-    std::vector<int> subscripts;
-    program.emitGroup(0, 0, subscripts);
+    copybook::RecordWalk walk(plan.record());
+    program.emitGroup(walk, 0, 0);
     program.literal("\n");
     program.flushLiteral();
     if (program.m_tooLarge)
@@ -35,7 +35,7 @@ void JsonProgram::literal(std::string_view text) {
 }
 
 JsonProgram::Step &JsonProgram::field(Kind kind, int item, int offset,
-                                      const std::vector<int> &subscripts) {
+                                      std::span<const int> subscripts) {
     Step step{kind};
     step.literal = m_pendingStart;
     step.literalSize = m_pendingSize;
@@ -55,56 +55,53 @@ void JsonProgram::flushLiteral() {
         field(Kind::Literal, 0, 0, {});
 }
 
-void JsonProgram::emitGroup(int item, int base, std::vector<int> &subscripts) {
+void JsonProgram::emitGroup(copybook::RecordWalk &walk, int item, int base) {
     literal("{");
     bool first = true;
-    emitMembers(item, base, first, subscripts);
+    emitMembers(walk, item, base, first);
     literal("}");
 }
 
 // The members of a group's object: its children's, and a FILLER group's fields in its place.
-void JsonProgram::emitMembers(int item, int base, bool &first, std::vector<int> &subscripts) {
-    const copybook::Item &entry = m_plan->item(item);
-    for (const int child : entry.children) {
+void JsonProgram::emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first) {
+    walk.members(item, base, [&](int child, int start) {
         const PlanItem &plan = m_plan->plan(child);
-        const int start = base + m_plan->item(child).offset - entry.offset;
         if (plan.transparent) {
-            emitMembers(child, start, first, subscripts);
-        } else if (!plan.hidden) {
-            emitMember(child, start, first, subscripts);
+            emitMembers(walk, child, start, first);
+        } else if (!plan.hidden && !m_tooLarge) {
+            emitMember(walk, child, start, first);
             first = false;
         }
-        if (m_tooLarge)
-            return;
-    }
+        return 0;
+    });
 }
 
-void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &subscripts) {
+void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bool first) {
     const copybook::Item &entry = m_plan->item(item);
     std::string prefix = first ? std::string() : std::string(",");
     prefix += m_plan->plan(item).jsonKey;
     std::size_t view = 0;
     if (m_plan->plan(item).view) {
         view = m_steps.size();
-        Step &step = field(Kind::View, item, start, subscripts);
+        Step &step = field(Kind::View, item, start, walk.subscripts());
         step.prefix = int(m_literals.size());
         step.prefixSize = int(prefix.size());
         m_literals += prefix;
     }
     literal(prefix);
-    if (!entry.isTable()) {
-        emitOccurrence(item, start, subscripts);
-    } else {
+    if (entry.isTable())
         literal("[");
-        for (int occurrence = 0; occurrence < entry.occursMax && !m_tooLarge; ++occurrence) {
-            if (occurrence != 0)
-                literal(",");
-            subscripts.push_back(occurrence + 1);
-            emitOccurrence(item, start + occurrence * entry.stride(), subscripts);
-            subscripts.pop_back();
-        }
+    // Past too many steps the program is given up: what is left is passed over.
+    walk.occurrences(item, start, entry.occursMax, [&](int occurrence, int at) {
+        if (m_tooLarge)
+            return entry.length;
+        if (occurrence != 0)
+            literal(",");
+        emitOccurrence(walk, item, at);
+        return entry.length;
+    });
+    if (entry.isTable())
         literal("]");
-    }
     if (m_plan->plan(item).view) {
         // The view's closing brackets are its own, skipped with it after a failure.
         flushLiteral();
@@ -112,14 +109,14 @@ void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &
     }
 }
 
-void JsonProgram::emitOccurrence(int item, int base, std::vector<int> &subscripts) {
+void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base) {
     const copybook::Item &entry = m_plan->item(item);
     if (!entry.children.empty()) {
-        emitGroup(item, base, subscripts);
+        emitGroup(walk, item, base);
         return;
     }
-    Step &step =
-        field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base, subscripts);
+    Step &step = field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base,
+                       walk.subscripts());
     step.justifiedRight = entry.justifiedRight;
 }
 

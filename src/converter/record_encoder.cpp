@@ -37,34 +37,22 @@ const char *typeName(Type type) {
 RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy)
     : m_plan(plan), m_framing(framing), m_policy(policy),
       m_blank(std::size_t(plan.record().maxLength()), plan.space()),
-      m_starts(plan.record().items.size()), m_viewWritten(plan.record().items.size()) {}
+      m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()) {}
 
 QString RecordEncoder::pathOf(int item) const {
-    const copybook::Location where{m_plan.record(), item, 0,
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-    return where.name();
+    return m_walk.location(item, 0).name();
 }
 
 void RecordEncoder::refuse(int item, const QString &reason) const {
-    const copybook::Location where{m_plan.record(), item, m_starts[std::size_t(item)],
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    const copybook::Location where = m_walk.location(item, m_walk.startOf(item));
     // A field is named with its picture; a group or a table of groups by its path alone.
     if (m_plan.item(item).isGroup())
         throw RecordError(QStringLiteral("%1: %2").arg(where.name(), reason));
     throw FieldError::writing(where, reason);
 }
 
-int RecordEncoder::count(int table) {
-    const copybook::Item &entry = m_plan.item(table);
-    const int counter = entry.dependingOn;
-    const copybook::Location where{m_plan.record(), counter, m_starts[std::size_t(counter)],
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-    return int(m_plan.field(counter).decodeInteger(m_record.data() + where.offset, where));
-}
-
 int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value) {
     const copybook::Item &entry = m_plan.item(index);
-    m_starts[std::size_t(index)] = base;
     if (entry.children.empty()) {
         const copybook::FieldCodec &codec = m_plan.field(index);
         const Type wanted = codec.isNumeric() ? Type::Number : Type::String;
@@ -73,9 +61,7 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                               .arg(QLatin1StringView(typeName(wanted)),
                                    QLatin1StringView(typeName(value.type))));
         }
-        const copybook::Location where{
-            m_plan.record(), index, base,
-            std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+        const copybook::Location where = m_walk.location(index, base);
         if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
             m_substitutions.emplace_back(where.name(), substituted);
         return codec.length();
@@ -90,15 +76,9 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase)] = 0;
     int matched = 0;
     int hint = 0;
-    int next = base;
-    int end = base;
-    for (const int child : entry.children) {
+    const int length = m_walk.members(index, base, [&](int child, int start) {
         const copybook::Item &inner = m_plan.item(child);
         const PlanItem &shown = m_plan.plan(child);
-        const int start = !plan.movesChildren        ? base + inner.offset - entry.offset
-                          : inner.redefines == kNone ? next
-                                                     : m_starts[std::size_t(inner.redefines)];
-        m_starts[std::size_t(child)] = start;
         const JsonLine::Value *given = nullptr;
         if (!shown.hidden && !shown.transparent) {
             for (int i = 0; i < value.count; ++i) {
@@ -128,10 +108,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         } else {
             extent = members(child, start, *given);
         }
-        if (inner.redefines == kNone)
-            next = start + extent;
-        end = std::max(end, start + extent);
-    }
+        return extent;
+    });
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
         if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
@@ -155,7 +133,7 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             }
         }
     }
-    return plan.movesChildren ? end - base : entry.length;
+    return length;
 }
 
 int RecordEncoder::membersNamed(int group, std::string_view key) const {
@@ -178,40 +156,26 @@ int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
         refuse(index, QStringLiteral("expected an array, not %1")
                           .arg(QLatin1StringView(typeName(value.type))));
     }
-    if (entry.dependingOn == kNone) {
-        if (value.count != entry.occursMax) {
-            refuse(index, QStringLiteral("the array has %1 elements, the table %2")
-                              .arg(value.count)
-                              .arg(entry.occursMax));
-        }
-    } else {
-        const int counted = count(index);
-        if (value.count != counted) {
-            refuse(index, QStringLiteral("the array has %1 elements, but %2 is %3")
-                              .arg(value.count)
-                              .arg(m_plan.item(entry.dependingOn).name)
-                              .arg(counted));
-        }
-        if (counted < entry.occursMin || counted > entry.occursMax) {
-            refuse(index, QStringLiteral("the count %1 is outside %2 to %3")
-                              .arg(counted)
-                              .arg(entry.occursMin)
-                              .arg(entry.occursMax));
-        }
+    // The counter comes before its table, so the walk reads the count just written.
+    const int count = m_walk.countOf(index);
+    if (value.count != count && entry.dependingOn == kNone) {
+        refuse(
+            index,
+            QStringLiteral("the array has %1 elements, the table %2").arg(value.count).arg(count));
+    } else if (value.count != count) {
+        refuse(index, QStringLiteral("the array has %1 elements, but %2 is %3")
+                          .arg(value.count)
+                          .arg(m_plan.item(entry.dependingOn).name)
+                          .arg(count));
     }
-    const int depth = m_depth++;
-    int extent = 0;
-    for (int i = 0; i < value.count; ++i) {
-        m_subscripts[std::size_t(depth)] = i + 1;
-        extent += occurrence(index, start + extent, m_line.element(value, i));
-    }
-    m_depth = depth;
-    return extent;
+    return m_walk.occurrences(index, start, count, [&](int occurrence, int at) {
+        return this->occurrence(index, at, m_line.element(value, occurrence));
+    });
 }
 
 int RecordEncoder::encodeLine(const JsonLine::Value &root) {
     m_record = m_blank;
-    m_depth = 0;
+    m_walk.begin(m_record);
     m_substitutions.clear();
     return occurrence(0, 0, root);
 }

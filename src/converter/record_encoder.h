@@ -6,7 +6,8 @@
 #include "converter/options.h"
 #include "converter/record_plan.h"
 
-#include <array>
+#include <copybook/record_walk.h>
+
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ private:
     int encodeLine(const JsonLine::Value &root);
     int occurrence(int item, int base, const JsonLine::Value &value);
     int members(int item, int start, const JsonLine::Value &value);
-    int count(int table);
     // The members of the group's object with that key: its children, and a FILLER group's.
     int membersNamed(int group, std::string_view key) const;
     [[noreturn]] void refuse(int item, const QString &reason) const;
@@ -38,9 +38,7 @@ private:
     JsonLine m_line;
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page
-    std::array<int, 64> m_subscripts{};
-    int m_depth = 0;
-    std::vector<int> m_starts;
+    copybook::RecordWalk m_walk;
     std::vector<char> m_viewWritten;
     // The fields of the line at hand that took substitutions, and how many each.
     std::vector<std::pair<QString, int>> m_substitutions;

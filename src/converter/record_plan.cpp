@@ -89,7 +89,6 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
             plan.columns = plan.hidden ? 0 : 1;
         for (const int child : item.children) {
             const PlanItem &inner = m_items[std::size_t(child)];
-            plan.movesChildren = plan.movesChildren || inner.variable;
             plan.variable = plan.variable || inner.variable;
             plan.columns += inner.columns * record.items[std::size_t(child)].occursMax;
         }

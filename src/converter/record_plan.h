@@ -26,8 +26,7 @@ struct PlanItem {
     bool view = false;     // REDEFINES another item or is redefined: null where it does not read
     bool variable = false; // its occurrences together vary in length: a table of
                            // variable length is it or is in it
-    bool movesChildren = false;     // a child varies in length, so the ones after it move
-    int columns = 0;                // CSV columns of one occurrence
+    int columns = 0;       // CSV columns of one occurrence
     int viewBase = copybook::kNone; // for a view: the item that all its views redefine
     bool plainText = false; // text through a code page of 256 characters, no number in its bytes
 };
@@ -41,6 +40,7 @@ public:
     const copybook::Item &item(int index) const { return record().items[std::size_t(index)]; }
     const PlanItem &plan(int index) const { return m_items[std::size_t(index)]; }
     const copybook::FieldCodec &field(int index) const { return m_codec.field(index); }
+    const copybook::RecordCodec &codec() const { return m_codec; }
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }

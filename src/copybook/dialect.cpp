@@ -39,10 +39,10 @@ Dialect Dialect::gnucobol(const CodePage &codePage) {
     return dialect;
 }
 
-int Dialect::binaryLength(Usage usage, int storedDigits) const {
+int Dialect::binaryLength(bool native, int storedDigits) const {
     // GnuCOBOL gives a COMP-5 of one or two digits one byte whatever its binary sizes.
-    const bool oneByte = binarySizes == BinarySizes::OneTwoFourEight ||
-                         (compiler == Compiler::GnuCobol && usage == Usage::NativeBinary);
+    const bool oneByte =
+        binarySizes == BinarySizes::OneTwoFourEight || (compiler == Compiler::GnuCobol && native);
     if (storedDigits <= 2 && oneByte)
         return 1;
     return storedDigits <= 4 ? 2 : storedDigits <= 9 ? 4 : 8;

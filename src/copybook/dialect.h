@@ -2,7 +2,6 @@
 #pragma once
 
 #include "copybook/codepage.h"
-#include "copybook/layout.h"
 
 #include <QString>
 #include <QStringView>
@@ -57,8 +56,8 @@ struct Dialect {
     // 8 bytes.
     static Dialect gnucobol(const CodePage &codePage = CodePage::latin1());
 
-    // The bytes of a binary item of that usage whose picture stores that many digits.
-    int binaryLength(Usage usage, int storedDigits) const;
+    // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
+    int binaryLength(bool native, int storedDigits) const;
 
     // "ibm codepage=037 binary=full": the compiler, then what differs from its defaults, as
     // a program publishes the dialect of the records it writes.

@@ -193,13 +193,6 @@ bool isShortestFloat(std::string_view text) {
 
 } // namespace
 
-QString Location::name() const {
-    QString path = record.path(item, subscripts);
-    if (item != 0)
-        path.remove(0, path.indexOf(u'.') + 1);
-    return path;
-}
-
 FieldError::FieldError(QString field, int offset, QByteArray bytes, QString reason, QString message)
     : m_field(std::move(field)), m_offset(offset), m_bytes(std::move(bytes)),
       m_reason(std::move(reason)), m_message(std::move(message)), m_what(m_message.toUtf8()) {}

@@ -48,17 +48,6 @@ enum class ValueKind { Text, Number, Null };
 // leading nibble not zero, or a binary one past its picture's digits.
 inline constexpr char kMoreDigitsThanThePicture[] = "more digits than the picture holds";
 
-// One occurrence of an item in a record, to name it in an error.
-struct Location {
-    const Record &record;
-    int item;
-    int offset; // from the start of the record
-    std::span<const int> subscripts = {};
-
-    // "GROUP.TABLE(2).FIELD": its path below the record.
-    QString name() const;
-};
-
 // A field that cannot be read or written.
 class FieldError : public std::exception {
 public:

@@ -474,7 +474,7 @@ private:
                     fail(at, QStringLiteral("a binary item has at most %1 digits, not %2")
                                  .arg(kMaxBinaryDigits)
                                  .arg(stored));
-                item.length = m_dialect.binaryLength(usage, stored);
+                item.length = m_dialect.binaryLength(usage == Usage::NativeBinary, stored);
                 break;
             case Usage::Packed:
                 requireNumeric(item, at);

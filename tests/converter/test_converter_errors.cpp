@@ -150,8 +150,8 @@ void TestConverterErrors::failures_data() {
         << "standard input: record 1 at byte 0: MIX-COUNT at offset 12: ";
     QTest::newRow("a count out of range")
         << QStringList{"decode", orders} << hex("F0F0F0F1F0F7") + QByteArray(30, '\x40') << 1
-        << "standard input: record 1 at byte 0: ORDER-LINE-COUNT at offset 4: the count 7 is "
-           "outside 0 to 5";
+        << "standard input: record 1 at byte 0: ORDER-LINE-COUNT at offset 4: 7 is outside the 0 "
+           "to 5 occurrences of ORDER-LINES: F0 F7";
     QTest::newRow("not a descriptor word")
         << QStringList{"decode", "--records", "rdw", orders} << hex("00030000F0F0F0F1F0F0") << 1
         << "standard input: record 1 at byte 0: not a record descriptor word: 00 03 00 00";
@@ -212,6 +212,14 @@ void TestConverterErrors::failures_data() {
         << QByteArray(R"({"ORDER-ID":1,"ORDER-LINE-COUNT":2,"ORDER-LINES":[]})"
                       "\n")
         << 1 << "the array has 0 elements, but ORDER-LINE-COUNT is 2";
+    // Encode reads the count it has just written, and refuses it as decode does.
+    QTest::newRow("a count written out of range")
+        << QStringList{"encode", orders}
+        << QByteArray(R"({"ORDER-ID":1,"ORDER-LINE-COUNT":7,"ORDER-LINES":[]})"
+                      "\n")
+        << 1
+        << "standard input: line 1: ORDER-LINE-COUNT at offset 4: 7 is outside the 0 to 5 "
+           "occurrences of ORDER-LINES: F0 F7";
     QTest::newRow("no view of a redefinition given")
         << QStringList{"encode", mix}
         << QByteArray(R"({"MIX-NAME":"","MIX-COUNT":1,"MIX-AMOUNT":1,"MIX-SMALL":1,"MIX-NATIVE":1,)"
