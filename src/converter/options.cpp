@@ -42,6 +42,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         "Converts COBOL records, laid out by a copybook, to JSON lines or CSV and back.\n\n"
         "Commands:\n"
         "  layout COPYBOOK           the copybook's items, their offsets and lengths\n"
+        "  codepages                 the code pages that --codepage takes\n"
         "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
         "  encode COPYBOOK [FILE...] JSON lines to records"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -96,7 +97,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
                        records, keepBlanks, onError, output, threads, freeFormat});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("layout, decode or encode."));
+                                 QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
                                  QStringLiteral("The copybook that lays out the records."));
     parser.addPositionalArgument(QStringLiteral("files"),
@@ -114,17 +115,24 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(QStringLiteral("a command is needed: layout, decode or encode"));
+        return usageError(
+            QStringLiteral("a command is needed: layout, decode, encode or codepages"));
     QString error;
     Options options;
     const auto command = choose<Command>(QStringLiteral("command"), positional.front(),
                                          {{"layout", int(Command::Layout)},
                                           {"decode", int(Command::Decode)},
-                                          {"encode", int(Command::Encode)}},
+                                          {"encode", int(Command::Encode)},
+                                          {"codepages", int(Command::CodePages)}},
                                          error);
     if (!command)
         return usageError(QStringLiteral("unknown command '%1'").arg(positional.front()));
     options.command = *command;
+    if (options.command == Command::CodePages) {
+        if (positional.size() > 1)
+            return usageError(QStringLiteral("codepages takes no copybook and no files"));
+        return {options, QString(), 0};
+    }
     if (positional.size() < 2)
         return usageError(QStringLiteral("%1: a copybook is needed").arg(positional.front()));
     options.copybookPath = positional.at(1);

@@ -9,7 +9,7 @@
 // What one run of the converter is asked to do, from its command line.
 namespace converter {
 
-enum class Command { Layout, Decode, Encode };
+enum class Command { Layout, Decode, Encode, CodePages };
 enum class OutputFormat { JsonLines, Csv };
 enum class Framing { Fixed, Rdw };
 enum class ErrorPolicy { Stop, Skip };

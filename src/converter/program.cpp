@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include "converter/chunk_reader.h"
+#include "converter/codepage_list.h"
 #include "converter/failure.h"
 #include "converter/layout_printer.h"
 #include "converter/options.h"
@@ -174,6 +175,11 @@ int runParsed(const ParsedCommandLine &parsed) {
         return parsed.exitStatus;
     }
     const Options &options = *parsed.options;
+    if (options.command == Command::CodePages) {
+        const std::string text = codePageList();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
     try {
         copybook::ReadOptions readOptions;
         readOptions.dialect = dialectOf(options);

@@ -31,6 +31,7 @@ public:
     // case-insensitively; nullptr for a name that is not one of the supported code pages.
     static const CodePage *find(QStringView name);
     // The code pages by their short names, "037" first, for a command line's help.
+    // Each is built on its first use; find() builds one.
     static QStringList names();
     static const CodePage &ibm037();
     static const CodePage &ascii();
@@ -64,6 +65,8 @@ public:
     char plus() const { return m_plus; }
     char minus() const { return m_minus; }
     char substitute() const { return m_substitute; }
+    // Whether its digits are F0-F9, as in every EBCDIC code page.
+    bool isEbcdic() const { return m_zero == '\xF0'; }
 
     // Writes the first characters (code points) of the text, at most capacity of them; a
     // character the code page lacks, or a lone surrogate, becomes substitute. Returns the

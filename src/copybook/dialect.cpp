@@ -23,6 +23,7 @@ std::optional<Dialect> refuse(QString *error, const QString &reason) {
 Dialect Dialect::ibm(const CodePage &codePage) {
     Dialect dialect;
     dialect.codePage = &codePage;
+    dialect.zonedSign = codePage.isEbcdic() ? ZonedSign::Ebcdic : ZonedSign::Overpunch;
     dialect.substitute = codePage.substitute();
     return dialect;
 }
@@ -73,8 +74,12 @@ std::optional<Dialect> Dialect::fromDescription(QStringView text, QString *error
         const QStringView key = word.left(equals);
         const QStringView value = equals < 0 ? QStringView() : word.sliced(equals + 1);
         if (key == u"codepage" && CodePage::find(value)) {
-            dialect.codePage = CodePage::find(value);
-            dialect.substitute = dialect.codePage->substitute();
+            const Dialect base = dialect.compiler == Compiler::GnuCobol
+                                     ? gnucobol(*CodePage::find(value))
+                                     : ibm(*CodePage::find(value));
+            dialect.codePage = base.codePage;
+            dialect.zonedSign = base.zonedSign;
+            dialect.substitute = base.substitute;
         } else if (key == u"binary-size" && (value == kTwoFourEight || value == kOneTwoFourEight)) {
             dialect.binarySizes =
                 value == kTwoFourEight ? BinarySizes::TwoFourEight : BinarySizes::OneTwoFourEight;

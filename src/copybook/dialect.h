@@ -25,6 +25,9 @@ enum class BinarySizes {
 enum class ZonedSign {
     Ebcdic, // zone C positive, D negative, F unsigned; digits F0-F9
     Ascii,  // digits 0x30-0x39; a negative digit is 0x70 + the digit, as GnuCOBOL writes it
+    // A mainframe's file transferred as text: the code page's digits, and in the sign's place
+    // a letter, { and A-I positive, } and J-R negative; a plain digit there is positive.
+    Overpunch,
 };
 
 enum class ByteOrder { BigEndian, LittleEndian };
@@ -49,7 +52,8 @@ struct Dialect {
     char substitute = CodePage::ibm037().substitute();
 
     // The mainframe: EBCDIC (037 unless given), big-endian throughout, hexadecimal floating
-    // point, binary items of 2, 4 or 8 bytes.
+    // point, binary items of 2, 4 or 8 bytes. In a code page that is not EBCDIC, the file was
+    // transferred as text, and its zoned numbers are overpunched.
     static Dialect ibm(const CodePage &codePage = CodePage::ibm037());
     // GnuCOBOL 3.1 with its defaults on a little-endian PC: latin1 unless given, ASCII zoned
     // signs, big-endian COMP, little-endian COMP-5, IEEE floats, binary items of 1, 2, 4 or

@@ -328,6 +328,33 @@ bool FieldCodec::decodeText(const char *bytes, std::string &out, const Location 
 
 namespace {
 
+// A character of a zoned number transferred as text: a digit, or in the sign's place a digit
+// with its sign as a letter ({ and A-I positive, } and J-R negative).
+struct Overpunched {
+    int digit; // -1: not one
+    int sign;  // 0 for a plain digit, +1 or -1 for a letter
+};
+
+Overpunched overpunched(const CodePage &page, unsigned char byte) {
+    const char16_t c = page.toUnicode(byte);
+    if (c >= u'0' && c <= u'9')
+        return {c - u'0', 0};
+    if (c == u'{' || c == u'}')
+        return {0, c == u'{' ? 1 : -1};
+    if (c >= u'A' && c <= u'I')
+        return {c - u'A' + 1, 1};
+    if (c >= u'J' && c <= u'R')
+        return {c - u'J' + 1, -1};
+    return {-1, 0};
+}
+
+// The letter that carries a digit and its sign in text transfer, in the code page.
+unsigned char overpunchLetter(const CodePage &page, int digit, bool negative) {
+    const char16_t letter =
+        digit == 0 ? (negative ? u'}' : u'{') : char16_t((negative ? u'J' : u'A') + digit - 1);
+    return static_cast<unsigned char>(page.fromUnicode(letter));
+}
+
 // Reads the digits of a zoned, packed or binary number; false with the reason when the bytes
 // hold none.
 class DigitReader {
@@ -345,12 +372,23 @@ public:
         const int count = m_length - (separate ? 1 : 0);
         const int signAt = m_sign == SignPosition::None || separate ? -1 : leading ? 0 : count - 1;
         const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
+        const bool overpunch = m_dialect.zonedSign == ZonedSign::Overpunch;
         out.count = count;
         out.negative = false;
         for (int i = 0; i < count; ++i) {
             const unsigned char byte = digits[i];
             unsigned digit = 0;
-            if (ebcdic) {
+            if (overpunch) {
+                const Overpunched read = overpunched(*m_dialect.codePage, byte);
+                const bool signPlace =
+                    i == signAt || (i == count - 1 && m_sign == SignPosition::None);
+                if (read.digit < 0 || (read.sign != 0 && !signPlace))
+                    return "not a zoned decimal digit";
+                if (read.sign < 0 && m_sign == SignPosition::None)
+                    return "not an unsigned zoned number";
+                digit = unsigned(read.digit);
+                out.negative = out.negative || read.sign < 0;
+            } else if (ebcdic) {
                 const unsigned zone = byte >> 4;
                 digit = byte & 0x0F;
                 if (digit > 9)
@@ -676,7 +714,10 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
         unsigned char *field = out + (m_sign == SignPosition::LeadingSeparate ? 1 : 0);
         const int width = m_length - (separate ? 1 : 0);
         const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
-        const unsigned char zero = ebcdic ? 0xF0 : '0';
+        const bool overpunch = m_dialect.zonedSign == ZonedSign::Overpunch;
+        const auto zero = static_cast<unsigned char>(ebcdic      ? 0xF0
+                                                     : overpunch ? m_dialect.codePage->zero()
+                                                                 : '0');
         std::fill(field, field + width - count, zero);
         for (int i = 0; i < count; ++i)
             field[width - count + i] = static_cast<unsigned char>(zero + (digits[i] - '0'));
@@ -685,7 +726,9 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
                 negative ? m_dialect.codePage->minus() : m_dialect.codePage->plus());
         } else if (m_sign != SignPosition::None) {
             unsigned char &signed_ = field[leading ? 0 : width - 1];
-            if (ebcdic)
+            if (overpunch)
+                signed_ = overpunchLetter(*m_dialect.codePage, signed_ - zero, negative);
+            else if (ebcdic)
                 signed_ = static_cast<unsigned char>((negative ? 0xD0 : 0xC0) | (signed_ & 0x0F));
             else if (negative)
                 signed_ = static_cast<unsigned char>(0x70 + (signed_ - '0'));

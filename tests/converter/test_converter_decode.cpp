@@ -18,6 +18,7 @@ private slots:
     void aViewThatDoesNotDecodeIsNull_data();
     void aViewThatDoesNotDecodeIsNull();
     void csvReadsBackWithPython();
+    void codePagesAreListed();
     void layoutOfARecord();
     void layoutAsJson();
     void threadsGiveTheSameBytes_data();
@@ -210,6 +211,30 @@ void TestConverterDecode::goldenRecords_data() {
         << QByteArray(R"({"SAMPLE-NAME":"Zoë","SAMPLE-DATE-OF-BIRTH":19960101,)"
                       R"("SAMPLE-YEARS-SERVICE":12})")
         << true;
+    // The euro where each country's page has it.
+    for (const auto &[page, euro] : {std::pair{"1141", "9F"}, std::pair{"1142", "5A"},
+                                     std::pair{"1147", "9F"}, std::pair{"1149", "9F"}})
+        QTest::newRow(qPrintable(QStringLiteral("the euro in %1").arg(page)))
+            << kSample << QStringList{"--codepage", page}
+            << padded(hex(euro) + hex("40F5"), 30, '\x40') + hex("019960101F000C")
+            << QByteArray(R"({"SAMPLE-NAME":"€ 5","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                          R"("SAMPLE-YEARS-SERVICE":12})")
+            << true;
+    // A mainframe's file transferred as text: the sign of a zoned number as a letter.
+    QTest::newRow("text transfer, negative")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
+        << QByteArray("ABCD1234N7")
+        << QByteArray(R"({"TRANSFER-NAME":"ABCD","TRANSFER-AMOUNT":-123.45,"TRANSFER-COUNT":7})")
+        << true;
+    QTest::newRow("text transfer, positive zero")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "latin1"}
+        << QByteArray("Zo\xEB 0000{0")
+        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0,"TRANSFER-COUNT":0})") << true;
+    QTest::newRow("text transfer, a plain last digit")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
+        << QByteArray("ABCD123459")
+        << QByteArray(R"({"TRANSFER-NAME":"ABCD","TRANSFER-AMOUNT":123.45,"TRANSFER-COUNT":9})")
+        << false;
     QTest::newRow("the record of a copybook with several")
         << testFile("converter_two_records.cpy") << QStringList{"--record", "detail-record"}
         << hex("C4C5E3D3F0F0F4F2") << QByteArray(R"({"DETAIL-TAG":"DETL","DETAIL-VALUE":42})")
@@ -331,6 +356,31 @@ void TestConverterDecode::csvReadsBackWithPython() {
     QStringList expectedSecond = first;
     expectedSecond[0] = QStringLiteral("X, \"Y\"");
     QCOMPARE(rows[2].toVariant().toStringList(), expectedSecond);
+}
+
+// Every EBCDIC code page users meet, each by the name --codepage takes.
+void TestConverterDecode::codePagesAreListed() {
+    const CommareaRun run = runCommarea({"codepages"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    QStringList names;
+    for (const QByteArray &line : run.out.split('\n'))
+        if (!line.isEmpty())
+            names << QString::fromLatin1(line.split(' ').front());
+    QStringList expected{"037", "273", "277", "278",  "280",  "284",  "285",   "297",
+                         "500", "871", "875", "1025", "1026", "1047", "ascii", "latin1"};
+    for (int page = 1140; page <= 1149; ++page)
+        expected << QString::number(page);
+    for (const QString &name : expected)
+        QVERIFY2(names.contains(name), qPrintable(name));
+    QVERIFY(run.out.startsWith("037     IBM037\n"));
+    for (const QString &name : names) {
+        const CommareaRun decoded =
+            runCommarea({"decode", "--codepage", name, testFile("converter_text_transfer.cpy")},
+                        QByteArray(10, ' '));
+        QVERIFY2(decoded.err.isEmpty() || !decoded.err.contains("--codepage"),
+                 decoded.err.constData());
+    }
 }
 
 void TestConverterDecode::layoutOfARecord() {

@@ -61,10 +61,14 @@ void TestConverterErrors::failures_data() {
     const QString orders = testFile("converter_orders.cpy");
     const QString two = testFile("converter_two_records.cpy");
 
-    QTest::newRow("no command") << QStringList() << QByteArray() << 2
-                                << "commarea: a command is needed: layout, decode or encode";
+    QTest::newRow("no command")
+        << QStringList() << QByteArray() << 2
+        << "commarea: a command is needed: layout, decode, encode or codepages";
     QTest::newRow("unknown command")
         << QStringList{"frob", kSample} << QByteArray() << 2 << "commarea: unknown command 'frob'";
+    QTest::newRow("code pages of a copybook")
+        << QStringList{"codepages", kSample} << QByteArray() << 2
+        << "commarea: codepages takes no copybook and no files";
     QTest::newRow("no copybook") << QStringList{"decode"} << QByteArray() << 2
                                  << "commarea: decode: a copybook is needed";
     QTest::newRow("unknown option") << QStringList{"decode", "--frob", kSample} << QByteArray() << 2
