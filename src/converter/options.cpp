@@ -92,10 +92,19 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption threads(
         QStringLiteral("threads"), QStringLiteral("Threads to decode with (default: every core)."),
         QStringLiteral("N"));
+    const QCommandLineOption segmentField(
+        QStringLiteral("segment-field"),
+        QStringLiteral("The field whose value picks each record's view of REDEFINES."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption segment(
+        QStringLiteral("segment"),
+        QStringLiteral("A record whose segment field is VALUE holds the view NAME (repeatable)."),
+        QStringLiteral("VALUE=NAME"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
     parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
-                       records, keepBlanks, onError, output, threads, freeFormat});
+                       records, keepBlanks, onError, output, threads, freeFormat, segmentField,
+                       segment});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -177,6 +186,15 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     options.keepBlanks = parser.isSet(keepBlanks);
     options.outputPath = parser.value(output);
     options.freeFormat = parser.isSet(freeFormat);
+    options.segmentField = parser.value(segmentField).toUpper();
+    for (const QString &given : parser.values(segment)) {
+        const qsizetype equals = given.indexOf(u'=');
+        if (equals < 0 || given.size() == equals + 1)
+            return usageError(QStringLiteral("--segment: '%1' is not VALUE=NAME").arg(given));
+        options.segments.emplace_back(given.left(equals), given.mid(equals + 1).toUpper());
+    }
+    if (options.segmentField.isEmpty() != options.segments.empty())
+        return usageError(QStringLiteral("--segment-field and --segment go together"));
     if (parser.isSet(threads)) {
         bool ok = false;
         options.threads = parser.value(threads).toInt(&ok);

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // What one run of the converter is asked to do, from its command line.
 namespace converter {
@@ -35,6 +37,9 @@ struct Options {
     QString outputPath; // empty: standard output
     int threads = 0;    // 0: every core
     bool freeFormat = false;
+    // The field whose value picks each record's view, and the view each value picks.
+    QString segmentField;
+    std::vector<std::pair<QString, QString>> segments; // value, view
 };
 
 // The outcome of reading a command line: options to run, or text to print and the exit

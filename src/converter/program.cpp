@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +69,49 @@ copybook::Dialect dialectOf(const Options &options) {
     else if (options.binarySize == BinarySize::OneTwoFourEight)
         dialect.binarySizes = copybook::BinarySizes::OneTwoFourEight;
     return dialect;
+}
+
+// The field and views that --segment-field and --segment name, each a path below the record.
+Segments segmentsOf(const Options &options, const copybook::Record &record) {
+    Segments segments;
+    if (options.segments.empty())
+        return segments;
+    const auto find = [&](const QString &path) {
+        return record.find(record.name() + QLatin1Char('.') + path);
+    };
+    const auto item = [&](int index) -> const copybook::Item & {
+        return record.items[std::size_t(index)];
+    };
+    segments.field = find(options.segmentField);
+    if (segments.field == copybook::kNone || !item(segments.field).children.empty() ||
+        record.dimensions(segments.field) != 0)
+        throw UsageFailure(
+            QStringLiteral("--segment-field: %1 is not a field of %2 outside a table")
+                .arg(options.segmentField, record.name()));
+    for (const auto &[value, name] : options.segments) {
+        const int view = find(name);
+        int base = view == copybook::kNone ? copybook::kNone : item(view).redefines;
+        if (view != copybook::kNone && base == copybook::kNone &&
+            std::any_of(record.items.begin(), record.items.end(),
+                        [&](const copybook::Item &other) { return other.redefines == view; }))
+            base = view;
+        if (base == copybook::kNone)
+            throw UsageFailure(
+                QStringLiteral("--segment %1=%2: %2 is not a view of REDEFINES").arg(value, name));
+        if (segments.base != copybook::kNone && base != segments.base)
+            throw UsageFailure(QStringLiteral("--segment %1=%2: %2 is not a view of %3")
+                                   .arg(value, name, item(segments.base).name));
+        segments.base = base;
+        for (const auto &[known, chosen] : segments.views)
+            if (known == value.toStdString())
+                throw UsageFailure(QStringLiteral("--segment %1 is given twice").arg(value));
+        segments.views.emplace_back(value.toStdString(), view);
+    }
+    // The field is read before the views, so it comes before them and is none of them.
+    if (segments.field > segments.base)
+        throw UsageFailure(QStringLiteral("--segment-field: %1 comes after the views it chooses")
+                               .arg(options.segmentField));
+    return segments;
 }
 
 int printLayout(const Options &options, const copybook::Copybook &book) {
@@ -131,7 +175,7 @@ int convert(const Options &options, const copybook::Copybook &book,
     const copybook::Record &record = chooseRecord(book, options.recordName);
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.keepBlanks;
-    const RecordPlan plan(record, dialect, codecOptions);
+    const RecordPlan plan(record, dialect, codecOptions, segmentsOf(options, record));
     if (record.maxLength() <= 0)
         throw UsageFailure(
             QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));

@@ -98,7 +98,8 @@ struct CsvOut {
 RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
     : m_plan(plan), m_format(format), m_policy(policy),
       m_walk(plan.record(), plan.codec().fields()) {
-    if (format == OutputFormat::JsonLines)
+    // The program has no choice of segment.
+    if (format == OutputFormat::JsonLines && plan.segments().base == kNone)
         m_program = JsonProgram::compile(plan);
     m_viewFailed = [this](const QString &view, const QString &reason) {
         *m_diagnostics += prefix();
@@ -137,6 +138,16 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
         // Hidden bytes of fixed length are passed over; of variable length, walked.
         if (m_plan.plan(child).hidden && !m_walk.isVariable(child))
             return inner.length * inner.occursMax;
+        if (m_plan.isSegment(child)) {
+            if (m_segment == kNone)
+                m_segment = m_plan.segmentOf(m_walk, m_scratch);
+            if (child != m_segment) {
+                out.missing(child, inner.occursMax);
+                return inner.length * inner.occursMax;
+            }
+            // The record's own segment is its data: one that does not read is a bad record.
+            return occurrences(child, start, out);
+        }
         return member(child, start, out);
     });
     if (object)
@@ -191,9 +202,12 @@ template <typename Out> int RecordDecoder::occurrences(int index, int start, Out
 
 template <typename Out> void RecordDecoder::walkRecord(Out &out) {
     m_walk.begin(m_bytes);
+    m_segment = kNone;
     out.beginRecord();
+    // A record shorter than its layout holds what lies inside it; the views that do not fit
+    // are null, and an item of no view that is cut is refused by the walk.
     const int length = occurrence(0, 0, out);
-    if (m_checkLength && length != int(m_bytes.size())) {
+    if (m_checkLength && int(m_bytes.size()) > length) {
         throw RecordError(QStringLiteral("the record holds %1 bytes, its layout %2")
                               .arg(m_bytes.size())
                               .arg(length));

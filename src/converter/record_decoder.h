@@ -42,7 +42,8 @@ private:
     bool m_checkLength = false; // a descriptor word gave the record's length
     std::string_view m_bytes;
     copybook::RecordWalk m_walk;
-    bool m_complete = false; // the record holds every byte of its layout at its largest
+    int m_segment = copybook::kNone; // the view this record's segment field names, once read
+    bool m_complete = false;         // the record holds every byte of its layout at its largest
     std::string m_value;
     std::string m_scratch;
     std::optional<JsonProgram> m_program; // for JSON of a record of fixed length

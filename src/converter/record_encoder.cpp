@@ -64,6 +64,7 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         const copybook::Location where = m_walk.location(index, base);
         if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
             m_substitutions.emplace_back(where.name(), substituted);
+        m_end = std::max(m_end, base + codec.length());
         return codec.length();
     }
     if (value.type != Type::Object) {
@@ -92,8 +93,20 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             }
         }
         int extent = inner.length * inner.occursMax;
+        if (m_plan.isSegment(child)) {
+            // The segment field comes before its views, so it is written already.
+            if (m_segment == kNone)
+                m_segment = m_plan.segmentOf(m_walk, m_scratch);
+            if (child != m_segment)
+                return extent;
+            if (!given || given->type == Type::Null)
+                refuse(child, QStringLiteral("the line lacks this field"));
+            m_viewWritten[std::size_t(shown.viewBase)] = 1;
+            return members(child, start, *given);
+        }
         if (shown.hidden) {
             // FILLER keeps its blanks.
+            m_end = std::max(m_end, start + extent);
         } else if (shown.transparent) {
             extent = occurrence(child, start, value);
         } else if (shown.view) {
@@ -176,8 +189,12 @@ int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
 int RecordEncoder::encodeLine(const JsonLine::Value &root) {
     m_record = m_blank;
     m_walk.begin(m_record);
+    m_segment = kNone;
+    m_end = 0;
     m_substitutions.clear();
-    return occurrence(0, 0, root);
+    const int length = occurrence(0, 0, root);
+    // A record of segments ends with its segment's view; any other, at its layout's length.
+    return m_plan.segments().base == kNone ? length : m_end;
 }
 
 void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {

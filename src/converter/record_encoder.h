@@ -39,6 +39,9 @@ private:
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page
     copybook::RecordWalk m_walk;
+    int m_segment = copybook::kNone; // the view the line's segment field names, once read
+    int m_end = 0;                   // of the last byte written
+    std::string m_scratch;
     std::vector<char> m_viewWritten;
     // The fields of the line at hand that took substitutions, and how many each.
     std::vector<std::pair<QString, int>> m_substitutions;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "record_plan.h"
 
+#include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
 namespace converter {
@@ -35,8 +36,9 @@ void appendHeader(const RecordPlan &plan, int index, const std::string &prefix, 
 } // namespace
 
 RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
-                       const copybook::CodecOptions &options)
-    : m_codec(record, dialect, options), m_items(record.items.size()), m_codePage(dialect.codePage),
+                       const copybook::CodecOptions &options, Segments segments)
+    : m_codec(record, dialect, options), m_items(record.items.size()),
+      m_segments(std::move(segments)), m_codePage(dialect.codePage),
       m_space(dialect.codePage->space()), m_keepBlanks(options.keepTrailingBlanks),
       m_jsonText(*dialect.codePage) {
     // Children come after their parents, so a walk from the end sees every child first.
@@ -93,6 +95,20 @@ RecordPlan::RecordPlan(const copybook::Record &record, const copybook::Dialect &
             plan.columns += inner.columns * record.items[std::size_t(child)].occursMax;
         }
     }
+}
+
+int RecordPlan::segmentOf(const copybook::RecordWalk &walk, std::string &scratch) const {
+    const int field = m_segments.field;
+    const int offset = walk.startOf(field);
+    walk.require(field, offset, this->field(field).length());
+    scratch.clear();
+    this->field(field).decode(walk.bytes().data() + offset, scratch, walk.location(field, offset));
+    for (const auto &[value, view] : m_segments.views)
+        if (value == scratch)
+            return view;
+    throw RecordError(
+        QStringLiteral("%1 is \"%2\", which no --segment names")
+            .arg(walk.location(field, offset).name(), QString::fromStdString(scratch)));
 }
 
 std::string RecordPlan::csvHeader() const {

@@ -31,16 +31,32 @@ struct PlanItem {
     bool plainText = false; // text through a code page of 256 characters, no number in its bytes
 };
 
+// Which one of the views of REDEFINES each record holds, by the value of a field before them:
+// a file of several record types. The other views are left out.
+struct Segments {
+    int field = copybook::kNone;
+    int base = copybook::kNone;                     // the item that the views redefine
+    std::vector<std::pair<std::string, int>> views; // a value as decode writes it, its view
+};
+
 class RecordPlan {
 public:
     RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
-               const copybook::CodecOptions &options);
+               const copybook::CodecOptions &options, Segments segments = {});
 
     const copybook::Record &record() const { return m_codec.record(); }
     const copybook::Item &item(int index) const { return record().items[std::size_t(index)]; }
     const PlanItem &plan(int index) const { return m_items[std::size_t(index)]; }
     const copybook::FieldCodec &field(int index) const { return m_codec.field(index); }
     const copybook::RecordCodec &codec() const { return m_codec; }
+    const Segments &segments() const { return m_segments; }
+    // Whether the item is one of the views that segments choose among.
+    bool isSegment(int item) const {
+        return m_segments.base != copybook::kNone && plan(item).viewBase == m_segments.base;
+    }
+    // The view the record's segment field names, read where the walk found the field; throws
+    // RecordError for a value that names none.
+    int segmentOf(const copybook::RecordWalk &walk, std::string &scratch) const;
     bool isVariable() const { return m_items.front().variable; }
     // The space character in the records' code page: what FILLER holds in a written record.
     char space() const { return m_space; }
@@ -75,6 +91,7 @@ public:
 private:
     copybook::RecordCodec m_codec;
     std::vector<PlanItem> m_items;
+    Segments m_segments;
     const copybook::CodePage *m_codePage;
     char m_space;
     bool m_keepBlanks;

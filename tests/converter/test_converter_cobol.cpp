@@ -16,6 +16,7 @@ class TestConverterCobol : public QObject {
 private slots:
     void recordsWrittenByCobolDecode_data();
     void recordsWrittenByCobolDecode();
+    void segmentsWrittenByCobolDecodeAndEncodeBack();
     void recordsEncodedReadBackByCobol_data();
     void recordsEncodedReadBackByCobol();
 };
@@ -150,6 +151,57 @@ void TestConverterCobol::recordsWrittenByCobolDecode() {
     QFile bytes(file);
     QVERIFY(bytes.open(QIODevice::ReadOnly));
     QCOMPARE(encoded.out.toHex(' '), bytes.readAll().toHex(' '));
+}
+
+// A header, two details and a trailer, each as long as its type, with the descriptor words of
+// a mainframe's file: GnuCOBOL's record headers give the length without their own 4 bytes.
+void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("segments.dat");
+    const CommareaRun written = runProgram(QStringLiteral(SEGMENTS_PEER), {file});
+    QCOMPARE(written.status, 0);
+    const QList<QStringList> displayed = displayedRecords(written.out);
+    QCOMPARE(displayed.size(), 4);
+    QFile cobolFile(file);
+    QVERIFY(cobolFile.open(QIODevice::ReadOnly));
+    const QByteArray cobolBytes = cobolFile.readAll();
+    QByteArray records;
+    for (qsizetype at = 0; at + 4 <= cobolBytes.size();) {
+        const int length = (uchar(cobolBytes[at]) << 8 | uchar(cobolBytes[at + 1]));
+        const int described = length + 4;
+        records += char(described >> 8);
+        records += char(described & 0xFF);
+        records += QByteArray(2, '\0');
+        records += cobolBytes.mid(at + 4, length);
+        at += 4 + length;
+    }
+    QCOMPARE(records.size(), cobolBytes.size());
+
+    const QStringList options{"--dialect",
+                              "gnucobol",
+                              "--records",
+                              "rdw",
+                              "--segment-field",
+                              "SEG-TYPE",
+                              "--segment",
+                              "H=SEG-HEADER",
+                              "--segment",
+                              "D=SEG-DETAIL",
+                              "--segment",
+                              "T=SEG-TRAILER",
+                              testFile("converter_segments.cpy")};
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options, records);
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.status, 0);
+    const QList<QStringList> decodedFields = decodedRecords(decoded.out);
+    QCOMPARE(decodedFields.size(), displayed.size());
+    for (qsizetype i = 0; i < decodedFields.size(); ++i)
+        QCOMPARE(sorted(decodedFields[i]), sorted(displayed[i]));
+
+    const CommareaRun encoded = runCommarea(QStringList{"encode"} + options, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.out.toHex(' '), records.toHex(' '));
 }
 
 void TestConverterCobol::recordsEncodedReadBackByCobol_data() {

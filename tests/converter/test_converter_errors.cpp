@@ -170,6 +170,36 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode", "--records", "rdw", orders} << hex("000A0000F0F0F0F1F0F2") << 1
         << "standard input: record 1 at byte 0: ORDER-LINES(1).ORDER-SKU at offset 6: ";
 
+    const QString segments = testFile("converter_segments.cpy");
+    const QStringList bySegment{"decode",          "--records", "rdw",
+                                "--segment-field", "SEG-TYPE",  "--segment",
+                                "H=SEG-HEADER",    "--segment", "T=SEG-TRAILER"};
+    QTest::newRow("a segment that no --segment names")
+        << bySegment + QStringList{segments} << hex("00090000E7F0F0F0F1") << 1
+        << "standard input: record 1 at byte 0: SEG-TYPE is \"X\", which no --segment names";
+    QTest::newRow("a segment cut short")
+        << bySegment + QStringList{segments} << hex("00070000C8F2F0") << 1
+        << "standard input: record 1 at byte 0: SEG-HEADER.HDR-DATE at offset 1: the record has 3 "
+           "of its 11 bytes: F2 F0";
+    QTest::newRow("segments with no field")
+        << QStringList{"decode", "--segment", "H=SEG-HEADER", segments} << QByteArray() << 2
+        << "commarea: --segment-field and --segment go together";
+    QTest::newRow("a segment with no view")
+        << QStringList{"decode", "--segment-field", "SEG-TYPE", "--segment", "H", segments}
+        << QByteArray() << 2 << "commarea: --segment: 'H' is not VALUE=NAME";
+    QTest::newRow("a segment that is no view")
+        << QStringList{"decode", "--segment-field", "SEG-TYPE", "--segment", "H=SEG-TYPE", segments}
+        << QByteArray() << 2
+        << "commarea: --segment H=SEG-TYPE: SEG-TYPE is not a view of REDEFINES";
+    QTest::newRow("a segment field that is no field")
+        << QStringList{"decode",    "--segment-field", "SEG-KIND",
+                       "--segment", "H=SEG-HEADER",    segments}
+        << QByteArray() << 2
+        << "commarea: --segment-field: SEG-KIND is not a field of SEG-RECORD outside a table";
+    QTest::newRow("a segment given twice")
+        << QStringList{"decode",       "--segment-field", "SEG-TYPE",      "--segment",
+                       "H=SEG-HEADER", "--segment",       "H=SEG-TRAILER", segments}
+        << QByteArray() << 2 << "commarea: --segment H is given twice";
     QTest::newRow("a line that is not JSON")
         << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
         << "standard input: line 2, column 2: not JSON: expected a key";
