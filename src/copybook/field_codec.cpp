@@ -159,17 +159,18 @@ bool toHexadecimalFloat(long double value, int fractionBits, std::uint64_t &bits
     return true;
 }
 
-// The shortest decimal text that reads back as the same eight bytes of hexadecimal floating
-// point, whose fraction may hold more digits than a double: a double's shortest text when that
-// reads back, as it does for most values.
+// The shortest decimal text that reads back as the same value of hexadecimal floating point,
+// whose fraction may hold more digits than a double: a double's shortest text when that reads
+// back, as it does for most values. (A fraction not normalised reads back normalised.)
 void appendShortestHexadecimal(std::string &out, std::uint64_t bits) {
     constexpr int kFractionBits = 56;
     const long double value = fromHexadecimalFloat(bits, kFractionBits);
-    const auto readsBack = [bits](const char *begin, const char *end) {
+    const auto readsBack = [value](const char *begin, const char *end) {
         long double parsed = 0;
         std::uint64_t back = 0;
         const auto read = std::from_chars(begin, end, parsed);
-        return read.ptr == end && toHexadecimalFloat(parsed, kFractionBits, back) && back == bits;
+        return read.ptr == end && toHexadecimalFloat(parsed, kFractionBits, back) &&
+               fromHexadecimalFloat(back, kFractionBits) == value;
     };
     char text[48];
     char *end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
