@@ -57,8 +57,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
                                     QStringLiteral("FORMAT"), QStringLiteral("json"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QStringLiteral("The records' code page: 037 (the default for ibm), 1140, 273, ..., "
-                       "latin1 (the default for gnucobol), ascii."),
+        QStringLiteral("The records' code page: 037 (the default for ibm), 273, ..., 1141, "
+                       "latin1 (the default for gnucobol), ascii; codepages lists them."),
         QStringLiteral("NAME"));
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
