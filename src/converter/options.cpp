@@ -98,7 +98,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("NAME"));
     const QCommandLineOption segment(
         QStringLiteral("segment"),
-        QStringLiteral("A record whose segment field is VALUE holds the view NAME (repeatable)."),
+        QStringLiteral("A record whose segment field is VALUE holds the view, or is the 01 record, "
+                       "NAME (repeatable)."),
         QStringLiteral("VALUE=NAME"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));

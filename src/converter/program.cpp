@@ -8,6 +8,7 @@
 #include "converter/options.h"
 #include "converter/pipeline.h"
 #include "converter/progress.h"
+#include "converter/record_choice.h"
 #include "converter/record_decoder.h"
 #include "converter/record_encoder.h"
 
@@ -114,6 +115,51 @@ Segments segmentsOf(const Options &options, const copybook::Record &record) {
     return segments;
 }
 
+// The 01 records that --segment names, each with its plan; nullptr when it names views.
+std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copybook::Copybook &book,
+                                             const copybook::Dialect &dialect,
+                                             const copybook::CodecOptions &codecOptions) {
+    if (options.segments.empty() || !book.record(options.segments.front().second))
+        return nullptr;
+    if (options.framing != Framing::Rdw || options.format != OutputFormat::JsonLines)
+        throw UsageFailure(QStringLiteral(
+            "--segment of 01 records is for JSON lines and records led by descriptor words "
+            "(--records rdw)"));
+    auto choice = std::make_unique<RecordChoice>();
+    QStringList names;
+    for (const auto &[value, name] : options.segments) {
+        const copybook::Record *record = book.record(name);
+        if (!record)
+            throw UsageFailure(QStringLiteral("--segment %1=%2: %3 holds no record %2")
+                                   .arg(value, name, book.fileName));
+        if (!names.contains(record->name())) {
+            names << record->name();
+            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions));
+        }
+        for (const auto &[known, plan] : choice->values)
+            if (known == value.toStdString())
+                throw UsageFailure(QStringLiteral("--segment %1 is given twice").arg(value));
+        choice->values.emplace_back(value.toStdString(), int(names.indexOf(record->name())));
+    }
+    // The field lies at the same place in every record, so that any record's bytes tell.
+    const copybook::Item *first = nullptr;
+    for (const auto &plan : choice->plans) {
+        const copybook::Record &record = plan->record();
+        const int field = record.find(record.name() + QLatin1Char('.') + options.segmentField);
+        const copybook::Item *item = field == copybook::kNone ? nullptr : &plan->item(field);
+        if (!item || !item->children.empty() || record.dimensions(field) != 0 ||
+            (first && (item->offset != first->offset || item->length != first->length)))
+            throw UsageFailure(
+                QStringLiteral("--segment-field: %1 is not a field at the same place in %2")
+                    .arg(options.segmentField, names.join(QStringLiteral(", "))));
+        if (!first) {
+            first = item;
+            choice->field = field;
+        }
+    }
+    return choice;
+}
+
 int printLayout(const Options &options, const copybook::Copybook &book) {
     std::vector<const copybook::Record *> records;
     if (options.recordName.isEmpty()) {
@@ -172,30 +218,45 @@ private:
 
 int convert(const Options &options, const copybook::Copybook &book,
             const copybook::Dialect &dialect) {
-    const copybook::Record &record = chooseRecord(book, options.recordName);
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.keepBlanks;
-    const RecordPlan plan(record, dialect, codecOptions, segmentsOf(options, record));
-    if (record.maxLength() <= 0)
-        throw UsageFailure(
-            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    const std::unique_ptr<RecordChoice> choice =
+        recordChoiceOf(options, book, dialect, codecOptions);
+    std::unique_ptr<RecordPlan> plan;
+    int recordLength = 0;
+    if (choice) {
+        for (const auto &each : choice->plans)
+            recordLength = std::max(recordLength, each->record().maxLength());
+    } else {
+        const copybook::Record &record = chooseRecord(book, options.recordName);
+        plan = std::make_unique<RecordPlan>(record, dialect, codecOptions,
+                                            segmentsOf(options, record));
+        recordLength = record.maxLength();
+        if (recordLength <= 0)
+            throw UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
+                                   .arg(book.fileName, record.name()));
+    }
 
     const bool decoding = options.command == Command::Decode;
     const Unit unit = !decoding                         ? Unit::Lines
                       : options.framing == Framing::Rdw ? Unit::RdwRecords
                                                         : Unit::FixedRecords;
-    ChunkReader reader(options.inputs, unit, record.maxLength());
+    ChunkReader reader(options.inputs, unit, recordLength);
     Output output(options.outputPath);
     if (decoding && options.format == OutputFormat::Csv) {
-        const std::string header = plan.csvHeader();
+        const std::string header = plan->csvHeader();
         if (output.device().write(header.data(), qint64(header.size())) != qint64(header.size()))
             throw DataFailure(QStringLiteral("cannot write the output"));
     }
 
     const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+        if (choice && decoding)
+            return std::make_unique<RecordChoiceDecoder>(*choice, options.onError);
+        if (choice)
+            return std::make_unique<RecordChoiceEncoder>(*choice, options.onError);
         if (decoding)
-            return std::make_unique<RecordDecoder>(plan, options.format, options.onError);
-        return std::make_unique<RecordEncoder>(plan, options.framing, options.onError);
+            return std::make_unique<RecordDecoder>(*plan, options.format, options.onError);
+        return std::make_unique<RecordEncoder>(*plan, options.framing, options.onError);
     };
     const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     PipelineOutcome outcome;

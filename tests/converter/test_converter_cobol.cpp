@@ -16,6 +16,7 @@ class TestConverterCobol : public QObject {
 private slots:
     void recordsWrittenByCobolDecode_data();
     void recordsWrittenByCobolDecode();
+    void segmentsWrittenByCobolDecodeAndEncodeBack_data();
     void segmentsWrittenByCobolDecodeAndEncodeBack();
     void recordsEncodedReadBackByCobol_data();
     void recordsEncodedReadBackByCobol();
@@ -153,9 +154,28 @@ void TestConverterCobol::recordsWrittenByCobolDecode() {
     QCOMPARE(encoded.out.toHex(' '), bytes.readAll().toHex(' '));
 }
 
+void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("views of one record") << QStringList{"--segment",
+                                                        "H=SEG-HEADER",
+                                                        "--segment",
+                                                        "D=SEG-DETAIL",
+                                                        "--segment",
+                                                        "T=SEG-TRAILER",
+                                                        testFile("converter_segments.cpy")};
+    QTest::newRow("01 records") << QStringList{"--segment",
+                                               "H=SEG-HEADER-RECORD",
+                                               "--segment",
+                                               "D=SEG-DETAIL-RECORD",
+                                               "--segment",
+                                               "T=SEG-TRAILER-RECORD",
+                                               testFile("converter_segment_records.cpy")};
+}
+
 // A header, two details and a trailer, each as long as its type, with the descriptor words of
 // a mainframe's file: GnuCOBOL's record headers give the length without their own 4 bytes.
 void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
+    QFETCH(QStringList, options);
     QTemporaryDir dir;
     const QString file = dir.filePath("segments.dat");
     const CommareaRun written = runProgram(QStringLiteral(SEGMENTS_PEER), {file});
@@ -177,19 +197,9 @@ void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
     }
     QCOMPARE(records.size(), cobolBytes.size());
 
-    const QStringList options{"--dialect",
-                              "gnucobol",
-                              "--records",
-                              "rdw",
-                              "--segment-field",
-                              "SEG-TYPE",
-                              "--segment",
-                              "H=SEG-HEADER",
-                              "--segment",
-                              "D=SEG-DETAIL",
-                              "--segment",
-                              "T=SEG-TRAILER",
-                              testFile("converter_segments.cpy")};
+    options =
+        QStringList{"--dialect", "gnucobol", "--records", "rdw", "--segment-field", "SEG-TYPE"} +
+        options;
     const CommareaRun decoded = runCommarea(QStringList{"decode"} + options, records);
     QCOMPARE(decoded.err, QByteArray());
     QCOMPARE(decoded.status, 0);

@@ -200,6 +200,30 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode",       "--segment-field", "SEG-TYPE",      "--segment",
                        "H=SEG-HEADER", "--segment",       "H=SEG-TRAILER", segments}
         << QByteArray() << 2 << "commarea: --segment H is given twice";
+    const QString records = testFile("converter_segment_records.cpy");
+    const QStringList byRecord{
+        "--records",           "rdw",       "--segment-field",      "SEG-TYPE", "--segment",
+        "H=SEG-HEADER-RECORD", "--segment", "T=SEG-TRAILER-RECORD", records};
+    QTest::newRow("a record type that no --segment names")
+        << QStringList{"decode"} + byRecord << hex("00090000E7F0F0F0F1") << 1
+        << "standard input: record 1 at byte 0: SEG-TYPE is \"X\", which no --segment names";
+    QTest::newRow("a line of no record type")
+        << QStringList{"encode"} + byRecord
+        << QByteArray(R"({"SEG-TRAILER":{"TRL-COUNT":1}})"
+                      "\n")
+        << 1 << "standard input: line 1: the line lacks SEG-TYPE, which tells its record";
+    QTest::newRow("records of fixed length by type")
+        << QStringList{"decode",    "--segment-field",     "SEG-TYPE",
+                       "--segment", "H=SEG-HEADER-RECORD", records}
+        << QByteArray() << 2
+        << "commarea: --segment of 01 records is for JSON lines and records led by descriptor "
+           "words (--records rdw)";
+    QTest::newRow("a record type's field in other places")
+        << QStringList{"decode",    "--records",       "rdw",       "--segment-field", "HEADER-TAG",
+                       "--segment", "H=HEADER-RECORD", "--segment", "D=DETAIL-RECORD", two}
+        << QByteArray() << 2
+        << "commarea: --segment-field: HEADER-TAG is not a field at the same place in "
+           "HEADER-RECORD, DETAIL-RECORD";
     QTest::newRow("a line that is not JSON")
         << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
         << "standard input: line 2, column 2: not JSON: expected a key";
