@@ -77,9 +77,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Which 01 record of the copybook."),
                                     QStringLiteral("NAME"));
-    const QCommandLineOption records(QStringLiteral("records"),
-                                     QStringLiteral("fixed (the default) or rdw."),
-                                     QStringLiteral("FRAMING"), QStringLiteral("fixed"));
+    const QCommandLineOption records(
+        QStringLiteral("records"),
+        QStringLiteral("fixed (the default), rdw, or vb (blocks of them)."),
+        QStringLiteral("FRAMING"), QStringLiteral("fixed"));
     const QCommandLineOption keepBlanks(QStringLiteral("keep-blanks"),
                                         QStringLiteral("Text keeps its trailing blanks."));
     const QCommandLineOption onError(
@@ -157,9 +158,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const auto dialectName = choose<DialectName>(
         QStringLiteral("dialect"), parser.value(dialect),
         {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}}, error);
-    const auto framing =
-        choose<Framing>(QStringLiteral("records"), parser.value(records),
-                        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}}, error);
+    const auto framing = choose<Framing>(
+        QStringLiteral("records"), parser.value(records),
+        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}},
+        error);
     const auto policy = choose<ErrorPolicy>(
         QStringLiteral("on-error"), parser.value(onError),
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);

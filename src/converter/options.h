@@ -13,7 +13,7 @@ namespace converter {
 
 enum class Command { Layout, Decode, Encode, CodePages };
 enum class OutputFormat { JsonLines, Csv };
-enum class Framing { Fixed, Rdw };
+enum class Framing { Fixed, Rdw, Vb };
 enum class ErrorPolicy { Stop, Skip };
 enum class DialectName { Ibm, GnuCobol };
 enum class BinarySize { OfDialect, TwoFourEight, OneTwoFourEight };

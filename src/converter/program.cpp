@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program.h"
 
+#include "converter/block_framing.h"
 #include "converter/chunk_reader.h"
 #include "converter/codepage_list.h"
 #include "converter/failure.h"
@@ -121,10 +122,10 @@ std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copyb
                                              const copybook::CodecOptions &codecOptions) {
     if (options.segments.empty() || !book.record(options.segments.front().second))
         return nullptr;
-    if (options.framing != Framing::Rdw || options.format != OutputFormat::JsonLines)
+    if (options.framing == Framing::Fixed || options.format != OutputFormat::JsonLines)
         throw UsageFailure(QStringLiteral(
             "--segment of 01 records is for JSON lines and records led by descriptor words "
-            "(--records rdw)"));
+            "(--records rdw or vb)"));
     auto choice = std::make_unique<RecordChoice>();
     QStringList names;
     for (const auto &[value, name] : options.segments) {
@@ -238,9 +239,11 @@ int convert(const Options &options, const copybook::Copybook &book,
     }
 
     const bool decoding = options.command == Command::Decode;
-    const Unit unit = !decoding                         ? Unit::Lines
-                      : options.framing == Framing::Rdw ? Unit::RdwRecords
-                                                        : Unit::FixedRecords;
+    // A block of vb is read as one record led by its descriptor word.
+    const Unit unit = !decoding                           ? Unit::Lines
+                      : options.framing == Framing::Fixed ? Unit::FixedRecords
+                                                          : Unit::RdwRecords;
+    const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
     ChunkReader reader(options.inputs, unit, recordLength);
     Output output(options.outputPath);
     if (decoding && options.format == OutputFormat::Csv) {
@@ -249,14 +252,21 @@ int convert(const Options &options, const copybook::Copybook &book,
             throw DataFailure(QStringLiteral("cannot write the output"));
     }
 
-    const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+    const auto recordConverter = [&]() -> std::unique_ptr<ChunkConverter> {
         if (choice && decoding)
             return std::make_unique<RecordChoiceDecoder>(*choice, options.onError);
         if (choice)
             return std::make_unique<RecordChoiceEncoder>(*choice, options.onError);
         if (decoding)
             return std::make_unique<RecordDecoder>(*plan, options.format, options.onError);
-        return std::make_unique<RecordEncoder>(*plan, options.framing, options.onError);
+        return std::make_unique<RecordEncoder>(*plan, records, options.onError);
+    };
+    const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+        if (options.framing != Framing::Vb)
+            return recordConverter();
+        if (decoding)
+            return std::make_unique<BlockDecoder>(recordConverter(), options.onError);
+        return std::make_unique<BlockEncoder>(recordConverter());
     };
     const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     PipelineOutcome outcome;

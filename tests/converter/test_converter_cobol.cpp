@@ -212,6 +212,18 @@ void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
     QCOMPARE(encoded.err, QByteArray());
     QCOMPARE(encoded.status, 0);
     QCOMPARE(encoded.out.toHex(' '), records.toHex(' '));
+
+    // The same records in one block of a variable blocked file, both ways.
+    const qsizetype blockLength = records.size() + 4;
+    const QByteArray block = QByteArray(1, char(blockLength >> 8)) + char(blockLength & 0xFF) +
+                             QByteArray(2, '\0') + records;
+    options[options.indexOf(QStringLiteral("rdw"))] = QStringLiteral("vb");
+    const CommareaRun blocked = runCommarea(QStringList{"decode"} + options, block);
+    QCOMPARE(blocked.err, QByteArray());
+    QCOMPARE(blocked.out, decoded.out);
+    const CommareaRun reblocked = runCommarea(QStringList{"encode"} + options, decoded.out);
+    QCOMPARE(reblocked.err, QByteArray());
+    QCOMPARE(reblocked.out.toHex(' '), block.toHex(' '));
 }
 
 void TestConverterCobol::recordsEncodedReadBackByCobol_data() {

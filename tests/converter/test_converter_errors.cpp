@@ -80,8 +80,8 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
         << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";
     QTest::newRow("unknown framing")
-        << QStringList{"decode", "--records", "vb", kSample} << QByteArray() << 2
-        << "commarea: --records: 'vb' is not one of fixed, rdw";
+        << QStringList{"decode", "--records", "vbs", kSample} << QByteArray() << 2
+        << "commarea: --records: 'vbs' is not one of fixed, rdw, vb";
     QTest::newRow("unknown policy")
         << QStringList{"decode", "--on-error", "ignore", kSample} << QByteArray() << 2
         << "commarea: --on-error: 'ignore' is not one of stop, skip";
@@ -217,13 +217,23 @@ void TestConverterErrors::failures_data() {
                        "--segment", "H=SEG-HEADER-RECORD", records}
         << QByteArray() << 2
         << "commarea: --segment of 01 records is for JSON lines and records led by descriptor "
-           "words (--records rdw)";
+           "words (--records rdw or vb)";
     QTest::newRow("a record type's field in other places")
         << QStringList{"decode",    "--records",       "rdw",       "--segment-field", "HEADER-TAG",
                        "--segment", "H=HEADER-RECORD", "--segment", "D=DETAIL-RECORD", two}
         << QByteArray() << 2
         << "commarea: --segment-field: HEADER-TAG is not a field at the same place in "
            "HEADER-RECORD, DETAIL-RECORD";
+    QTest::newRow("a record past its block")
+        << QStringList{"decode", "--records", "vb", orders}
+        << hex("000E0000") + hex("00100000F0F0F0F1F0F0") << 1
+        << "standard input: block 1 at byte 0: a record descriptor word at byte 0 gives 16 bytes, "
+           "the block has 10 left";
+    QTest::newRow("a bad record of a block")
+        << QStringList{"decode", "--records", "vb", orders}
+        << hex("00120000") + hex("000A0000F0F0F0F1F0F7") + hex("00040000") << 1
+        << "standard input: block 1: record 1 at byte 4: ORDER-LINE-COUNT at offset 4: 7 is "
+           "outside the 0 to 5 occurrences of ORDER-LINES";
     QTest::newRow("a line that is not JSON")
         << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
         << "standard input: line 2, column 2: not JSON: expected a key";
