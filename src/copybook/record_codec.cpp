@@ -4,7 +4,8 @@
 namespace copybook {
 
 RecordCodec::RecordCodec(const Record &record, const Dialect &dialect, const CodecOptions &options)
-    : m_record(&record), m_fields(record.items.size()), m_redefining(record.items.size()) {
+    : m_record(&record), m_fields(record.items.size()), m_redefining(record.items.size()),
+      m_shape(record) {
     for (size_t index = 0; index < record.items.size(); ++index) {
         const Item &item = record.items[index];
         if (item.children.empty())

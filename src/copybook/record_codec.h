@@ -69,6 +69,7 @@ private:
     const Record *m_record;
     std::vector<FieldCodec> m_fields;
     std::vector<char> m_redefining; // the item, or a group above it, REDEFINES another
+    RecordShape m_shape;
 };
 
 // One occurrence as the field view shows it: its value as text, or why it has none.
@@ -88,19 +89,19 @@ std::vector<FieldText> fieldTexts(const RecordCodec &codec, QByteArrayView bytes
 
 template <typename Visit>
 int RecordCodec::forEachField(std::string_view bytes, Visit &&visit) const {
-    RecordWalk walk(*m_record, m_fields);
+    RecordWalk walk(*m_record, m_shape, m_fields);
     walk.begin(bytes);
     return item(0, 0, walk, visit);
 }
 
 template <typename Visit>
 int RecordCodec::item(int index, int base, RecordWalk &walk, Visit &visit) const {
-    const FieldCodec &codec = m_fields[static_cast<size_t>(index)];
-    if (m_record->items[static_cast<size_t>(index)].children.empty()) {
-        walk.require(index, base, codec.length());
+    const RecordShape::Node &node = m_shape.node(index);
+    if (node.childCount == 0) {
+        walk.require(index, base, node.length);
         visit(Occurrence{index, base, walk.subscripts(),
                          m_redefining[static_cast<size_t>(index)] != 0});
-        return codec.length();
+        return node.length;
     }
     return walk.members(index, base, [&](int child, int start) {
         return walk.occurrences(child, start, walk.countOf(child),

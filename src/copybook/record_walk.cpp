@@ -5,26 +5,36 @@
 
 namespace copybook {
 
-namespace {
-
-// Which items hold a table of variable length.
-std::vector<char> variableItems(const Record &record) {
-    std::vector<char> variable(record.items.size(), 0);
+RecordShape::RecordShape(const Record &record) : m_nodes(record.items.size()) {
+    for (size_t index = 0; index < record.items.size(); ++index) {
+        const Item &item = record.items[index];
+        m_nodes[index] = Node{item.offset,
+                              item.length,
+                              item.occursMax,
+                              item.dependingOn,
+                              item.redefines,
+                              static_cast<int>(m_children.size()),
+                              static_cast<int>(item.children.size()),
+                              item.isTable(),
+                              false};
+        m_children.insert(m_children.end(), item.children.begin(), item.children.end());
+    }
     for (const Item &item : record.items)
         if (item.dependingOn != kNone)
             for (int at = item.parent; at != kNone; at = record.items[size_t(at)].parent)
-                variable[static_cast<size_t>(at)] = 1;
-    return variable;
+                m_nodes[static_cast<size_t>(at)].variable = true;
 }
 
-} // namespace
+RecordWalk::RecordWalk(const Record &record, const RecordShape &shape,
+                       std::span<const FieldCodec> fields)
+    : m_record(&record), m_shape(&shape), m_fields(fields),
+      m_starts(shape.node(0).variable ? record.items.size() : 0, 0) {}
 
 RecordWalk::RecordWalk(const Record &record, std::span<const FieldCodec> fields)
-    : m_record(&record), m_fields(fields), m_variable(variableItems(record)),
+    : m_record(&record), m_ownShape(std::in_place, record), m_shape(&*m_ownShape), m_fields(fields),
       m_starts(record.items.size(), 0) {}
 
-RecordWalk::RecordWalk(const Record &record)
-    : m_record(&record), m_variable(record.items.size(), 0), m_starts(record.items.size(), 0) {}
+RecordWalk::RecordWalk(const Record &record) : RecordWalk(record, {}) {}
 
 void RecordWalk::cutShort(int item, int offset, int length) const {
     // A record of fixed length needs all of its bytes; one of variable length, those up to

@@ -28,14 +28,47 @@ namespace copybook {
 
 class FieldCodec;
 
+// What a walk reads of each item, worked out once for a record and packed close together, so
+// that a walk touches little memory.
+class RecordShape {
+public:
+    struct Node {
+        int offset; // of its first occurrence, from the start of the record
+        int length; // of one occurrence
+        int occurs;
+        int dependingOn;
+        int redefines;
+        int firstChild; // in children
+        int childCount;
+        bool table;
+        bool variable; // it holds a table of variable length
+    };
+
+    explicit RecordShape(const Record &record);
+    const Node &node(int item) const { return m_nodes[static_cast<size_t>(item)]; }
+    std::span<const int> children(const Node &node) const {
+        return {m_children.data() + node.firstChild, static_cast<size_t>(node.childCount)};
+    }
+
+private:
+    std::vector<Node> m_nodes;
+    std::vector<int> m_children;
+};
+
 class RecordWalk {
 public:
     static constexpr int kMaxDepth = 50; // levels 01-49 nest at most this deep
 
-    // Counts read through the fields' codecs (indexed by item, as RecordCodec holds them).
+    // Counts read through the fields' codecs (indexed by item, as RecordCodec holds them);
+    // the shape is the record's, and outlives the walk. Made for each record, it keeps where
+    // items start only in a record of variable length, where a count or a view needs it.
+    RecordWalk(const Record &record, const RecordShape &shape, std::span<const FieldCodec> fields);
+    // The same with a shape of its own, for a walk made once and used for many records.
     RecordWalk(const Record &record, std::span<const FieldCodec> fields);
     // Every table at its largest.
     explicit RecordWalk(const Record &record);
+    RecordWalk(const RecordWalk &) = delete;
+    RecordWalk &operator=(const RecordWalk &) = delete;
 
     // Starts a walk over a record's bytes, as far as they go.
     void begin(std::string_view bytes) {
@@ -51,21 +84,23 @@ public:
     // How deep in tables the walk is; a caller that catches an error from below goes back up.
     int depth() const { return m_depth; }
     void unwind(int depth) { m_depth = depth; }
-    // Where the item's latest occurrence started.
-    int startOf(int item) const { return m_starts[static_cast<size_t>(item)]; }
+    // Where the item's latest occurrence started (its first, when the walk keeps none).
+    int startOf(int item) const {
+        return m_starts.empty() ? m_shape->node(item).offset : m_starts[static_cast<size_t>(item)];
+    }
     Location location(int item, int offset) const {
         return {*m_record, item, offset, subscripts()};
     }
     // Whether the item holds a table of variable length, so that its length is the walk's.
-    bool isVariable(int item) const { return m_variable[static_cast<size_t>(item)]; }
+    bool isVariable(int item) const { return m_shape->node(item).variable; }
 
     // Calls member(child, start) for each child of the group from base; each returns the bytes
     // of all the child's occurrences. Returns the group's length in this record.
     template <typename Member> int members(int group, int base, Member &&member);
     // The occurrences of the item: its table's largest, or the count its counter holds.
     int countOf(int item) const {
-        const Item &entry = m_record->items[static_cast<size_t>(item)];
-        return entry.dependingOn == kNone || m_fields.empty() ? entry.occursMax : count(item);
+        const RecordShape::Node &node = m_shape->node(item);
+        return node.dependingOn == kNone || m_fields.empty() ? node.occurs : count(item);
     }
     // Calls each(occurrence, start) for count occurrences of the item from start (one, with
     // no subscript, for an item that is not a table); each returns the bytes of one. Returns
@@ -83,8 +118,9 @@ private:
     [[noreturn]] void cutShort(int item, int offset, int length) const;
 
     const Record *m_record;
+    std::optional<RecordShape> m_ownShape;
+    const RecordShape *m_shape;
     std::span<const FieldCodec> m_fields;
-    std::vector<char> m_variable;
     std::string_view m_bytes;
     std::array<int, kMaxDepth> m_subscripts{};
     int m_depth = 0;
@@ -92,20 +128,20 @@ private:
 };
 
 template <typename Member> int RecordWalk::members(int group, int base, Member &&member) {
-    const Item &entry = m_record->items[static_cast<size_t>(group)];
-    if (!isVariable(group)) {
-        for (const int child : entry.children) {
-            const int start =
-                base + m_record->items[static_cast<size_t>(child)].offset - entry.offset;
-            m_starts[static_cast<size_t>(child)] = start;
+    const RecordShape::Node &entry = m_shape->node(group);
+    if (!entry.variable) {
+        for (const int child : m_shape->children(entry)) {
+            const int start = base + m_shape->node(child).offset - entry.offset;
+            if (!m_starts.empty())
+                m_starts[static_cast<size_t>(child)] = start;
             member(child, start);
         }
         return entry.length;
     }
     int next = base;
     int end = base;
-    for (const int child : entry.children) {
-        const int redefined = m_record->items[static_cast<size_t>(child)].redefines;
+    for (const int child : m_shape->children(entry)) {
+        const int redefined = m_shape->node(child).redefines;
         const int start = redefined == kNone ? next : m_starts[static_cast<size_t>(redefined)];
         m_starts[static_cast<size_t>(child)] = start;
         const int extent = member(child, start);
@@ -117,14 +153,14 @@ template <typename Member> int RecordWalk::members(int group, int base, Member &
 }
 
 template <typename Each> int RecordWalk::occurrences(int item, int start, int count, Each &&each) {
-    const Item &entry = m_record->items[static_cast<size_t>(item)];
-    if (!entry.isTable())
+    if (!m_shape->node(item).table)
         return each(0, start);
     const int depth = m_depth++;
     int extent = 0;
     for (int occurrence = 0; occurrence < count; ++occurrence) {
         m_subscripts[static_cast<size_t>(depth)] = occurrence + 1;
-        m_starts[static_cast<size_t>(item)] = start + extent;
+        if (!m_starts.empty())
+            m_starts[static_cast<size_t>(item)] = start + extent;
         extent += each(occurrence, start + extent);
     }
     m_depth = depth;
