@@ -2,6 +2,7 @@
 #include "copybook/reader.h"
 #include "copybook/record_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 // error, and the written bytes read as the same numbers. The first writing may differ from the
 // input (sign F for C, a negative zero, a hexadecimal float not normalised, a byte a code page
 // does not map back), so from there on the bytes and values must stay as they are.
+//
+// The same holds of a record of segments: its first byte picks one of the views of its body,
+// the others are passed over, and the record is as long as the bytes go, its segment's length
+// when written.
 namespace {
 
 // Every usage and sign form, a table of variable length and a redefinition.
@@ -44,20 +49,39 @@ const char kCopybook[] = R"(
                10  LINE-AMOUNT     PIC S9(3) COMP-3.
 )";
 
+// A header and three views of different lengths, each a record type of its own.
+const char kSegments[] = R"(
+       01  SEGMENT-RECORD.
+           05  SEGMENT-TYPE        PIC X.
+           05  SEGMENT-LONG.
+               10  LONG-TEXT       PIC X(6).
+               10  LONG-AMOUNT     PIC S9(5)V99 COMP-3.
+               10  LONG-COUNT      PIC 9.
+               10  LONG-ITEM       PIC 9 OCCURS 2.
+           05  SEGMENT-SHORT REDEFINES SEGMENT-LONG.
+               10  SHORT-NUMBER    PIC S9(4) COMP.
+           05  SEGMENT-ZONED REDEFINES SEGMENT-LONG.
+               10  FILLER          PIC X.
+               10  ZONED           PIC S9(5).
+)";
+
 [[noreturn]] void fail(const char *what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
 
+// Every dialect over one copybook: the mainframe's in two code pages, with binary truncation
+// off, in text transfer, and GnuCOBOL's.
 struct Codecs {
-    Codecs()
-        : copybook(copybook::read(QString::fromLatin1(kCopybook), QStringLiteral("every.cpy"))),
+    explicit Codecs(const char *text)
+        : copybook(copybook::read(QString::fromLatin1(text), QStringLiteral("every.cpy"))),
           record(copybook.records.front()) {
         copybook::Dialect wholeBinary = copybook::Dialect::ibm();
         wholeBinary.binaryLimitedToPicture = false;
         codecs.emplace_back(record, copybook::Dialect::ibm());
         codecs.emplace_back(record, wholeBinary);
-        codecs.emplace_back(record, copybook::Dialect::ibm(*copybook::CodePage::find(u"273")));
+        codecs.emplace_back(record, copybook::Dialect::ibm(*copybook::CodePage::find(u"1141")));
+        codecs.emplace_back(record, copybook::Dialect::ibm(copybook::CodePage::ascii()));
         codecs.emplace_back(record, copybook::Dialect::gnucobol());
         codecs.emplace_back(record, copybook::Dialect::gnucobol(copybook::CodePage::ascii()));
     }
@@ -111,14 +135,107 @@ std::string write(const copybook::RecordCodec &codec, const std::vector<Value> &
     return bytes;
 }
 
+// Calls each(item, offset) for every field of the record's header and of the one view of
+// its body, walking the bytes; returns where the last one ends.
+template <typename Each>
+int forEachSegmentField(const copybook::RecordCodec &codec, std::string_view bytes, int view,
+                        Each &&each) {
+    const copybook::Record &record = codec.record();
+    copybook::RecordWalk walk(record, codec.fields());
+    walk.begin(bytes);
+    int end = 0;
+    const auto occurrence = [&](const auto &self, int item, int at) -> int {
+        const copybook::Item &entry = record.items[size_t(item)];
+        if (entry.children.empty()) {
+            walk.require(item, at, entry.length);
+            each(item, at, walk);
+            end = std::max(end, at + entry.length);
+            return entry.length;
+        }
+        return walk.members(item, at, [&](int child, int start) {
+            const copybook::Item &inner = record.items[size_t(child)];
+            if (item == 0 && child != view && child != 1)
+                return inner.length * inner.occursMax;
+            return walk.occurrences(child, start, walk.countOf(child),
+                                    [&](int, int where) { return self(self, child, where); });
+        });
+    };
+    occurrence(occurrence, 0, 0);
+    return end;
+}
+
+bool readSegment(const copybook::RecordCodec &codec, std::string_view bytes, int view,
+                 std::vector<Value> &values) {
+    values.clear();
+    try {
+        forEachSegmentField(codec, bytes, view, [&](int item, int at, const auto &walk) {
+            Value &value = values.emplace_back();
+            value.kind =
+                codec.field(item).decode(bytes.data() + at, value.text, walk.location(item, at));
+        });
+    } catch (const copybook::FieldError &) {
+        return false;
+    }
+    return true;
+}
+
+std::string writeSegment(const copybook::RecordCodec &codec, int view,
+                         const std::vector<Value> &values) {
+    std::string bytes(static_cast<size_t>(codec.record().maxLength()), '\0');
+    size_t next = 0;
+    try {
+        const int end =
+            forEachSegmentField(codec, bytes, view, [&](int item, int at, const auto &walk) {
+                if (next == values.size())
+                    fail("writing a segment visits more fields than reading did");
+                codec.field(item).encode(values[next++].text, bytes.data() + at,
+                                         walk.location(item, at));
+            });
+        bytes.resize(static_cast<size_t>(end));
+    } catch (const copybook::FieldError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        fail("values of a segment that were read do not write");
+    }
+    return bytes;
+}
+
+// The views of the body are items 2 on, after the header's type; the first byte picks one.
+int segmentFuzz(const Codecs &codecs, const uint8_t *data, size_t size) {
+    const copybook::RecordCodec &codec = codecs.codecs[data[0] % codecs.codecs.size()];
+    const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
+    const std::vector<copybook::Item> &items = codec.record().items;
+    std::vector<int> views;
+    for (int child : items.front().children)
+        if (child != 1)
+            views.push_back(child);
+    const int view = views[(data[0] / codecs.codecs.size()) % views.size()];
+    std::vector<Value> values;
+    if (!readSegment(codec, bytes, view, values))
+        return 0;
+    const std::string written = writeSegment(codec, view, values);
+    std::vector<Value> again;
+    if (!readSegment(codec, written, view, again))
+        fail("a written segment does not read");
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i].kind == copybook::ValueKind::Number && again[i] != values[i])
+            fail("a number of a segment read back as another");
+    if (writeSegment(codec, view, again) != written)
+        fail("the values read from a written segment wrote other bytes");
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const Codecs codecs;
-    if (size == 0)
+    static const Codecs codecs(kCopybook);
+    static const Codecs segments(kSegments);
+    if (size < 2)
         return 0;
+    // The last byte's low bit picks the copybook, so that both grow from the same inputs.
+    if (data[size - 1] & 1)
+        return segmentFuzz(segments, data, size - 1);
     const copybook::RecordCodec &codec = codecs.codecs[data[0] % codecs.codecs.size()];
-    const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
+    const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 2);
 
     std::vector<Value> values;
     if (!read(codec, bytes, values))

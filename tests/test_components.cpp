@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "copybook/dialect.h"
 #include "platform/automation.h"
 #include "support/sample_record.h"
 #include "support/utc.h"
@@ -198,6 +199,19 @@ private slots:
             QVERIFY2(copybook.contains(QLatin1StringView(entry)), entry);
         QVERIFY_THROWS_EXCEPTION(Error, bo.set(QStringLiteral("Copybook"), QStringLiteral("x")));
         QCOMPARE(bo.get(QStringLiteral("Copybook")).toString(), copybook);
+    }
+
+    // The dialect says how the CommArea holds what the copybook lays out: the halfword's
+    // whole range, which a reader limited to the picture would refuse.
+    void dialectDescribesTheCommArea() {
+        const Object bo = sample();
+        const QString dialect = bo.get(QStringLiteral("Dialect")).toString();
+        QCOMPARE(dialect, QStringLiteral("ibm binary=full"));
+        const std::optional<copybook::Dialect> read = copybook::Dialect::fromDescription(dialect);
+        QVERIFY(read);
+        QCOMPARE(read->codePage, &copybook::CodePage::ibm037());
+        QVERIFY(!read->binaryLimitedToPicture);
+        QVERIFY_THROWS_EXCEPTION(Error, bo.set(QStringLiteral("Dialect"), QStringLiteral("x")));
     }
 };
 

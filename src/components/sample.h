@@ -17,9 +17,12 @@ class Sample : public QObject {
     Q_PROPERTY(qint16 YearsService MEMBER m_yearsService)
     // The copybook that lays out the CommArea this object writes and reads.
     Q_PROPERTY(QString Copybook READ copybook CONSTANT)
+    // How the CommArea holds what the copybook lays out: "ibm binary=full".
+    Q_PROPERTY(QString Dialect READ dialect CONSTANT)
 
 public:
     QString copybook() const { return sampleCopybook(); }
+    QString dialect() const { return sampleDialect(); }
 
     // The buffer is an object reference to a Mox.Buffer, passed by reference.
     Q_INVOKABLE void BuildMoxOBuf(QVariant &buffer);

@@ -34,7 +34,8 @@ QString readCopybookText() {
 // halfword holds the whole range a COBOL program reads without binary truncation.
 struct SampleLayout {
     SampleLayout()
-        : copybook(copybook::read(readCopybookText(), QStringLiteral("sample_commarea.cpy"))),
+        : copybook(copybook::read(readCopybookText(), QStringLiteral("sample_commarea.cpy"),
+                                  {copybook::SourceFormat::Fixed, dialect()})),
           record(copybook.records.front()), codec(record, dialect(), options()),
           name(field("SAMPLE-NAME")), dateOfBirth(field("SAMPLE-DATE-OF-BIRTH")),
           yearsService(field("SAMPLE-YEARS-SERVICE")) {
@@ -181,6 +182,10 @@ qint64 dateDigits(const SampleLayout &sample, const QDateTime &value) {
 
 QString sampleCopybook() {
     return layout().copybook.text;
+}
+
+QString sampleDialect() {
+    return SampleLayout::dialect().description();
 }
 
 QByteArray encodeSampleCommArea(const SampleRecord &record) {

@@ -16,6 +16,8 @@ struct SampleRecord {
 
 // The shipped copybook that lays the CommArea out, as the program holds it.
 QString sampleCopybook();
+// The dialect the CommArea is written in, as copybook::Dialect::fromDescription reads it.
+QString sampleDialect();
 
 // The 37 bytes of the record's CommArea. A name is cut to its first 30 characters, a
 // character outside code page 037 becomes "?", and a time of day is dropped. A date that is

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "json_program.h"
 
+#include "converter/text_escaping.h"
+
 namespace converter {
 namespace {
 
@@ -16,8 +18,8 @@ std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     if (plan.isVariable())
         return std::nullopt;
     JsonProgram program(plan);
-    std::vector<int> subscripts;
-    program.emitGroup(0, 0, subscripts);
+    copybook::RecordWalk walk(plan.record());
+    program.emitGroup(walk, 0, 0);
     program.literal("\n");
     program.flushLiteral();
     if (program.m_tooLarge)
@@ -33,7 +35,7 @@ void JsonProgram::literal(std::string_view text) {
 }
 
 JsonProgram::Step &JsonProgram::field(Kind kind, int item, int offset,
-                                      const std::vector<int> &subscripts) {
+                                      std::span<const int> subscripts) {
     Step step{kind};
     step.literal = m_pendingStart;
     step.literalSize = m_pendingSize;
@@ -53,47 +55,53 @@ void JsonProgram::flushLiteral() {
         field(Kind::Literal, 0, 0, {});
 }
 
-void JsonProgram::emitGroup(int item, int base, std::vector<int> &subscripts) {
-    const copybook::Item &entry = m_plan->item(item);
+void JsonProgram::emitGroup(copybook::RecordWalk &walk, int item, int base) {
     literal("{");
     bool first = true;
-    for (const int child : entry.children) {
-        if (m_plan->plan(child).hidden)
-            continue;
-        emitMember(child, base + m_plan->item(child).offset - entry.offset, first, subscripts);
-        first = false;
-        if (m_tooLarge)
-            return;
-    }
+    emitMembers(walk, item, base, first);
     literal("}");
 }
 
-void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &subscripts) {
+// The members of a group's object: its children's, and a FILLER group's fields in its place.
+void JsonProgram::emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first) {
+    walk.members(item, base, [&](int child, int start) {
+        const PlanItem &plan = m_plan->plan(child);
+        if (plan.transparent) {
+            emitMembers(walk, child, start, first);
+        } else if (!plan.hidden && !m_tooLarge) {
+            emitMember(walk, child, start, first);
+            first = false;
+        }
+        return 0;
+    });
+}
+
+void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bool first) {
     const copybook::Item &entry = m_plan->item(item);
     std::string prefix = first ? std::string() : std::string(",");
     prefix += m_plan->plan(item).jsonKey;
     std::size_t view = 0;
     if (m_plan->plan(item).view) {
         view = m_steps.size();
-        Step &step = field(Kind::View, item, start, subscripts);
+        Step &step = field(Kind::View, item, start, walk.subscripts());
         step.prefix = int(m_literals.size());
         step.prefixSize = int(prefix.size());
         m_literals += prefix;
     }
     literal(prefix);
-    if (!entry.isTable()) {
-        emitOccurrence(item, start, subscripts);
-    } else {
+    if (entry.isTable())
         literal("[");
-        for (int occurrence = 0; occurrence < entry.occursMax && !m_tooLarge; ++occurrence) {
-            if (occurrence != 0)
-                literal(",");
-            subscripts.push_back(occurrence + 1);
-            emitOccurrence(item, start + occurrence * entry.stride(), subscripts);
-            subscripts.pop_back();
-        }
+    // Past too many steps the program is given up: what is left is passed over.
+    walk.occurrences(item, start, entry.occursMax, [&](int occurrence, int at) {
+        if (m_tooLarge)
+            return entry.length;
+        if (occurrence != 0)
+            literal(",");
+        emitOccurrence(walk, item, at);
+        return entry.length;
+    });
+    if (entry.isTable())
         literal("]");
-    }
     if (m_plan->plan(item).view) {
         // The view's closing brackets are its own, skipped with it after a failure.
         flushLiteral();
@@ -101,14 +109,14 @@ void JsonProgram::emitMember(int item, int start, bool first, std::vector<int> &
     }
 }
 
-void JsonProgram::emitOccurrence(int item, int base, std::vector<int> &subscripts) {
+void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base) {
     const copybook::Item &entry = m_plan->item(item);
     if (!entry.children.empty()) {
-        emitGroup(item, base, subscripts);
+        emitGroup(walk, item, base);
         return;
     }
-    Step &step =
-        field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base, subscripts);
+    Step &step = field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base,
+                       walk.subscripts());
     step.justifiedRight = entry.justifiedRight;
 }
 
@@ -149,10 +157,15 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                                      std::size_t(step.depth))};
             m_value.clear();
             const ValueKind kind = codec.decode(bytes, m_value, where);
-            if (kind == ValueKind::Null)
+            if (kind == ValueKind::Null) {
                 out.append("null");
-            else
+            } else if (kind == ValueKind::Text) {
+                m_text.clear();
+                appendJsonString(m_text, m_value);
+                out.append(m_text);
+            } else {
                 out.append(m_value);
+            }
             break;
         }
         case Kind::View: {

@@ -4,11 +4,14 @@
 #include "converter/output_buffer.h"
 #include "converter/record_plan.h"
 
+#include <copybook/record_walk.h>
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +52,13 @@ private:
     };
 
     explicit JsonProgram(const RecordPlan &plan) : m_plan(&plan) {}
-    void emitGroup(int item, int base, std::vector<int> &subscripts);
-    void emitMember(int item, int start, bool first, std::vector<int> &subscripts);
-    void emitOccurrence(int item, int base, std::vector<int> &subscripts);
+    void emitGroup(copybook::RecordWalk &walk, int item, int base);
+    void emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first);
+    void emitMember(copybook::RecordWalk &walk, int item, int start, bool first);
+    void emitOccurrence(copybook::RecordWalk &walk, int item, int base);
     void literal(std::string_view text);
     void flushLiteral();
-    Step &field(Kind kind, int item, int offset, const std::vector<int> &subscripts);
+    Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
 
@@ -64,6 +68,7 @@ private:
     std::vector<int> m_subscripts;
     std::string_view m_record;
     std::string m_value;
+    std::string m_text; // m_value as a JSON string
     bool m_tooLarge = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;

@@ -42,6 +42,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         "Converts COBOL records, laid out by a copybook, to JSON lines or CSV and back.\n\n"
         "Commands:\n"
         "  layout COPYBOOK           the copybook's items, their offsets and lengths\n"
+        "  codepages                 the code pages that --codepage takes\n"
         "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
         "  encode COPYBOOK [FILE...] JSON lines to records\n"
         "  call PROGRAM COPYBOOK [FILE] each record through a COBOL program (call --help)"));
@@ -57,11 +58,17 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
                                     QStringLiteral("FORMAT"), QStringLiteral("json"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QStringLiteral("The records' code page: 037 (the default), 1140, 273, ..., ascii."),
-        QStringLiteral("NAME"), QStringLiteral("037"));
+        QStringLiteral("The records' code page: 037 (the default for ibm), 273, ..., 1141, "
+                       "latin1 (the default for gnucobol), ascii; codepages lists them."),
+        QStringLiteral("NAME"));
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
                                      QStringLiteral("NAME"), QStringLiteral("ibm"));
+    const QCommandLineOption binarySize(
+        QStringLiteral("binary-size"),
+        QStringLiteral("The bytes of binary items by their digits: 2-4-8 (the default for ibm) "
+                       "or 1-2-4-8 (the default for gnucobol)."),
+        QStringLiteral("SIZES"));
     const QCommandLineOption binary(
         QStringLiteral("binary"),
         QStringLiteral(
@@ -71,9 +78,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Which 01 record of the copybook."),
                                     QStringLiteral("NAME"));
-    const QCommandLineOption records(QStringLiteral("records"),
-                                     QStringLiteral("fixed (the default) or rdw."),
-                                     QStringLiteral("FRAMING"), QStringLiteral("fixed"));
+    const QCommandLineOption records(
+        QStringLiteral("records"),
+        QStringLiteral("fixed (the default), rdw, or vb (blocks of them)."),
+        QStringLiteral("FRAMING"), QStringLiteral("fixed"));
     const QCommandLineOption keepBlanks(QStringLiteral("keep-blanks"),
                                         QStringLiteral("Text keeps its trailing blanks."));
     const QCommandLineOption onError(
@@ -86,12 +94,22 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption threads(
         QStringLiteral("threads"), QStringLiteral("Threads to decode with (default: every core)."),
         QStringLiteral("N"));
+    const QCommandLineOption segmentField(
+        QStringLiteral("segment-field"),
+        QStringLiteral("The field whose value picks each record's view of REDEFINES."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption segment(
+        QStringLiteral("segment"),
+        QStringLiteral("A record whose segment field is VALUE holds the view, or is the 01 record, "
+                       "NAME (repeatable)."),
+        QStringLiteral("VALUE=NAME"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, binary, record, records,
-                       keepBlanks, onError, output, threads, freeFormat});
+    parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
+                       records, keepBlanks, onError, output, threads, freeFormat, segmentField,
+                       segment});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("layout, decode or encode."));
+                                 QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
                                  QStringLiteral("The copybook that lays out the records."));
     parser.addPositionalArgument(QStringLiteral("files"),
@@ -109,17 +127,24 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(QStringLiteral("a command is needed: layout, decode or encode"));
+        return usageError(
+            QStringLiteral("a command is needed: layout, decode, encode or codepages"));
     QString error;
     Options options;
     const auto command = choose<Command>(QStringLiteral("command"), positional.front(),
                                          {{"layout", int(Command::Layout)},
                                           {"decode", int(Command::Decode)},
-                                          {"encode", int(Command::Encode)}},
+                                          {"encode", int(Command::Encode)},
+                                          {"codepages", int(Command::CodePages)}},
                                          error);
     if (!command)
         return usageError(QStringLiteral("unknown command '%1'").arg(positional.front()));
     options.command = *command;
+    if (options.command == Command::CodePages) {
+        if (positional.size() > 1)
+            return usageError(QStringLiteral("codepages takes no copybook and no files"));
+        return {options, QString(), 0};
+    }
     if (positional.size() < 2)
         return usageError(QStringLiteral("%1: a copybook is needed").arg(positional.front()));
     options.copybookPath = positional.at(1);
@@ -134,20 +159,29 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const auto dialectName = choose<DialectName>(
         QStringLiteral("dialect"), parser.value(dialect),
         {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}}, error);
-    const auto framing =
-        choose<Framing>(QStringLiteral("records"), parser.value(records),
-                        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}}, error);
+    const auto framing = choose<Framing>(
+        QStringLiteral("records"), parser.value(records),
+        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}},
+        error);
     const auto policy = choose<ErrorPolicy>(
         QStringLiteral("on-error"), parser.value(onError),
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
     const auto binaryRange = choose<bool>(QStringLiteral("binary"), parser.value(binary),
                                           {{"picture", int(false)}, {"full", int(true)}}, error);
-    if (!outputFormat || !dialectName || !binaryRange || !framing || !policy)
+    const auto sizes =
+        parser.isSet(binarySize)
+            ? choose<BinarySize>(QStringLiteral("binary-size"), parser.value(binarySize),
+                                 {{"2-4-8", int(BinarySize::TwoFourEight)},
+                                  {"1-2-4-8", int(BinarySize::OneTwoFourEight)}},
+                                 error)
+            : std::optional(BinarySize::OfDialect);
+    if (!outputFormat || !dialectName || !sizes || !binaryRange || !framing || !policy)
         return usageError(error);
     if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)
         return usageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     options.format = *outputFormat;
     options.dialect = *dialectName;
+    options.binarySize = *sizes;
     options.fullBinary = *binaryRange;
     options.framing = *framing;
     options.onError = *policy;
@@ -156,6 +190,15 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     options.keepBlanks = parser.isSet(keepBlanks);
     options.outputPath = parser.value(output);
     options.freeFormat = parser.isSet(freeFormat);
+    options.segmentField = parser.value(segmentField).toUpper();
+    for (const QString &given : parser.values(segment)) {
+        const qsizetype equals = given.indexOf(u'=');
+        if (equals < 0 || given.size() == equals + 1)
+            return usageError(QStringLiteral("--segment: '%1' is not VALUE=NAME").arg(given));
+        options.segments.emplace_back(given.left(equals), given.mid(equals + 1).toUpper());
+    }
+    if (options.segmentField.isEmpty() != options.segments.empty())
+        return usageError(QStringLiteral("--segment-field and --segment go together"));
     if (parser.isSet(threads)) {
         bool ok = false;
         options.threads = parser.value(threads).toInt(&ok);

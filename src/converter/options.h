@@ -5,15 +5,18 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // What one run of the converter is asked to do, from its command line.
 namespace converter {
 
-enum class Command { Layout, Decode, Encode };
+enum class Command { Layout, Decode, Encode, CodePages };
 enum class OutputFormat { JsonLines, Csv };
-enum class Framing { Fixed, Rdw };
+enum class Framing { Fixed, Rdw, Vb };
 enum class ErrorPolicy { Stop, Skip };
 enum class DialectName { Ibm, GnuCobol };
+enum class BinarySize { OfDialect, TwoFourEight, OneTwoFourEight };
 
 struct Options {
     Command command = Command::Decode;
@@ -21,8 +24,9 @@ struct Options {
     QStringList inputs; // empty: standard input
     bool layoutJson = false;
     OutputFormat format = OutputFormat::JsonLines;
-    QString codePage = QStringLiteral("037");
+    QString codePage; // empty: the dialect's own, 037 for ibm and latin1 for gnucobol
     DialectName dialect = DialectName::Ibm;
+    BinarySize binarySize = BinarySize::OfDialect;
     // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
     // binary truncation off, rather than only their picture's digits.
     bool fullBinary = false;
@@ -33,6 +37,9 @@ struct Options {
     QString outputPath; // empty: standard output
     int threads = 0;    // 0: every core
     bool freeFormat = false;
+    // The field whose value picks each record's view, and the view each value picks.
+    QString segmentField;
+    std::vector<std::pair<QString, QString>> segments; // value, view
 };
 
 // The outcome of reading a command line: options to run, or text to print and the exit

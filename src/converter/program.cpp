@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "program.h"
 
+#include "converter/block_framing.h"
 #include "converter/chunk_reader.h"
 #include "converter/codec_choice.h"
+#include "converter/codepage_list.h"
 #include "converter/failure.h"
 #include "converter/layout_printer.h"
 #include "converter/line_limit.h"
 #include "converter/options.h"
 #include "converter/pipeline.h"
 #include "converter/progress.h"
+#include "converter/record_choice.h"
 #include "converter/record_decoder.h"
 #include "converter/record_encoder.h"
 
@@ -18,8 +21,10 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace converter {
@@ -52,20 +57,115 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
 }
 
 copybook::Dialect dialectOf(const Options &options) {
-    const copybook::CodePage *page = copybook::CodePage::find(options.codePage);
+    const bool gnucobol = options.dialect == DialectName::GnuCobol;
+    const QString codePage = !options.codePage.isEmpty() ? options.codePage
+                             : gnucobol                  ? copybook::CodePage::latin1().name()
+                                                         : copybook::CodePage::ibm037().name();
+    const copybook::CodePage *page = copybook::CodePage::find(codePage);
     if (!page) {
         throw UsageFailure(
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    copybook::Dialect dialect = options.dialect == DialectName::GnuCobol
-                                    ? copybook::Dialect::gnucobol(*page)
-                                    : copybook::Dialect::ibm(*page);
+    copybook::Dialect dialect =
+        gnucobol ? copybook::Dialect::gnucobol(*page) : copybook::Dialect::ibm(*page);
     dialect.binaryLimitedToPicture = !options.fullBinary;
+    if (options.binarySize == BinarySize::TwoFourEight)
+        dialect.binarySizes = copybook::BinarySizes::TwoFourEight;
+    else if (options.binarySize == BinarySize::OneTwoFourEight)
+        dialect.binarySizes = copybook::BinarySizes::OneTwoFourEight;
     return dialect;
 }
 
 namespace {
+
+// The field and views that --segment-field and --segment name, each a path below the record.
+Segments segmentsOf(const Options &options, const copybook::Record &record) {
+    Segments segments;
+    if (options.segments.empty())
+        return segments;
+    const auto find = [&](const QString &path) {
+        return record.find(record.name() + QLatin1Char('.') + path);
+    };
+    const auto item = [&](int index) -> const copybook::Item & {
+        return record.items[std::size_t(index)];
+    };
+    segments.field = find(options.segmentField);
+    if (segments.field == copybook::kNone || !item(segments.field).children.empty() ||
+        record.dimensions(segments.field) != 0)
+        throw UsageFailure(
+            QStringLiteral("--segment-field: %1 is not a field of %2 outside a table")
+                .arg(options.segmentField, record.name()));
+    for (const auto &[value, name] : options.segments) {
+        const int view = find(name);
+        int base = view == copybook::kNone ? copybook::kNone : item(view).redefines;
+        if (view != copybook::kNone && base == copybook::kNone &&
+            std::any_of(record.items.begin(), record.items.end(),
+                        [&](const copybook::Item &other) { return other.redefines == view; }))
+            base = view;
+        if (base == copybook::kNone)
+            throw UsageFailure(
+                QStringLiteral("--segment %1=%2: %2 is not a view of REDEFINES").arg(value, name));
+        if (segments.base != copybook::kNone && base != segments.base)
+            throw UsageFailure(QStringLiteral("--segment %1=%2: %2 is not a view of %3")
+                                   .arg(value, name, item(segments.base).name));
+        segments.base = base;
+        for (const auto &[known, chosen] : segments.views)
+            if (known == value.toStdString())
+                throw UsageFailure(QStringLiteral("--segment %1 is given twice").arg(value));
+        segments.views.emplace_back(value.toStdString(), view);
+    }
+    // The field is read before the views, so it comes before them and is none of them.
+    if (segments.field > segments.base)
+        throw UsageFailure(QStringLiteral("--segment-field: %1 comes after the views it chooses")
+                               .arg(options.segmentField));
+    return segments;
+}
+
+// The 01 records that --segment names, each with its plan; nullptr when it names views.
+std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copybook::Copybook &book,
+                                             const copybook::Dialect &dialect,
+                                             const copybook::CodecOptions &codecOptions) {
+    if (options.segments.empty() || !book.record(options.segments.front().second))
+        return nullptr;
+    if (options.framing == Framing::Fixed || options.format != OutputFormat::JsonLines)
+        throw UsageFailure(QStringLiteral(
+            "--segment of 01 records is for JSON lines and records led by descriptor words "
+            "(--records rdw or vb)"));
+    auto choice = std::make_unique<RecordChoice>();
+    QStringList names;
+    for (const auto &[value, name] : options.segments) {
+        const copybook::Record *record = book.record(name);
+        if (!record)
+            throw UsageFailure(QStringLiteral("--segment %1=%2: %3 holds no record %2")
+                                   .arg(value, name, book.fileName));
+        if (!names.contains(record->name())) {
+            names << record->name();
+            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions));
+        }
+        for (const auto &[known, plan] : choice->values)
+            if (known == value.toStdString())
+                throw UsageFailure(QStringLiteral("--segment %1 is given twice").arg(value));
+        choice->values.emplace_back(value.toStdString(), int(names.indexOf(record->name())));
+    }
+    // The field lies at the same place in every record, so that any record's bytes tell.
+    const copybook::Item *first = nullptr;
+    for (const auto &plan : choice->plans) {
+        const copybook::Record &record = plan->record();
+        const int field = record.find(record.name() + QLatin1Char('.') + options.segmentField);
+        const copybook::Item *item = field == copybook::kNone ? nullptr : &plan->item(field);
+        if (!item || !item->children.empty() || record.dimensions(field) != 0 ||
+            (first && (item->offset != first->offset || item->length != first->length)))
+            throw UsageFailure(
+                QStringLiteral("--segment-field: %1 is not a field at the same place in %2")
+                    .arg(options.segmentField, names.join(QStringLiteral(", "))));
+        if (!first) {
+            first = item;
+            choice->field = field;
+        }
+    }
+    return choice;
+}
 
 int printLayout(const Options &options, const copybook::Copybook &book) {
     std::vector<const copybook::Record *> records;
@@ -123,45 +223,60 @@ private:
     QSaveFile *m_file = nullptr;
 };
 
-int convert(const Options &options, const copybook::Copybook &book) {
-    const copybook::Record &record = chooseRecord(book, options.recordName);
-    const copybook::Dialect dialect = dialectOf(options);
+int convert(const Options &options, const copybook::Copybook &book,
+            const copybook::Dialect &dialect) {
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.keepBlanks;
-    const RecordPlan plan(record, dialect, codecOptions);
-    if (record.maxLength() <= 0)
-        throw UsageFailure(
-            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    const std::unique_ptr<RecordChoice> choice =
+        recordChoiceOf(options, book, dialect, codecOptions);
+    std::unique_ptr<RecordPlan> plan;
+    int recordLength = 0;
+    std::size_t longestLine = 0;
+    if (choice) {
+        for (const auto &each : choice->plans) {
+            recordLength = std::max(recordLength, each->record().maxLength());
+            longestLine = std::max(longestLine, longestJsonLine(*each));
+        }
+    } else {
+        const copybook::Record &record = chooseRecord(book, options.recordName);
+        plan = std::make_unique<RecordPlan>(record, dialect, codecOptions,
+                                            segmentsOf(options, record));
+        recordLength = record.maxLength();
+        longestLine = longestJsonLine(*plan);
+        if (recordLength <= 0)
+            throw UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
+                                   .arg(book.fileName, record.name()));
+    }
 
     const bool decoding = options.command == Command::Decode;
-    const Unit unit = !decoding                         ? Unit::Lines
-                      : options.framing == Framing::Rdw ? Unit::RdwRecords
-                                                        : Unit::FixedRecords;
-    ChunkReader reader(options.inputs, unit, record.maxLength(), longestJsonLine(plan));
+    // A block of vb is read as one record led by its descriptor word.
+    const Unit unit = !decoding                           ? Unit::Lines
+                      : options.framing == Framing::Fixed ? Unit::FixedRecords
+                                                          : Unit::RdwRecords;
+    const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
+    ChunkReader reader(options.inputs, unit, recordLength, longestLine);
     Output output(options.outputPath);
     if (decoding && options.format == OutputFormat::Csv) {
-        const std::string header = plan.csvHeader();
+        const std::string header = plan->csvHeader();
         if (output.device().write(header.data(), qint64(header.size())) != qint64(header.size()))
             throw DataFailure(QStringLiteral("cannot write the output"));
     }
 
-    std::atomic<std::int64_t> substituted = 0;
-    const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+    const auto recordConverter = [&]() -> std::unique_ptr<ChunkConverter> {
+        if (choice && decoding)
+            return std::make_unique<RecordChoiceDecoder>(*choice, options.onError);
+        if (choice)
+            return std::make_unique<RecordChoiceEncoder>(*choice, options.onError);
         if (decoding)
-            return std::make_unique<RecordDecoder>(plan, options.format, options.onError);
-        // Each encoder counts its own substitutions, added up as it goes.
-        struct CountingEncoder final : ChunkConverter {
-            CountingEncoder(const RecordPlan &plan, const Options &options,
-                            std::atomic<std::int64_t> &total)
-                : encoder(plan, options.framing, options.onError), total(total) {}
-            ~CountingEncoder() override { total += encoder.substituted(); }
-            void convert(const Chunk &chunk, ChunkResult &result) override {
-                encoder.convert(chunk, result);
-            }
-            RecordEncoder encoder;
-            std::atomic<std::int64_t> &total;
-        };
-        return std::make_unique<CountingEncoder>(plan, options, substituted);
+            return std::make_unique<RecordDecoder>(*plan, options.format, options.onError);
+        return std::make_unique<RecordEncoder>(*plan, records, options.onError);
+    };
+    const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+        if (options.framing != Framing::Vb)
+            return recordConverter();
+        if (decoding)
+            return std::make_unique<BlockDecoder>(recordConverter(), options.onError);
+        return std::make_unique<BlockEncoder>(recordConverter());
     };
     const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     PipelineOutcome outcome;
@@ -171,12 +286,6 @@ int convert(const Options &options, const copybook::Copybook &book) {
             progress.update(reader.bytesRead(), units);
         });
     }
-    if (substituted > 0) {
-        print(stderr, QStringLiteral("commarea: %1 characters that code page %2 lacks were "
-                                     "written as its substitution character\n")
-                          .arg(substituted.load())
-                          .arg(dialect.codePage->name()));
-    }
     // A run that stopped at bad data leaves no output file; one that skipped bad records
     // is complete as asked, and still ends with the status of bad data.
     const bool stopped = outcome.failed && options.onError == ErrorPolicy::Stop;
@@ -185,17 +294,20 @@ int convert(const Options &options, const copybook::Copybook &book) {
     return outcome.failed ? kExitBadData : 0;
 }
 
-} // namespace
-
-int run(const QStringList &arguments) {
-    const ParsedCommandLine parsed = parseCommandLine(arguments);
+int runParsed(const ParsedCommandLine &parsed) {
     if (!parsed.options) {
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
         return parsed.exitStatus;
     }
     const Options &options = *parsed.options;
+    if (options.command == Command::CodePages) {
+        const std::string text = codePageList();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
     try {
         copybook::ReadOptions readOptions;
+        readOptions.dialect = dialectOf(options);
         if (options.freeFormat)
             readOptions.format = copybook::SourceFormat::Free;
         copybook::Copybook book;
@@ -204,14 +316,30 @@ int run(const QStringList &arguments) {
         } catch (const copybook::CopybookError &error) {
             throw UsageFailure(error.text());
         }
+        for (const QString &warning : book.warnings)
+            print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
         if (options.command == Command::Layout)
             return printLayout(options, book);
-        return convert(options, book);
+        return convert(options, book, readOptions.dialect);
     } catch (const Failure &failure) {
         std::fflush(stdout);
         print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
         return failure.status();
     }
+}
+
+} // namespace
+
+int run(const QStringList &arguments) {
+    const int status = runParsed(parseCommandLine(arguments));
+    // What went to standard output through its buffer, help and layouts among it, is checked
+    // once it is all out: a full disk or a closed pipe is a failure like any other.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return status == 0 ? kExitBadData : status;
+    }
+    return status;
 }
 
 } // namespace converter

@@ -96,8 +96,10 @@ struct CsvOut {
 } // namespace
 
 RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
-    : m_plan(plan), m_format(format), m_policy(policy), m_starts(plan.record().items.size()) {
-    if (format == OutputFormat::JsonLines)
+    : m_plan(plan), m_format(format), m_policy(policy),
+      m_walk(plan.record(), plan.codec().fields()) {
+    // The program has no choice of segment.
+    if (format == OutputFormat::JsonLines && plan.segments().base == kNone)
         m_program = JsonProgram::compile(plan);
     m_viewFailed = [this](const QString &view, const QString &reason) {
         *m_diagnostics += prefix();
@@ -105,52 +107,15 @@ RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorP
     };
 }
 
-void RecordDecoder::require(const copybook::Location &where, int length) const {
-    if (where.offset + length > int(m_bytes.size())) {
-        const auto available = std::max<qsizetype>(0, qsizetype(m_bytes.size()) - where.offset);
-        throw FieldError::reading(
-            where,
-            QByteArrayView(m_bytes.data() + std::min<qsizetype>(where.offset, m_bytes.size()),
-                           available),
-            QStringLiteral("the record ends at byte %1, %2 bytes short")
-                .arg(m_bytes.size())
-                .arg(where.offset + length - qsizetype(m_bytes.size())));
-    }
-}
-
-int RecordDecoder::count(int table) {
-    const copybook::Item &entry = m_plan.item(table);
-    const int counter = entry.dependingOn;
-    const copybook::FieldCodec &codec = m_plan.field(counter);
-    const copybook::Location where{m_plan.record(), counter, m_starts[std::size_t(counter)],
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-    require(where, codec.length());
-    const std::int64_t value = codec.decodeInteger(m_bytes.data() + where.offset, where);
-    if (value < entry.occursMin || value > entry.occursMax) {
-        throw FieldError::reading(where,
-                                  QByteArrayView(m_bytes.data() + where.offset, codec.length()),
-                                  QStringLiteral("the count %1 is outside %2 to %3 for %4")
-                                      .arg(value)
-                                      .arg(entry.occursMin)
-                                      .arg(entry.occursMax)
-                                      .arg(entry.name));
-    }
-    return int(value);
-}
-
 template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &out) {
     const copybook::Item &entry = m_plan.item(index);
     const PlanItem &plan = m_plan.plan(index);
-    m_starts[std::size_t(index)] = base;
     if (entry.children.empty()) {
         const copybook::FieldCodec &codec = m_plan.field(index);
         if (plan.hidden)
             return codec.length();
-        const copybook::Location where{
-            m_plan.record(), index, base,
-            std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
         if (!m_complete)
-            require(where, codec.length());
+            m_walk.require(index, base, codec.length());
         if constexpr (Out::kJson) {
             if (plan.plainText) {
                 m_plan.appendJsonText(out.text, m_bytes.data() + base, codec.length(),
@@ -159,34 +124,33 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
             }
         }
         m_value.clear();
-        const ValueKind kind = codec.decode(m_bytes.data() + base, m_value, where);
+        const ValueKind kind =
+            codec.decode(m_bytes.data() + base, m_value, m_walk.location(index, base));
         out.value(kind, m_value);
         return codec.length();
     }
-    if (!plan.hidden)
+    // A FILLER group's named fields are members of its parent's object.
+    const bool object = !plan.hidden && !plan.transparent;
+    if (object)
         out.beginGroup();
-    int length = entry.length;
-    if (!plan.movesChildren) {
-        for (const int child : entry.children) {
-            if (!m_plan.plan(child).hidden)
-                member(child, base + m_plan.item(child).offset - entry.offset, out);
+    const int length = m_walk.members(index, base, [&](int child, int start) {
+        const copybook::Item &inner = m_plan.item(child);
+        // Hidden bytes of fixed length are passed over; of variable length, walked.
+        if (m_plan.plan(child).hidden && !m_walk.isVariable(child))
+            return inner.length * inner.occursMax;
+        if (m_plan.isSegment(child)) {
+            if (m_segment == kNone)
+                m_segment = m_plan.segmentOf(m_walk, m_scratch);
+            if (child != m_segment) {
+                out.missing(child, inner.occursMax);
+                return inner.length * inner.occursMax;
+            }
+            // The record's own segment is its data: one that does not read is a bad record.
+            return occurrences(child, start, out);
         }
-    } else {
-        // A table of variable length moves what follows it; a redefinition starts where the
-        // item it redefines started in this record.
-        int next = base;
-        int end = base;
-        for (const int child : entry.children) {
-            const int redefined = m_plan.item(child).redefines;
-            const int start = redefined == kNone ? next : m_starts[std::size_t(redefined)];
-            const int extent = member(child, start, out);
-            if (redefined == kNone)
-                next = start + extent;
-            end = std::max(end, start + extent);
-        }
-        length = end - base;
-    }
-    if (!plan.hidden)
+        return member(child, start, out);
+    });
+    if (object)
         out.endGroup();
     return length;
 }
@@ -196,21 +160,19 @@ template <typename Out> int RecordDecoder::member(int index, int start, Out &out
     if (!plan.view || plan.hidden)
         return occurrences(index, start, out);
     const std::size_t mark = out.text.size();
-    const int depth = m_depth;
+    const int depth = m_walk.depth();
     try {
         return occurrences(index, start, out);
     } catch (const FieldError &error) {
-        m_depth = depth;
+        m_walk.unwind(depth);
         out.text.truncate(mark);
         out.key(index);
         const copybook::Item &entry = m_plan.item(index);
         out.null(index, entry.occursMax);
-        const copybook::Location where{
-            m_plan.record(), index, start,
-            std::span<const int>(m_subscripts.data(), std::size_t(depth))};
         *m_diagnostics += prefix();
-        *m_diagnostics +=
-            QStringLiteral("%1 is null: %2\n").arg(where.name(), error.message()).toStdString();
+        *m_diagnostics += QStringLiteral("%1 is null: %2\n")
+                              .arg(m_walk.location(index, start).name(), error.message())
+                              .toStdString();
         return entry.length * entry.occursMax;
     }
 }
@@ -218,34 +180,34 @@ template <typename Out> int RecordDecoder::member(int index, int start, Out &out
 template <typename Out> int RecordDecoder::occurrences(int index, int start, Out &out) {
     const PlanItem &plan = m_plan.plan(index);
     const copybook::Item &entry = m_plan.item(index);
-    if (!plan.hidden)
+    const bool shown = !plan.hidden && !plan.transparent;
+    if (shown)
         out.key(index);
     if (!entry.isTable())
         return occurrence(index, start, out);
-    const int occurrences = entry.dependingOn == kNone ? entry.occursMax : count(index);
-    if (!plan.hidden)
+    const int count = m_walk.countOf(index);
+    if (shown)
         out.beginTable();
-    const int depth = m_depth++;
-    int extent = 0;
-    for (int i = 0; i < occurrences; ++i) {
-        m_subscripts[std::size_t(depth)] = i + 1;
-        if (!plan.hidden)
+    const int extent = m_walk.occurrences(index, start, count, [&](int, int at) {
+        if (shown)
             out.element();
-        extent += occurrence(index, start + extent, out);
-    }
-    m_depth = depth;
-    if (!plan.hidden) {
+        return occurrence(index, at, out);
+    });
+    if (shown) {
         out.endTable();
-        out.missing(index, entry.occursMax - occurrences);
+        out.missing(index, entry.occursMax - count);
     }
     return extent;
 }
 
 template <typename Out> void RecordDecoder::walkRecord(Out &out) {
-    m_depth = 0;
+    m_walk.begin(m_bytes);
+    m_segment = kNone;
     out.beginRecord();
+    // A record shorter than its layout holds what lies inside it; the views that do not fit
+    // are null, and an item of no view that is cut is refused by the walk.
     const int length = occurrence(0, 0, out);
-    if (m_checkLength && length != int(m_bytes.size())) {
+    if (m_checkLength && int(m_bytes.size()) > length) {
         throw RecordError(QStringLiteral("the record holds %1 bytes, its layout %2")
                               .arg(m_bytes.size())
                               .arg(length));

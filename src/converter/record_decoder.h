@@ -6,7 +6,8 @@
 #include "converter/options.h"
 #include "converter/record_plan.h"
 
-#include <array>
+#include <copybook/record_walk.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,6 @@ private:
     template <typename Out> int occurrence(int item, int base, Out &out);
     template <typename Out> int member(int item, int start, Out &out);
     template <typename Out> int occurrences(int item, int start, Out &out);
-    int count(int table);
-    void require(const copybook::Location &where, int length) const;
     void reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,
                 const QString &message) const;
     // "FILE: record N at byte OFFSET: " for the record at hand.
@@ -42,10 +41,9 @@ private:
     std::int64_t m_recordOffset = 0;
     bool m_checkLength = false; // a descriptor word gave the record's length
     std::string_view m_bytes;
-    std::array<int, 64> m_subscripts{};
-    int m_depth = 0;
-    std::vector<int> m_starts; // each item's latest start in this record
-    bool m_complete = false;   // the record holds every byte of its layout at its largest
+    copybook::RecordWalk m_walk;
+    int m_segment = copybook::kNone; // the view this record's segment field names, once read
+    bool m_complete = false;         // the record holds every byte of its layout at its largest
     std::string m_value;
     std::string m_scratch;
     std::optional<JsonProgram> m_program; // for JSON of a record of fixed length

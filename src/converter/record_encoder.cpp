@@ -37,34 +37,22 @@ const char *typeName(Type type) {
 RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy)
     : m_plan(plan), m_framing(framing), m_policy(policy),
       m_blank(std::size_t(plan.record().maxLength()), plan.space()),
-      m_starts(plan.record().items.size()), m_viewWritten(plan.record().items.size()) {}
+      m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()) {}
 
 QString RecordEncoder::pathOf(int item) const {
-    const copybook::Location where{m_plan.record(), item, 0,
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-    return where.name();
+    return m_walk.location(item, 0).name();
 }
 
 void RecordEncoder::refuse(int item, const QString &reason) const {
-    const copybook::Location where{m_plan.record(), item, m_starts[std::size_t(item)],
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
+    const copybook::Location where = m_walk.location(item, m_walk.startOf(item));
     // A field is named with its picture; a group or a table of groups by its path alone.
     if (m_plan.item(item).isGroup())
         throw RecordError(QStringLiteral("%1: %2").arg(where.name(), reason));
     throw FieldError::writing(where, reason);
 }
 
-int RecordEncoder::count(int table) {
-    const copybook::Item &entry = m_plan.item(table);
-    const int counter = entry.dependingOn;
-    const copybook::Location where{m_plan.record(), counter, m_starts[std::size_t(counter)],
-                                   std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-    return int(m_plan.field(counter).decodeInteger(m_record.data() + where.offset, where));
-}
-
 int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value) {
     const copybook::Item &entry = m_plan.item(index);
-    m_starts[std::size_t(index)] = base;
     if (entry.children.empty()) {
         const copybook::FieldCodec &codec = m_plan.field(index);
         const Type wanted = codec.isNumeric() ? Type::Number : Type::String;
@@ -73,10 +61,10 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                               .arg(QLatin1StringView(typeName(wanted)),
                                    QLatin1StringView(typeName(value.type))));
         }
-        const copybook::Location where{
-            m_plan.record(), index, base,
-            std::span<const int>(m_subscripts.data(), std::size_t(m_depth))};
-        m_substituted += codec.encode(value.text, m_record.data() + base, where);
+        const copybook::Location where = m_walk.location(index, base);
+        if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
+            m_substitutions.emplace_back(where.name(), substituted);
+        m_end = std::max(m_end, base + codec.length());
         return codec.length();
     }
     if (value.type != Type::Object) {
@@ -89,17 +77,11 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase)] = 0;
     int matched = 0;
     int hint = 0;
-    int next = base;
-    int end = base;
-    for (const int child : entry.children) {
+    const int length = m_walk.members(index, base, [&](int child, int start) {
         const copybook::Item &inner = m_plan.item(child);
         const PlanItem &shown = m_plan.plan(child);
-        const int start = !plan.movesChildren        ? base + inner.offset - entry.offset
-                          : inner.redefines == kNone ? next
-                                                     : m_starts[std::size_t(inner.redefines)];
-        m_starts[std::size_t(child)] = start;
         const JsonLine::Value *given = nullptr;
-        if (!shown.hidden) {
+        if (!shown.hidden && !shown.transparent) {
             for (int i = 0; i < value.count; ++i) {
                 const int at = (hint + i) % value.count;
                 if (m_line.memberKey(value, at).text == shown.name) {
@@ -111,11 +93,26 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             }
         }
         int extent = inner.length * inner.occursMax;
+        if (m_plan.isSegment(child)) {
+            // The segment field comes before its views, so it is written already.
+            if (m_segment == kNone)
+                m_segment = m_plan.segmentOf(m_walk, m_scratch);
+            if (child != m_segment)
+                return extent;
+            if (!given || given->type == Type::Null)
+                refuse(child, QStringLiteral("the line lacks this field"));
+            m_viewWritten[std::size_t(shown.viewBase)] = 1;
+            return members(child, start, *given);
+        }
         if (shown.hidden) {
             // FILLER keeps its blanks.
+            m_end = std::max(m_end, start + extent);
+        } else if (shown.transparent) {
+            extent = occurrence(child, start, value);
         } else if (shown.view) {
+            // A view with no named field, given as {}, would write only blanks: never it.
             char &written = m_viewWritten[std::size_t(shown.viewBase)];
-            if (given && given->type != Type::Null && !written) {
+            if (given && given->type != Type::Null && !written && shown.namedField) {
                 extent = members(child, start, *given);
                 written = 1;
             }
@@ -124,22 +121,19 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         } else {
             extent = members(child, start, *given);
         }
-        if (inner.redefines == kNone)
-            next = start + extent;
-        end = std::max(end, start + extent);
-    }
+        return extent;
+    });
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
-        if (shown.view && !shown.hidden && shown.viewBase == child &&
+        if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
             !m_viewWritten[std::size_t(child)])
             refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
     }
-    if (matched < value.count) {
+    // A FILLER group's fields are its parent's, which checks them with its own.
+    if (matched < value.count && !plan.transparent) {
         for (int i = 0; i < value.count; ++i) {
             const std::string_view key = m_line.memberKey(value, i).text;
-            int found = 0;
-            for (const int child : entry.children)
-                found += !m_plan.plan(child).hidden && m_plan.plan(child).name == key;
+            const int found = membersNamed(index, key);
             int seen = 0;
             for (int j = 0; j < value.count; ++j)
                 seen += m_line.memberKey(value, j).text == key;
@@ -152,7 +146,19 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             }
         }
     }
-    return plan.movesChildren ? end - base : entry.length;
+    return length;
+}
+
+int RecordEncoder::membersNamed(int group, std::string_view key) const {
+    int found = 0;
+    for (const int child : m_plan.item(group).children) {
+        const PlanItem &shown = m_plan.plan(child);
+        if (shown.transparent)
+            found += membersNamed(child, key);
+        else
+            found += !shown.hidden && shown.name == key;
+    }
+    return found;
 }
 
 int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
@@ -163,41 +169,32 @@ int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
         refuse(index, QStringLiteral("expected an array, not %1")
                           .arg(QLatin1StringView(typeName(value.type))));
     }
-    if (entry.dependingOn == kNone) {
-        if (value.count != entry.occursMax) {
-            refuse(index, QStringLiteral("the array has %1 elements, the table %2")
-                              .arg(value.count)
-                              .arg(entry.occursMax));
-        }
-    } else {
-        const int counted = count(index);
-        if (value.count != counted) {
-            refuse(index, QStringLiteral("the array has %1 elements, but %2 is %3")
-                              .arg(value.count)
-                              .arg(m_plan.item(entry.dependingOn).name)
-                              .arg(counted));
-        }
-        if (counted < entry.occursMin || counted > entry.occursMax) {
-            refuse(index, QStringLiteral("the count %1 is outside %2 to %3")
-                              .arg(counted)
-                              .arg(entry.occursMin)
-                              .arg(entry.occursMax));
-        }
+    // The counter comes before its table, so the walk reads the count just written.
+    const int count = m_walk.countOf(index);
+    if (value.count != count && entry.dependingOn == kNone) {
+        refuse(
+            index,
+            QStringLiteral("the array has %1 elements, the table %2").arg(value.count).arg(count));
+    } else if (value.count != count) {
+        refuse(index, QStringLiteral("the array has %1 elements, but %2 is %3")
+                          .arg(value.count)
+                          .arg(m_plan.item(entry.dependingOn).name)
+                          .arg(count));
     }
-    const int depth = m_depth++;
-    int extent = 0;
-    for (int i = 0; i < value.count; ++i) {
-        m_subscripts[std::size_t(depth)] = i + 1;
-        extent += occurrence(index, start + extent, m_line.element(value, i));
-    }
-    m_depth = depth;
-    return extent;
+    return m_walk.occurrences(index, start, count, [&](int occurrence, int at) {
+        return this->occurrence(index, at, m_line.element(value, occurrence));
+    });
 }
 
 int RecordEncoder::encodeLine(const JsonLine::Value &root) {
     m_record = m_blank;
-    m_depth = 0;
-    return occurrence(0, 0, root);
+    m_walk.begin(m_record);
+    m_segment = kNone;
+    m_end = 0;
+    m_substitutions.clear();
+    const int length = occurrence(0, 0, root);
+    // A record of segments ends with its segment's view; any other, at its layout's length.
+    return m_plan.segments().base == kNone ? length : m_end;
 }
 
 void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
@@ -223,6 +220,16 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         } else {
             try {
                 const int length = encodeLine(m_line.root());
+                for (const auto &[field, count] : m_substitutions)
+                    result.diagnostics +=
+                        QStringLiteral("%1: line %2: %3: %4 characters that code page %5 lacks "
+                                       "were written as its substitution character\n")
+                            .arg(chunk.fileName)
+                            .arg(lineNumber)
+                            .arg(field)
+                            .arg(count)
+                            .arg(m_plan.codePage().name())
+                            .toStdString();
                 if (m_framing == Framing::Rdw && std::size_t(length) > kMaxDescribedLength) {
                     error = QStringLiteral("%1: line %2: the record's %3 bytes are more than a "
                                            "record descriptor word can give")

@@ -6,7 +6,8 @@
 #include "converter/options.h"
 #include "converter/record_plan.h"
 
-#include <array>
+#include <copybook/record_walk.h>
+
 #include <string>
 #include <vector>
 
@@ -18,16 +19,16 @@ class RecordEncoder final : public ChunkConverter {
 public:
     RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy);
 
+    // A character that the code page lacks is written as its substitution byte, with a line
+    // on standard error naming the line and the field.
     void convert(const Chunk &chunk, ChunkResult &result) override;
-
-    // Characters that the code page lacks, written as its substitution byte.
-    std::int64_t substituted() const { return m_substituted; }
 
 private:
     int encodeLine(const JsonLine::Value &root);
     int occurrence(int item, int base, const JsonLine::Value &value);
     int members(int item, int start, const JsonLine::Value &value);
-    int count(int table);
+    // The members of the group's object with that key: its children, and a FILLER group's.
+    int membersNamed(int group, std::string_view key) const;
     [[noreturn]] void refuse(int item, const QString &reason) const;
     QString pathOf(int item) const;
 
@@ -37,11 +38,13 @@ private:
     JsonLine m_line;
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page
-    std::array<int, 64> m_subscripts{};
-    int m_depth = 0;
-    std::vector<int> m_starts;
+    copybook::RecordWalk m_walk;
+    int m_segment = copybook::kNone; // the view the line's segment field names, once read
+    int m_end = 0;                   // of the last byte written
+    std::string m_scratch;
     std::vector<char> m_viewWritten;
-    std::int64_t m_substituted = 0;
+    // The fields of the line at hand that took substitutions, and how many each.
+    std::vector<std::pair<QString, int>> m_substitutions;
 };
 
 } // namespace converter

@@ -19,10 +19,14 @@ struct Known {
 };
 
 // The short name first: it is the one names() lists.
+// The EBCDIC pages of each country, their euro forms 1140-1149, then the PC's.
 constexpr Known kKnown[] = {
-    {"037", "IBM037"},     {"1140", "IBM01140"},     {"273", "IBM273"}, {"277", "IBM277"},
-    {"278", "IBM278"},     {"280", "IBM280"},        {"284", "IBM284"}, {"285", "IBM285"},
-    {"297", "IBM297"},     {"500", "IBM500"},        {"871", "IBM871"}, {"1047", "IBM1047"},
+    {"037", "IBM037"},     {"273", "IBM273"},        {"277", "IBM277"},    {"278", "IBM278"},
+    {"280", "IBM280"},     {"284", "IBM284"},        {"285", "IBM285"},    {"297", "IBM297"},
+    {"500", "IBM500"},     {"871", "IBM871"},        {"875", "IBM875"},    {"1025", "IBM1025"},
+    {"1026", "IBM1026"},   {"1047", "IBM1047"},      {"1140", "IBM01140"}, {"1141", "IBM01141"},
+    {"1142", "IBM01142"},  {"1143", "IBM01143"},     {"1144", "IBM01144"}, {"1145", "IBM01145"},
+    {"1146", "IBM01146"},  {"1147", "IBM01147"},     {"1148", "IBM01148"}, {"1149", "IBM01149"},
     {"ascii", "US-ASCII"}, {"latin1", "ISO-8859-1"},
 };
 
@@ -142,6 +146,8 @@ CodePage::CodePage(QString name, QString icuName)
         }
     }
     std::sort(m_fromOther.begin(), m_fromOther.end());
+    m_definesEveryByte =
+        std::find(m_toUnicode.begin(), m_toUnicode.end(), u'\uFFFD') == m_toUnicode.end();
     const auto byteOf = [&](char16_t character) {
         return static_cast<char>(fromUnicode(character));
     };

@@ -31,6 +31,7 @@ public:
     // case-insensitively; nullptr for a name that is not one of the supported code pages.
     static const CodePage *find(QStringView name);
     // The code pages by their short names, "037" first, for a command line's help.
+    // Each is built on its first use; find() builds one.
     static QStringList names();
     static const CodePage &ibm037();
     static const CodePage &ascii();
@@ -41,6 +42,10 @@ public:
     const QString &icuName() const { return m_icuName; }
 
     char16_t toUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
+    // Whether the byte has a character here; ICU decodes one that has none as U+FFFD.
+    bool defines(unsigned char byte) const { return m_toUnicode[byte] != u'\uFFFD'; }
+    // Whether every byte has a character, as in the EBCDIC pages and latin1.
+    bool definesEveryByte() const { return m_definesEveryByte; }
     // The UTF-8 form of one byte's character.
     std::string_view utf8(unsigned char byte) const {
         return {m_utf8[byte].bytes.data(), m_utf8[byte].size};
@@ -60,6 +65,8 @@ public:
     char plus() const { return m_plus; }
     char minus() const { return m_minus; }
     char substitute() const { return m_substitute; }
+    // Whether its digits are F0-F9, as in every EBCDIC code page.
+    bool isEbcdic() const { return m_zero == '\xF0'; }
 
     // Writes the first characters (code points) of the text, at most capacity of them; a
     // character the code page lacks, or a lone surrogate, becomes substitute. Returns the
@@ -89,6 +96,7 @@ private:
     char m_plus = '+';
     char m_minus = '-';
     char m_substitute = '?';
+    bool m_definesEveryByte = true;
     std::array<char16_t, 256> m_toUnicode{};
     std::array<Utf8, 256> m_utf8{};
     std::array<std::int16_t, 256> m_fromLatin1{};

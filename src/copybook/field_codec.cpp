@@ -112,25 +112,26 @@ template <typename Number> void appendShortest(std::string &out, Number value) {
 }
 
 // System/360 hexadecimal floating point: a sign bit, a power of 16 biased by 64 in seven bits,
-// and a fraction of 24 or 56 bits below the point.
-double fromHexadecimalFloat(std::uint64_t bits, int fractionBits) {
+// and a fraction of 24 or 56 bits below the point. A long double holds every one exactly.
+long double fromHexadecimalFloat(std::uint64_t bits, int fractionBits) {
     const bool negative = bits >> (fractionBits + 7) & 1;
     const int exponent = static_cast<int>(bits >> fractionBits & 0x7F) - 64;
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << fractionBits) - 1);
-    const double magnitude = std::ldexp(static_cast<double>(fraction), 4 * exponent - fractionBits);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(fraction), 4 * exponent - fractionBits);
     return negative ? -magnitude : magnitude;
 }
 
 // False when the value is beyond the format's range (or a small one below it, which would
 // lose all its digits).
-bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
+bool toHexadecimalFloat(long double value, int fractionBits, std::uint64_t &bits) {
     const std::uint64_t sign = std::signbit(value) ? std::uint64_t(1) << (fractionBits + 7) : 0;
     if (value == 0) {
         bits = sign;
         return true;
     }
     int binaryExponent = 0;
-    const double mantissa = std::frexp(std::fabs(value), &binaryExponent);
+    const long double mantissa = std::frexp(std::fabs(value), &binaryExponent);
     int exponent = binaryExponent >= 0 ? (binaryExponent + 3) / 4 : -(-binaryExponent / 4);
     auto fraction = static_cast<std::uint64_t>(
         std::nearbyint(std::ldexp(mantissa, binaryExponent - 4 * exponent + fractionBits)));
@@ -158,6 +159,27 @@ bool toHexadecimalFloat(double value, int fractionBits, std::uint64_t &bits) {
     return true;
 }
 
+// The shortest decimal text that reads back as the same value of hexadecimal floating point,
+// whose fraction may hold more digits than a double: a double's shortest text when that reads
+// back, as it does for most values. (A fraction not normalised reads back normalised.)
+void appendShortestHexadecimal(std::string &out, std::uint64_t bits) {
+    constexpr int kFractionBits = 56;
+    const long double value = fromHexadecimalFloat(bits, kFractionBits);
+    const auto readsBack = [value](const char *begin, const char *end) {
+        long double parsed = 0;
+        std::uint64_t back = 0;
+        const auto read = std::from_chars(begin, end, parsed);
+        return read.ptr == end && toHexadecimalFloat(parsed, kFractionBits, back) &&
+               fromHexadecimalFloat(back, kFractionBits) == value;
+    };
+    char text[48];
+    char *end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
+    for (int precision = 1; !readsBack(text, end) && precision <= 21; ++precision)
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision)
+                  .ptr;
+    out.append(text, end);
+}
+
 float parseFloat(std::string_view text) {
     float number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
@@ -171,30 +193,6 @@ bool isShortestFloat(std::string_view text) {
 }
 
 } // namespace
-
-Dialect Dialect::ibm(const CodePage &codePage) {
-    Dialect dialect;
-    dialect.codePage = &codePage;
-    dialect.substitute = codePage.substitute();
-    return dialect;
-}
-
-Dialect Dialect::gnucobol(const CodePage &codePage) {
-    Dialect dialect;
-    dialect.codePage = &codePage;
-    dialect.zonedSign = ZonedSign::Ascii;
-    dialect.nativeBinaryOrder = ByteOrder::LittleEndian;
-    dialect.floatFormat = FloatFormat::IeeeLittleEndian;
-    dialect.substitute = codePage.substitute();
-    return dialect;
-}
-
-QString Location::name() const {
-    QString path = record.path(item, subscripts);
-    if (item != 0)
-        path.remove(0, path.indexOf(u'.') + 1);
-    return path;
-}
 
 FieldError::FieldError(QString field, int offset, QByteArray bytes, QString reason, QString message)
     : m_field(std::move(field)), m_offset(offset), m_bytes(std::move(bytes)),
@@ -287,8 +285,7 @@ bool FieldCodec::invalid(const char *bytes, const Location &where, const char *r
 ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location &where) const {
     switch (m_kind) {
     case Kind::Text:
-        decodeText(bytes, out);
-        return ValueKind::Text;
+        return decodeText(bytes, out, where) ? ValueKind::Text : ValueKind::Null;
     case Kind::Float:
     case Kind::Double:
         return decodeFloat(bytes, out, where) ? ValueKind::Number : ValueKind::Null;
@@ -297,8 +294,22 @@ ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location
     }
 }
 
-void FieldCodec::decodeText(const char *bytes, std::string &out) const {
+bool FieldCodec::decodeText(const char *bytes, std::string &out, const Location &where) const {
     const CodePage &page = *m_dialect.codePage;
+    if (!page.definesEveryByte()) {
+        const char *undefined = std::find_if(bytes, bytes + m_length,
+                                             [&page](char byte) { return !page.defines(byte); });
+        if (undefined != bytes + m_length) {
+            const QString reason = QStringLiteral("the byte %1 at offset %2 has no character in "
+                                                  "code page %3")
+                                       .arg(hex(QByteArrayView(undefined, 1)))
+                                       .arg(where.offset + (undefined - bytes))
+                                       .arg(page.name());
+            if (!m_options.invalidAsNull)
+                throw FieldError::reading(where, QByteArrayView(bytes, m_length), reason);
+            return false;
+        }
+    }
     const char space = page.space();
     const auto padding = [&](char byte) {
         return byte == space || (m_options.trimLowValues && byte == '\0');
@@ -313,9 +324,37 @@ void FieldCodec::decodeText(const char *bytes, std::string &out) const {
                 --end;
     }
     page.appendUtf8(std::string_view(begin, static_cast<size_t>(end - begin)), out);
+    return true;
 }
 
 namespace {
+
+// A character of a zoned number transferred as text: a digit, or in the sign's place a digit
+// with its sign as a letter ({ and A-I positive, } and J-R negative).
+struct Overpunched {
+    int digit; // -1: not one
+    int sign;  // 0 for a plain digit, +1 or -1 for a letter
+};
+
+Overpunched overpunched(const CodePage &page, unsigned char byte) {
+    const char16_t c = page.toUnicode(byte);
+    if (c >= u'0' && c <= u'9')
+        return {c - u'0', 0};
+    if (c == u'{' || c == u'}')
+        return {0, c == u'{' ? 1 : -1};
+    if (c >= u'A' && c <= u'I')
+        return {c - u'A' + 1, 1};
+    if (c >= u'J' && c <= u'R')
+        return {c - u'J' + 1, -1};
+    return {-1, 0};
+}
+
+// The letter that carries a digit and its sign in text transfer, in the code page.
+unsigned char overpunchLetter(const CodePage &page, int digit, bool negative) {
+    const char16_t letter =
+        digit == 0 ? (negative ? u'}' : u'{') : char16_t((negative ? u'J' : u'A') + digit - 1);
+    return static_cast<unsigned char>(page.fromUnicode(letter));
+}
 
 // Reads the digits of a zoned, packed or binary number; false with the reason when the bytes
 // hold none.
@@ -334,12 +373,23 @@ public:
         const int count = m_length - (separate ? 1 : 0);
         const int signAt = m_sign == SignPosition::None || separate ? -1 : leading ? 0 : count - 1;
         const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
+        const bool overpunch = m_dialect.zonedSign == ZonedSign::Overpunch;
         out.count = count;
         out.negative = false;
         for (int i = 0; i < count; ++i) {
             const unsigned char byte = digits[i];
             unsigned digit = 0;
-            if (ebcdic) {
+            if (overpunch) {
+                const Overpunched read = overpunched(*m_dialect.codePage, byte);
+                const bool signPlace =
+                    i == signAt || (i == count - 1 && m_sign == SignPosition::None);
+                if (read.digit < 0 || (read.sign != 0 && !signPlace))
+                    return "not a zoned decimal digit";
+                if (read.sign < 0 && m_sign == SignPosition::None)
+                    return "not an unsigned zoned number";
+                digit = unsigned(read.digit);
+                out.negative = out.negative || read.sign < 0;
+            } else if (ebcdic) {
                 const unsigned zone = byte >> 4;
                 digit = byte & 0x0F;
                 if (digit > 9)
@@ -517,10 +567,14 @@ bool FieldCodec::decodeFloat(const char *bytes, std::string &out, const Location
         bytes, length,
         format == FloatFormat::IeeeLittleEndian ? ByteOrder::LittleEndian : ByteOrder::BigEndian);
     if (format == FloatFormat::IbmHexadecimal) {
-        const double value = fromHexadecimalFloat(bits, single ? 24 : 56);
+        if (!single) {
+            appendShortestHexadecimal(out, bits);
+            return true;
+        }
+        const auto value = static_cast<double>(fromHexadecimalFloat(bits, 24));
         // A single's value fits a float exactly when its exponent allows, and then reads
         // shortest as one.
-        if (single && static_cast<double>(static_cast<float>(value)) == value)
+        if (static_cast<double>(static_cast<float>(value)) == value)
             appendShortest(out, static_cast<float>(value));
         else
             appendShortest(out, value);
@@ -661,7 +715,10 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
         unsigned char *field = out + (m_sign == SignPosition::LeadingSeparate ? 1 : 0);
         const int width = m_length - (separate ? 1 : 0);
         const bool ebcdic = m_dialect.zonedSign == ZonedSign::Ebcdic;
-        const unsigned char zero = ebcdic ? 0xF0 : '0';
+        const bool overpunch = m_dialect.zonedSign == ZonedSign::Overpunch;
+        const auto zero = static_cast<unsigned char>(ebcdic      ? 0xF0
+                                                     : overpunch ? m_dialect.codePage->zero()
+                                                                 : '0');
         std::fill(field, field + width - count, zero);
         for (int i = 0; i < count; ++i)
             field[width - count + i] = static_cast<unsigned char>(zero + (digits[i] - '0'));
@@ -670,7 +727,9 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
                 negative ? m_dialect.codePage->minus() : m_dialect.codePage->plus());
         } else if (m_sign != SignPosition::None) {
             unsigned char &signed_ = field[leading ? 0 : width - 1];
-            if (ebcdic)
+            if (overpunch)
+                signed_ = overpunchLetter(*m_dialect.codePage, signed_ - zero, negative);
+            else if (ebcdic)
                 signed_ = static_cast<unsigned char>((negative ? 0xD0 : 0xC0) | (signed_ & 0x0F));
             else if (negative)
                 signed_ = static_cast<unsigned char>(0x70 + (signed_ - '0'));
@@ -733,7 +792,11 @@ void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location
         return number;
     };
     std::uint64_t bits = 0;
-    if (format == FloatFormat::IbmHexadecimal || !single) {
+    if (format == FloatFormat::IbmHexadecimal && !single) {
+        // Read as a long double, which holds more digits than the 56 bits of the fraction.
+        if (!toHexadecimalFloat(parse(0.0L), 56, bits))
+            refuseText(QStringLiteral("%1 is beyond the range of hexadecimal floating point"));
+    } else if (format == FloatFormat::IbmHexadecimal || !single) {
         double number = parse(0.0);
         // A single that is exactly a float reads as the float's shortest text, which as a
         // double would name a neighbour of it.

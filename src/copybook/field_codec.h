@@ -2,6 +2,7 @@
 #pragma once
 
 #include "copybook/codepage.h"
+#include "copybook/dialect.h"
 #include "copybook/layout.h"
 
 #include <QByteArray>
@@ -34,39 +35,6 @@
 // picture (writing).
 namespace copybook {
 
-// How a zoned decimal number carries its sign in the zone of a digit.
-enum class ZonedSign {
-    Ebcdic, // zone C positive, D negative, F unsigned; digits F0-F9
-    Ascii,  // digits 0x30-0x39; a negative digit is 0x70 + the digit, as GnuCOBOL writes it
-};
-
-enum class ByteOrder { BigEndian, LittleEndian };
-
-enum class FloatFormat {
-    IbmHexadecimal, // System/360 hexadecimal floating point, big-endian
-    IeeeBigEndian,
-    IeeeLittleEndian,
-};
-
-// How a compiler and a platform hold values: the code page of text and zoned digits, the sign
-// convention, and the byte orders.
-struct Dialect {
-    const CodePage *codePage = &CodePage::ibm037();
-    ZonedSign zonedSign = ZonedSign::Ebcdic;
-    ByteOrder nativeBinaryOrder = ByteOrder::BigEndian; // COMP-5
-    FloatFormat floatFormat = FloatFormat::IbmHexadecimal;
-    // COMP, COMP-4 and BINARY hold only the digits of their picture; when false they hold
-    // their whole binary range, as COMP-5 does (a compiler's binary truncation turned off).
-    bool binaryLimitedToPicture = true;
-    // Written for a character that the code page lacks.
-    char substitute = CodePage::ibm037().substitute();
-
-    // The mainframe: EBCDIC, big-endian throughout, hexadecimal floating point.
-    static Dialect ibm(const CodePage &codePage = CodePage::ibm037());
-    // GnuCOBOL on a little-endian PC: ASCII zoned signs, little-endian COMP-5, IEEE floats.
-    static Dialect gnucobol(const CodePage &codePage = CodePage::latin1());
-};
-
 struct CodecOptions {
     bool keepTrailingBlanks = false; // text: keep the blanks that pad it
     bool trimLowValues = false;      // text: also remove X'00' bytes that pad it
@@ -79,17 +47,6 @@ enum class ValueKind { Text, Number, Null };
 // The reason a value read or written has more digits than its picture: a packed number's spare
 // leading nibble not zero, or a binary one past its picture's digits.
 inline constexpr char kMoreDigitsThanThePicture[] = "more digits than the picture holds";
-
-// One occurrence of an item in a record, to name it in an error.
-struct Location {
-    const Record &record;
-    int item;
-    int offset; // from the start of the record
-    std::span<const int> subscripts = {};
-
-    // "GROUP.TABLE(2).FIELD": its path below the record.
-    QString name() const;
-};
 
 // A field that cannot be read or written.
 class FieldError : public std::exception {
@@ -162,7 +119,7 @@ private:
     int maxDigits() const;
 
     bool decodeNumber(const char *bytes, std::string &out, const Location &where) const;
-    void decodeText(const char *bytes, std::string &out) const;
+    bool decodeText(const char *bytes, std::string &out, const Location &where) const;
     int encodeText(std::string_view value, char *bytes, const Location &where) const;
     void encodeNumber(std::string_view value, char *bytes, const Location &where) const;
     void encodeDigits(bool negative, const char *digits, int count, char *bytes,

@@ -91,6 +91,13 @@ QString Record::path(int item, std::span<const int> subscripts) const {
     return out;
 }
 
+QString Location::name() const {
+    QString path = record.path(item, subscripts);
+    if (item != 0)
+        path.remove(0, path.indexOf(u'.') + 1);
+    return path;
+}
+
 const Record *Copybook::record(const QString &name) const {
     const auto found = std::find_if(records.begin(), records.end(), [&name](const Record &r) {
         return r.name().compare(name, Qt::CaseInsensitive) == 0;

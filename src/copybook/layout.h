@@ -122,49 +122,33 @@ struct Record {
     // Calls visit(item, subscripts, offset) for every occurrence of every item, every table at
     // its largest, in the order of the bytes' layout: each occurrence of a table with
     // everything under it before the next. The subscripts span is valid for the call only.
+    // Defined with the walk over a record, in record_walk.h, which this header ends with.
     template <typename Visit> void forEachOccurrence(Visit &&visit) const;
+};
 
-private:
-    template <typename Visit>
-    void visitOccurrences(int item, int base, std::vector<int> &subscripts, Visit &visit) const;
+// One occurrence of an item in a record, to name it in an error.
+struct Location {
+    const Record &record;
+    int item;
+    int offset; // from the start of the record
+    std::span<const int> subscripts = {};
+
+    // "GROUP.TABLE(2).FIELD": its path below the record.
+    QString name() const;
 };
 
 struct Copybook {
     QString fileName;
     QString text;
     std::vector<Record> records;
+    // What a compiler would warn of: "book.cpy:7:12: LONG-VIEW takes 9 bytes, ..."
+    QStringList warnings;
 
     // The record of that name, or nullptr.
     const Record *record(const QString &name) const;
 };
 
-template <typename Visit> void Record::forEachOccurrence(Visit &&visit) const {
-    if (items.empty())
-        return;
-    std::vector<int> subscripts;
-    subscripts.reserve(8);
-    visitOccurrences(0, 0, subscripts, visit);
-}
-
-template <typename Visit>
-void Record::visitOccurrences(int item, int base, std::vector<int> &subscripts,
-                              Visit &visit) const {
-    const Item &entry = items[static_cast<size_t>(item)];
-    const bool table = entry.isTable();
-    if (table)
-        subscripts.push_back(0);
-    for (int occurrence = 0; occurrence < entry.occursMax; ++occurrence) {
-        if (table)
-            subscripts.back() = occurrence + 1;
-        const int offset = base + entry.offset + occurrence * entry.stride();
-        visit(item, std::span<const int>(subscripts), offset);
-        // Children's offsets are from the record's start within the first occurrence of
-        // every table above them, so each occurrence shifts them by its distance.
-        for (int child : entry.children)
-            visitOccurrences(child, offset - entry.offset, subscripts, visit);
-    }
-    if (table)
-        subscripts.pop_back();
-}
-
 } // namespace copybook
+
+// The walk that forEachOccurrence takes, which needs the records above.
+#include "copybook/record_walk.h"

@@ -122,9 +122,20 @@ Picture numeric(const std::vector<Symbol> &symbols) {
         case u'V':
             if (point >= 0 || s.count != 1)
                 throw PictureError{s.index, QStringLiteral("a PICTURE has one V at most")};
+            if (picture.scalingPositions > 0 && lastNine < 0)
+                throw PictureError{s.index,
+                                   QStringLiteral("V stands before the Ps that lead the 9s")};
             point = positions;
             break;
         case u'P':
+            // The Ps stand for digits between the point and the 9s: on one side of the 9s,
+            // with the point beyond them.
+            if (lastNine >= 0 && picture.scalingPositions > 0 && !ninesEnded)
+                throw PictureError{s.index,
+                                   QStringLiteral("P stands on one side of the 9s, not both")};
+            if (lastNine >= 0 && point >= 0)
+                throw PictureError{s.index, QStringLiteral("a P after the 9s stands before the V, "
+                                                           "not after it")};
             if (lastNine >= 0)
                 ninesEnded = true;
             picture.scalingPositions += static_cast<int>(s.count);

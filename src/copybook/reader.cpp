@@ -29,7 +29,8 @@ Copybook read(const QString &text, const QString &fileName, const ReadOptions &o
     Copybook copybook;
     copybook.fileName = fileName;
     copybook.text = text;
-    copybook.records = detail::parseRecords(tokens, fileName, recordName);
+    copybook.records =
+        detail::parseRecords(tokens, fileName, recordName, options.dialect, copybook.warnings);
     return copybook;
 }
 

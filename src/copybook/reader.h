@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "copybook/dialect.h"
 #include "copybook/layout.h"
 
 #include <QByteArray>
@@ -19,6 +20,8 @@ enum class SourceFormat {
 struct ReadOptions {
     // The format the text starts in; ">>SOURCE FORMAT IS FREE" (or FIXED) in the text switches.
     SourceFormat format = SourceFormat::Fixed;
+    // The binary sizes of the compiler that lays out the records.
+    Dialect dialect;
 };
 
 // A copybook that cannot be read: where, from 1, and what was expected there.

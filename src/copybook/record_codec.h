@@ -3,6 +3,7 @@
 
 #include "copybook/field_codec.h"
 #include "copybook/layout.h"
+#include "copybook/record_walk.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -45,6 +46,8 @@ public:
 
     const Record &record() const { return *m_record; }
     const FieldCodec &field(int item) const { return m_fields[static_cast<size_t>(item)]; }
+    // Every item's codec, a default one for a group: what a RecordWalk reads counts with.
+    std::span<const FieldCodec> fields() const { return m_fields; }
     Location location(const Occurrence &occurrence) const {
         return {*m_record, occurrence.item, occurrence.offset, occurrence.subscripts};
     }
@@ -61,37 +64,12 @@ public:
     int encode(const Occurrence &occurrence, std::string_view value, char *record) const;
 
 private:
-    static constexpr int kMaxDepth = 50; // levels 01-49 nest at most this deep
-    struct Walk {
-        std::string_view bytes;
-        std::array<int, kMaxDepth> subscripts;
-        int depth = 0;
-        std::vector<int> offsets; // of each item's latest occurrence, for a variable record
-    };
-
-    // What the walk reads of an item, packed together so that a walk touches little memory.
-    struct Node {
-        int offset; // of its first occurrence, from the start of the record
-        int length; // of one occurrence
-        int occurrences;
-        int dependingOn;
-        int redefines;
-        int firstChild; // in m_children
-        int childCount;
-        bool table;
-        bool variable;   // it holds a table of variable length
-        bool redefining; // it, or a group above it, REDEFINES another
-    };
-
-    template <typename Visit> int item(int index, int base, Walk &walk, Visit &visit) const;
-    template <typename Visit> int table(int index, int base, Walk &walk, Visit &visit) const;
-    int count(int table, const Walk &walk) const;
-    [[noreturn]] void cutShort(const Occurrence &occurrence, std::string_view bytes) const;
+    template <typename Visit> int item(int index, int base, RecordWalk &walk, Visit &visit) const;
 
     const Record *m_record;
     std::vector<FieldCodec> m_fields;
-    std::vector<Node> m_nodes;
-    std::vector<int> m_children;
+    std::vector<char> m_redefining; // the item, or a group above it, REDEFINES another
+    RecordShape m_shape;
 };
 
 // One occurrence as the field view shows it: its value as text, or why it has none.
@@ -111,64 +89,24 @@ std::vector<FieldText> fieldTexts(const RecordCodec &codec, QByteArrayView bytes
 
 template <typename Visit>
 int RecordCodec::forEachField(std::string_view bytes, Visit &&visit) const {
-    Walk walk;
-    walk.bytes = bytes;
-    if (m_nodes.front().variable)
-        walk.offsets.assign(m_nodes.size(), 0);
+    RecordWalk walk(*m_record, m_shape, m_fields);
+    walk.begin(bytes);
     return item(0, 0, walk, visit);
 }
 
 template <typename Visit>
-int RecordCodec::item(int index, int base, Walk &walk, Visit &visit) const {
-    const Node &node = m_nodes[static_cast<size_t>(index)];
-    if (!walk.offsets.empty())
-        walk.offsets[static_cast<size_t>(index)] = base;
+int RecordCodec::item(int index, int base, RecordWalk &walk, Visit &visit) const {
+    const RecordShape::Node &node = m_shape.node(index);
     if (node.childCount == 0) {
-        const Occurrence occurrence{
-            index, base, std::span<const int>(walk.subscripts.data(), size_t(walk.depth)),
-            node.redefining};
-        if (base + node.length > static_cast<int>(walk.bytes.size()))
-            cutShort(occurrence, walk.bytes);
-        visit(occurrence);
+        walk.require(index, base, node.length);
+        visit(Occurrence{index, base, walk.subscripts(),
+                         m_redefining[static_cast<size_t>(index)] != 0});
         return node.length;
     }
-    const int *const children = m_children.data() + node.firstChild;
-    if (!node.variable) {
-        for (int i = 0; i < node.childCount; ++i)
-            table(children[i],
-                  base + m_nodes[static_cast<size_t>(children[i])].offset - node.offset, walk,
-                  visit);
-        return node.length;
-    }
-    // A table of variable length moves what follows it; a redefinition starts where the item it
-    // redefines started in this record.
-    int next = base;
-    int end = base;
-    for (int i = 0; i < node.childCount; ++i) {
-        const int redefined = m_nodes[static_cast<size_t>(children[i])].redefines;
-        const int start = redefined == kNone ? next : walk.offsets[static_cast<size_t>(redefined)];
-        const int length = table(children[i], start, walk, visit);
-        if (redefined == kNone)
-            next = start + length;
-        end = std::max(end, start + length);
-    }
-    return end - base;
-}
-
-template <typename Visit>
-int RecordCodec::table(int index, int base, Walk &walk, Visit &visit) const {
-    const Node &node = m_nodes[static_cast<size_t>(index)];
-    if (!node.table)
-        return item(index, base, walk, visit);
-    const int occurrences = node.dependingOn == kNone ? node.occurrences : count(index, walk);
-    const int depth = walk.depth++;
-    int length = 0;
-    for (int occurrence = 0; occurrence < occurrences; ++occurrence) {
-        walk.subscripts[static_cast<size_t>(depth)] = occurrence + 1;
-        length += item(index, base + length, walk, visit);
-    }
-    walk.depth = depth;
-    return length;
+    return walk.members(index, base, [&](int child, int start) {
+        return walk.occurrences(child, start, walk.countOf(child),
+                                [&](int, int at) { return item(child, at, walk, visit); });
+    });
 }
 
 } // namespace copybook

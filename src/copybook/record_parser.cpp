@@ -32,8 +32,10 @@ struct Clauses {
 
 class Parser {
 public:
-    Parser(Tokenizer &tokens, const QString &fileName, const QString &recordName)
-        : m_tokens(tokens), m_fileName(fileName), m_recordName(recordName) {}
+    Parser(Tokenizer &tokens, const QString &fileName, const QString &recordName,
+           const Dialect &dialect, QStringList &warnings)
+        : m_tokens(tokens), m_fileName(fileName), m_recordName(recordName), m_dialect(dialect),
+          m_warnings(warnings) {}
 
     std::vector<Record> parse() {
         while (m_tokens.peek().kind != Token::Kind::End)
@@ -311,7 +313,7 @@ private:
         return token.text.toLongLong();
     }
 
-    // OCCURS n [TIMES], or OCCURS m TO n [TIMES] DEPENDING [ON] name, then any KEY and
+    // OCCURS n [TIMES], or OCCURS [m TO] n [TIMES] DEPENDING [ON] name, then any KEY and
     // INDEXED BY phrases, which say nothing of the layout.
     void occurs(Clauses &clauses, const Token &token) {
         if (clauses.occursToken)
@@ -325,9 +327,10 @@ private:
             high = integer(QStringLiteral("the largest number of occurrences after TO"));
         accept("TIMES");
         if (m_tokens.peek().is(QLatin1StringView("DEPENDING"))) {
-            const Token depending = m_tokens.next();
+            m_tokens.next();
+            // OCCURS n DEPENDING ON, with no TO, is OCCURS 1 TO n, as IBM's compiler takes it.
             if (!range)
-                fail(depending, QStringLiteral("OCCURS DEPENDING ON needs a range: OCCURS m TO n"));
+                low = 1;
             accept("ON");
             clauses.dependingOn =
                 expectWord(QStringLiteral("the name of the counter after DEPENDING ON"));
@@ -471,7 +474,7 @@ private:
                     fail(at, QStringLiteral("a binary item has at most %1 digits, not %2")
                                  .arg(kMaxBinaryDigits)
                                  .arg(stored));
-                item.length = stored <= 4 ? 2 : stored <= 9 ? 4 : 8;
+                item.length = m_dialect.binaryLength(usage == Usage::NativeBinary, stored);
                 break;
             case Usage::Packed:
                 requireNumeric(item, at);
@@ -582,7 +585,7 @@ private:
                  QStringLiteral("DEPENDING ON %1: no item of that name comes before the table")
                      .arg(wanted));
         const Item &count = current(counter);
-        if (count.category != Category::Numeric || count.scale > 0)
+        if (count.category != Category::Numeric || count.scale != 0)
             fail(
                 name,
                 QStringLiteral("DEPENDING ON %1: the counter must be an integer item").arg(wanted));
@@ -627,7 +630,7 @@ private:
             item.category = Category::FloatingPoint;
             item.length = item.usage == Usage::Float ? 4 : 8;
         }
-        layOutRecord(record, m_fileName);
+        layOutRecord(record, m_fileName, m_warnings);
         if (!m_recordRedefines)
             m_lastRecordName = record.name();
         m_recordRedefines = false;
@@ -642,6 +645,8 @@ private:
     Tokenizer &m_tokens;
     const QString &m_fileName;
     const QString &m_recordName;
+    const Dialect &m_dialect;
+    QStringList &m_warnings;
     std::vector<Record> m_records;
     std::optional<Record> m_record;
     std::vector<Inherited> m_inherited; // one for each item of m_record
@@ -655,8 +660,9 @@ private:
 } // namespace
 
 std::vector<Record> parseRecords(Tokenizer &tokens, const QString &fileName,
-                                 const QString &recordName) {
-    return Parser(tokens, fileName, recordName).parse();
+                                 const QString &recordName, const Dialect &dialect,
+                                 QStringList &warnings) {
+    return Parser(tokens, fileName, recordName, dialect, warnings).parse();
 }
 
 } // namespace copybook::detail

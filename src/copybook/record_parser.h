@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "copybook/dialect.h"
 #include "copybook/layout.h"
 #include "copybook/tokenizer.h"
 
@@ -10,8 +11,10 @@
 namespace copybook::detail {
 
 // Reads every entry up to the end of the code. recordName names the record of a copybook
-// whose items have no 01 above them. Throws CopybookError.
+// whose items have no 01 above them; the dialect gives binary items their sizes. Adds what a
+// compiler would warn of to warnings. Throws CopybookError.
 std::vector<Record> parseRecords(Tokenizer &tokens, const QString &fileName,
-                                 const QString &recordName);
+                                 const QString &recordName, const Dialect &dialect,
+                                 QStringList &warnings);
 
 } // namespace copybook::detail

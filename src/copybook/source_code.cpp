@@ -43,7 +43,7 @@ public:
     void addLine(QStringView rawLine, int lineNumber) {
         const QString line = expandTabs(rawLine);
         m_line = lineNumber;
-        if (isDirective(line))
+        if (isDirective(line) || isListingControl(line))
             return;
         if (m_format == SourceFormat::Free) {
             appendCode(line, 0, line.size(), QChar(), true);
@@ -90,6 +90,26 @@ private:
 
     // ">>SOURCE [FORMAT] [IS] FREE|FIXED" switches the format from the next line on; fixed
     // format takes a directive from column 7 on.
+    // EJECT, SKIP1, SKIP2 and SKIP3 shape a compiler's listing and say nothing of the data.
+    bool isListingControl(const QString &line) const {
+        QStringView code(line);
+        if (m_format == SourceFormat::Fixed) {
+            if (line.size() < kIndicatorColumn || line[kIndicatorColumn - 1] != QLatin1Char(' '))
+                return false;
+            code = code.sliced(
+                kIndicatorColumn,
+                std::max<qsizetype>(0, std::min<qsizetype>(line.size(), kLastCodeColumn) -
+                                           kIndicatorColumn));
+        }
+        code = code.trimmed();
+        if (code.endsWith(u'.'))
+            code.chop(1);
+        for (const QStringView word : {u"EJECT", u"SKIP1", u"SKIP2", u"SKIP3"})
+            if (code.compare(word, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
     bool isDirective(const QString &line) {
         const qsizetype from = m_format == SourceFormat::Fixed ? kIndicatorColumn - 1 : 0;
         qsizetype start = from;

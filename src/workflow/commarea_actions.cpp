@@ -202,7 +202,13 @@ std::shared_ptr<const FieldLayout> CommAreaActions::layout() {
             m_layout = FieldLayout::unavailable(error.message());
             return m_layout;
         }
-        m_layout = FieldLayout::fromCopybook(copybook, QStringLiteral("Copybook"));
+        // One that publishes no dialect writes in the mainframe's.
+        LayoutChoice choice;
+        try {
+            choice.published = m_host.businessObject().get(QStringLiteral("Dialect")).toString();
+        } catch (const automation::Error &) {
+        }
+        m_layout = FieldLayout::fromCopybook(copybook, QStringLiteral("Copybook"), choice);
     }
     return m_layout;
 }

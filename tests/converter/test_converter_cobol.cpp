@@ -3,6 +3,7 @@
 // decodes to what it DISPLAYs, and what the converter encodes it reads back as given.
 #include "run_commarea.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +14,10 @@ class TestConverterCobol : public QObject {
     Q_OBJECT
 
 private slots:
+    void recordsWrittenByCobolDecode_data();
     void recordsWrittenByCobolDecode();
+    void segmentsWrittenByCobolDecodeAndEncodeBack_data();
+    void segmentsWrittenByCobolDecodeAndEncodeBack();
     void recordsEncodedReadBackByCobol_data();
     void recordsEncodedReadBackByCobol();
 };
@@ -105,22 +109,121 @@ QStringList sorted(QStringList fields) {
 
 } // namespace
 
+void TestConverterCobol::recordsWrittenByCobolDecode_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("programArguments"); // before the file's path
+    QTest::addColumn<QString>("copybook");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("records");
+    QTest::newRow("every usage") << QStringLiteral(CONVERTER_PEER) << QStringList{"write"}
+                                 << testFile("converter_mix.cpy") << kGnuCobol << 3;
+    // One-byte binary items and latin1 text, from the dialect alone.
+    QTest::newRow("binary items of one byte")
+        << QStringLiteral(SMALL_BINARY_PEER) << QStringList() << testFile("converter_small.cpy")
+        << QStringList{"--dialect", "gnucobol"} << 6;
+}
+
+// What the program writes decodes to what it DISPLAYs, and encodes back to the same bytes.
 void TestConverterCobol::recordsWrittenByCobolDecode() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, programArguments);
+    QFETCH(QString, copybook);
+    QFETCH(QStringList, options);
     QTemporaryDir dir;
-    const QString file = dir.filePath("mix.dat");
-    const CommareaRun written = runProgram(QStringLiteral(CONVERTER_PEER), {"write", file});
+    const QString file = dir.filePath("records.dat");
+    const CommareaRun written = runProgram(program, programArguments + QStringList{file});
     QCOMPARE(written.status, 0);
     const QList<QStringList> displayed = displayedRecords(written.out);
-    QCOMPARE(displayed.size(), 3);
+    QTEST(int(displayed.size()), "records");
 
-    const CommareaRun decoded = runCommarea(QStringList{"decode"} + kGnuCobol +
-                                            QStringList{testFile("converter_mix.cpy"), file});
+    const CommareaRun decoded =
+        runCommarea(QStringList{"decode"} + options + QStringList{copybook, file});
     QCOMPARE(decoded.err, QByteArray());
     QCOMPARE(decoded.status, 0);
     const QList<QStringList> records = decodedRecords(decoded.out);
     QCOMPARE(records.size(), displayed.size());
     for (qsizetype i = 0; i < records.size(); ++i)
         QCOMPARE(sorted(records[i]), sorted(displayed[i]));
+
+    const CommareaRun encoded =
+        runCommarea(QStringList{"encode"} + options + QStringList{copybook}, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QFile bytes(file);
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    QCOMPARE(encoded.out.toHex(' '), bytes.readAll().toHex(' '));
+}
+
+void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("views of one record") << QStringList{"--segment",
+                                                        "H=SEG-HEADER",
+                                                        "--segment",
+                                                        "D=SEG-DETAIL",
+                                                        "--segment",
+                                                        "T=SEG-TRAILER",
+                                                        testFile("converter_segments.cpy")};
+    QTest::newRow("01 records") << QStringList{"--segment",
+                                               "H=SEG-HEADER-RECORD",
+                                               "--segment",
+                                               "D=SEG-DETAIL-RECORD",
+                                               "--segment",
+                                               "T=SEG-TRAILER-RECORD",
+                                               testFile("converter_segment_records.cpy")};
+}
+
+// A header, two details and a trailer, each as long as its type, with the descriptor words of
+// a mainframe's file: GnuCOBOL's record headers give the length without their own 4 bytes.
+void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
+    QFETCH(QStringList, options);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("segments.dat");
+    const CommareaRun written = runProgram(QStringLiteral(SEGMENTS_PEER), {file});
+    QCOMPARE(written.status, 0);
+    const QList<QStringList> displayed = displayedRecords(written.out);
+    QCOMPARE(displayed.size(), 4);
+    QFile cobolFile(file);
+    QVERIFY(cobolFile.open(QIODevice::ReadOnly));
+    const QByteArray cobolBytes = cobolFile.readAll();
+    QByteArray records;
+    for (qsizetype at = 0; at + 4 <= cobolBytes.size();) {
+        const int length = (uchar(cobolBytes[at]) << 8 | uchar(cobolBytes[at + 1]));
+        const int described = length + 4;
+        records += char(described >> 8);
+        records += char(described & 0xFF);
+        records += QByteArray(2, '\0');
+        records += cobolBytes.mid(at + 4, length);
+        at += 4 + length;
+    }
+    QCOMPARE(records.size(), cobolBytes.size());
+
+    options =
+        QStringList{"--dialect", "gnucobol", "--records", "rdw", "--segment-field", "SEG-TYPE"} +
+        options;
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options, records);
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.status, 0);
+    const QList<QStringList> decodedFields = decodedRecords(decoded.out);
+    QCOMPARE(decodedFields.size(), displayed.size());
+    for (qsizetype i = 0; i < decodedFields.size(); ++i)
+        QCOMPARE(sorted(decodedFields[i]), sorted(displayed[i]));
+
+    const CommareaRun encoded = runCommarea(QStringList{"encode"} + options, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.out.toHex(' '), records.toHex(' '));
+
+    // The same records in one block of a variable blocked file, both ways.
+    const qsizetype blockLength = records.size() + 4;
+    const QByteArray block = QByteArray(1, char(blockLength >> 8)) + char(blockLength & 0xFF) +
+                             QByteArray(2, '\0') + records;
+    options[options.indexOf(QStringLiteral("rdw"))] = QStringLiteral("vb");
+    const CommareaRun blocked = runCommarea(QStringList{"decode"} + options, block);
+    QCOMPARE(blocked.err, QByteArray());
+    QCOMPARE(blocked.out, decoded.out);
+    const CommareaRun reblocked = runCommarea(QStringList{"encode"} + options, decoded.out);
+    QCOMPARE(reblocked.err, QByteArray());
+    QCOMPARE(reblocked.out.toHex(' '), block.toHex(' '));
 }
 
 void TestConverterCobol::recordsEncodedReadBackByCobol_data() {

@@ -14,9 +14,11 @@ class TestConverterDecode : public QObject {
 private slots:
     void goldenRecords_data();
     void goldenRecords();
+    void aTextViewOfBytesWithNoCharacterIsNull();
     void aViewThatDoesNotDecodeIsNull_data();
     void aViewThatDoesNotDecodeIsNull();
     void csvReadsBackWithPython();
+    void codePagesAreListed();
     void layoutOfARecord();
     void layoutAsJson();
     void threadsGiveTheSameBytes_data();
@@ -200,6 +202,52 @@ void TestConverterDecode::goldenRecords_data() {
                       R"([{"LINE-PRODUCT":"P","LINE-QUANTITY":3,"LINE-PRICE":12.34,)"
                       R"("LINE-NOTES":["N1",""]}]}})")
         << true;
+    // A FILLER group's fields are its parent's; a FILLER table's are kept under its name;
+    // the view of VALUEd FILLERs, {}, never overwrites the named table.
+    const QByteArray statement =
+        QByteArray("ABC20240101  20241231YNE001E002E003") + hex("0000001234567C");
+    const QByteArray statementJson(
+        R"({"STM-ID":"ABC","STM-PERIOD-FROM":20240101,"STM-PERIOD-TO":20241231,)"
+        R"("FILLER":[{"STM-FLAG":"Y"},{"STM-FLAG":"N"}],"ERR-MESSAGE-VALUES":{},)"
+        R"("ERR-MESSAGE-TABLE":[{"ERR-CODE":"E001"},{"ERR-CODE":"E002"},{"ERR-CODE":"E003"}],)"
+        R"("STM-AMOUNT":1234567,"STM-AMOUNT-TEXT":"\u0000\u0000\u0000\u00124V|"})");
+    QTest::newRow("named fields under FILLER")
+        << testFile("converter_fillers.cpy") << QStringList{"--dialect", "gnucobol"} << statement
+        << statementJson << true;
+    QTest::newRow("named fields under FILLER, led by descriptor words")
+        << testFile("converter_fillers.cpy")
+        << QStringList{"--dialect", "gnucobol", "--records", "rdw"} << hex("002E0000") + statement
+        << statementJson << true;
+    QTest::newRow("the dialect's own code page")
+        << kSample << QStringList{"--dialect", "gnucobol"}
+        << padded(QByteArray("Zo\xEB"), 30, ' ') + hex("019960101F000C")
+        << QByteArray(R"({"SAMPLE-NAME":"Zoë","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                      R"("SAMPLE-YEARS-SERVICE":12})")
+        << true;
+    // The euro where each country's page has it.
+    for (const auto &[page, euro] : {std::pair{"1141", "9F"}, std::pair{"1142", "5A"},
+                                     std::pair{"1147", "9F"}, std::pair{"1149", "9F"}})
+        QTest::newRow(qPrintable(QStringLiteral("the euro in %1").arg(page)))
+            << kSample << QStringList{"--codepage", page}
+            << padded(hex(euro) + hex("40F5"), 30, '\x40') + hex("019960101F000C")
+            << QByteArray(R"({"SAMPLE-NAME":"€ 5","SAMPLE-DATE-OF-BIRTH":19960101,)"
+                          R"("SAMPLE-YEARS-SERVICE":12})")
+            << true;
+    // A mainframe's file transferred as text: the sign of a zoned number as a letter.
+    QTest::newRow("text transfer, negative")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
+        << QByteArray("ABCD1234N7")
+        << QByteArray(R"({"TRANSFER-NAME":"ABCD","TRANSFER-AMOUNT":-123.45,"TRANSFER-COUNT":7})")
+        << true;
+    QTest::newRow("text transfer, positive zero")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "latin1"}
+        << QByteArray("Zo\xEB 0000{0")
+        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0,"TRANSFER-COUNT":0})") << true;
+    QTest::newRow("text transfer, a plain last digit")
+        << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
+        << QByteArray("ABCD123459")
+        << QByteArray(R"({"TRANSFER-NAME":"ABCD","TRANSFER-AMOUNT":123.45,"TRANSFER-COUNT":9})")
+        << false;
     QTest::newRow("the record of a copybook with several")
         << testFile("converter_two_records.cpy") << QStringList{"--record", "detail-record"}
         << hex("C4C5E3D3F0F0F4F2") << QByteArray(R"({"DETAIL-TAG":"DETL","DETAIL-VALUE":42})")
@@ -223,6 +271,25 @@ void TestConverterDecode::goldenRecords() {
     const CommareaRun encoded =
         runCommarea(QStringList{"encode"} + options + QStringList{copybook}, json + '\n');
     QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
+}
+
+// A text view of a packed amount holds bytes of no character in ASCII: it is null, named on
+// standard error, and the amount is written back whole.
+void TestConverterDecode::aTextViewOfBytesWithNoCharacterIsNull() {
+    const QStringList options{"--dialect", "gnucobol", "--codepage", "ascii",
+                              testFile("converter_fillers.cpy")};
+    const QByteArray record =
+        QByteArray("ABC20240101  20241231YNE001E002E003") + hex("9876543210123C");
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options, record);
+    QCOMPARE(decoded.status, 0);
+    QVERIFY(decoded.out.endsWith(R"("STM-AMOUNT":9876543210123,"STM-AMOUNT-TEXT":null})"
+                                 "\n"));
+    QCOMPARE(decoded.err, QByteArray("standard input: record 1 at byte 0: STM-AMOUNT-TEXT is null: "
+                                     "STM-AMOUNT-TEXT at offset 35: the byte 98 at offset 35 has "
+                                     "no character in code page ascii: 98 76 54 32 10 12 3C\n"));
+    const CommareaRun encoded = runCommarea(QStringList{"encode"} + options, decoded.out);
     QCOMPARE(encoded.status, 0);
     QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
 }
@@ -302,6 +369,31 @@ void TestConverterDecode::csvReadsBackWithPython() {
     QStringList expectedSecond = first;
     expectedSecond[0] = QStringLiteral("X, \"Y\"");
     QCOMPARE(rows[2].toVariant().toStringList(), expectedSecond);
+}
+
+// Every EBCDIC code page users meet, each by the name --codepage takes.
+void TestConverterDecode::codePagesAreListed() {
+    const CommareaRun run = runCommarea({"codepages"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    QStringList names;
+    for (const QByteArray &line : run.out.split('\n'))
+        if (!line.isEmpty())
+            names << QString::fromLatin1(line.split(' ').front());
+    QStringList expected{"037", "273", "277", "278",  "280",  "284",  "285",   "297",
+                         "500", "871", "875", "1025", "1026", "1047", "ascii", "latin1"};
+    for (int page = 1140; page <= 1149; ++page)
+        expected << QString::number(page);
+    for (const QString &name : expected)
+        QVERIFY2(names.contains(name), qPrintable(name));
+    QVERIFY(run.out.startsWith("037     IBM037\n"));
+    for (const QString &name : names) {
+        const CommareaRun decoded =
+            runCommarea({"decode", "--codepage", name, testFile("converter_text_transfer.cpy")},
+                        QByteArray(10, ' '));
+        QVERIFY2(decoded.err.isEmpty() || !decoded.err.contains("--codepage"),
+                 decoded.err.constData());
+    }
 }
 
 void TestConverterDecode::layoutOfARecord() {

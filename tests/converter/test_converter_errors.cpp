@@ -21,6 +21,8 @@ private slots:
     void aFullOutputIsReported_data();
     void aFullOutputIsReported();
     void helpAndVersion();
+    void fullDiskFails_data();
+    void fullDiskFails();
 };
 
 namespace {
@@ -61,10 +63,14 @@ void TestConverterErrors::failures_data() {
     const QString orders = testFile("converter_orders.cpy");
     const QString two = testFile("converter_two_records.cpy");
 
-    QTest::newRow("no command") << QStringList() << QByteArray() << 2
-                                << "commarea: a command is needed: layout, decode or encode";
+    QTest::newRow("no command")
+        << QStringList() << QByteArray() << 2
+        << "commarea: a command is needed: layout, decode, encode or codepages";
     QTest::newRow("unknown command")
         << QStringList{"frob", kSample} << QByteArray() << 2 << "commarea: unknown command 'frob'";
+    QTest::newRow("code pages of a copybook")
+        << QStringList{"codepages", kSample} << QByteArray() << 2
+        << "commarea: codepages takes no copybook and no files";
     QTest::newRow("no copybook") << QStringList{"decode"} << QByteArray() << 2
                                  << "commarea: decode: a copybook is needed";
     QTest::newRow("unknown option") << QStringList{"decode", "--frob", kSample} << QByteArray() << 2
@@ -76,8 +82,8 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
         << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";
     QTest::newRow("unknown framing")
-        << QStringList{"decode", "--records", "vb", kSample} << QByteArray() << 2
-        << "commarea: --records: 'vb' is not one of fixed, rdw";
+        << QStringList{"decode", "--records", "vbs", kSample} << QByteArray() << 2
+        << "commarea: --records: 'vbs' is not one of fixed, rdw, vb";
     QTest::newRow("unknown policy")
         << QStringList{"decode", "--on-error", "ignore", kSample} << QByteArray() << 2
         << "commarea: --on-error: 'ignore' is not one of stop, skip";
@@ -124,6 +130,24 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("a binary value beyond its picture")
         << QStringList{"decode", kSample} << kRecord.left(35) + QByteArray("\x7F\xFF", 2) << 1
         << "standard input: record 1 at byte 0: SAMPLE-YEARS-SERVICE at offset 35: ";
+    QTest::newRow("unknown binary sizes")
+        << QStringList{"decode", "--binary-size", "3-6-9", kSample} << QByteArray() << 2
+        << "commarea: --binary-size: '3-6-9' is not one of 2-4-8, 1-2-4-8";
+    QTest::newRow("a byte with no character in the code page")
+        << QStringList{"decode", "--codepage", "ascii", kSample}
+        << QByteArray("AB\x80") + QByteArray(27, ' ') + kRecord.right(7) << 1
+        << "standard input: record 1 at byte 0: SAMPLE-NAME at offset 0: the byte 80 at offset 2 "
+           "has no character in code page ascii: 41 42 80 20";
+    QTest::newRow("a substitution on encode")
+        << QStringList{"encode", "--codepage", "ascii", kSample}
+        << lineWith("JOHN SMITH", "J\u00d8RGEN \u03a9") << 0
+        << "standard input: line 1: SAMPLE-NAME: 2 characters that code page ascii lacks were "
+           "written as its substitution character";
+    QTest::newRow("a view longer than what it redefines")
+        << QStringList{"layout", testFile("converter_long_view.cpy")} << QByteArray() << 0
+        << "commarea: " + testFile("converter_long_view.cpy") +
+               ":5:12: warning: LONG-VIEW takes 6 bytes, more than the 4 of LONG-CODE, which it "
+               "redefines; LONG-RECORD grows to hold it";
     QTest::newRow("unknown binary range")
         << QStringList{"decode", "--binary", "half", kSample} << QByteArray() << 2
         << "--binary: 'half' is not one of picture, full";
@@ -132,8 +156,8 @@ void TestConverterErrors::failures_data() {
         << "standard input: record 1 at byte 0: MIX-COUNT at offset 12: ";
     QTest::newRow("a count out of range")
         << QStringList{"decode", orders} << hex("F0F0F0F1F0F7") + QByteArray(30, '\x40') << 1
-        << "standard input: record 1 at byte 0: ORDER-LINE-COUNT at offset 4: the count 7 is "
-           "outside 0 to 5";
+        << "standard input: record 1 at byte 0: ORDER-LINE-COUNT at offset 4: 7 is outside the 0 "
+           "to 5 occurrences of ORDER-LINES: F0 F7";
     QTest::newRow("not a descriptor word")
         << QStringList{"decode", "--records", "rdw", orders} << hex("00030000F0F0F0F1F0F0") << 1
         << "standard input: record 1 at byte 0: not a record descriptor word: 00 03 00 00";
@@ -148,6 +172,70 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode", "--records", "rdw", orders} << hex("000A0000F0F0F0F1F0F2") << 1
         << "standard input: record 1 at byte 0: ORDER-LINES(1).ORDER-SKU at offset 6: ";
 
+    const QString segments = testFile("converter_segments.cpy");
+    const QStringList bySegment{"decode",          "--records", "rdw",
+                                "--segment-field", "SEG-TYPE",  "--segment",
+                                "H=SEG-HEADER",    "--segment", "T=SEG-TRAILER"};
+    QTest::newRow("a segment that no --segment names")
+        << bySegment + QStringList{segments} << hex("00090000E7F0F0F0F1") << 1
+        << "standard input: record 1 at byte 0: SEG-TYPE is \"X\", which no --segment names";
+    QTest::newRow("a segment cut short")
+        << bySegment + QStringList{segments} << hex("00070000C8F2F0") << 1
+        << "standard input: record 1 at byte 0: SEG-HEADER.HDR-DATE at offset 1: the record has 3 "
+           "of its 11 bytes: F2 F0";
+    QTest::newRow("segments with no field")
+        << QStringList{"decode", "--segment", "H=SEG-HEADER", segments} << QByteArray() << 2
+        << "commarea: --segment-field and --segment go together";
+    QTest::newRow("a segment with no view")
+        << QStringList{"decode", "--segment-field", "SEG-TYPE", "--segment", "H", segments}
+        << QByteArray() << 2 << "commarea: --segment: 'H' is not VALUE=NAME";
+    QTest::newRow("a segment that is no view")
+        << QStringList{"decode", "--segment-field", "SEG-TYPE", "--segment", "H=SEG-TYPE", segments}
+        << QByteArray() << 2
+        << "commarea: --segment H=SEG-TYPE: SEG-TYPE is not a view of REDEFINES";
+    QTest::newRow("a segment field that is no field")
+        << QStringList{"decode",    "--segment-field", "SEG-KIND",
+                       "--segment", "H=SEG-HEADER",    segments}
+        << QByteArray() << 2
+        << "commarea: --segment-field: SEG-KIND is not a field of SEG-RECORD outside a table";
+    QTest::newRow("a segment given twice")
+        << QStringList{"decode",       "--segment-field", "SEG-TYPE",      "--segment",
+                       "H=SEG-HEADER", "--segment",       "H=SEG-TRAILER", segments}
+        << QByteArray() << 2 << "commarea: --segment H is given twice";
+    const QString records = testFile("converter_segment_records.cpy");
+    const QStringList byRecord{
+        "--records",           "rdw",       "--segment-field",      "SEG-TYPE", "--segment",
+        "H=SEG-HEADER-RECORD", "--segment", "T=SEG-TRAILER-RECORD", records};
+    QTest::newRow("a record type that no --segment names")
+        << QStringList{"decode"} + byRecord << hex("00090000E7F0F0F0F1") << 1
+        << "standard input: record 1 at byte 0: SEG-TYPE is \"X\", which no --segment names";
+    QTest::newRow("a line of no record type")
+        << QStringList{"encode"} + byRecord
+        << QByteArray(R"({"SEG-TRAILER":{"TRL-COUNT":1}})"
+                      "\n")
+        << 1 << "standard input: line 1: the line lacks SEG-TYPE, which tells its record";
+    QTest::newRow("records of fixed length by type")
+        << QStringList{"decode",    "--segment-field",     "SEG-TYPE",
+                       "--segment", "H=SEG-HEADER-RECORD", records}
+        << QByteArray() << 2
+        << "commarea: --segment of 01 records is for JSON lines and records led by descriptor "
+           "words (--records rdw or vb)";
+    QTest::newRow("a record type's field in other places")
+        << QStringList{"decode",    "--records",       "rdw",       "--segment-field", "HEADER-TAG",
+                       "--segment", "H=HEADER-RECORD", "--segment", "D=DETAIL-RECORD", two}
+        << QByteArray() << 2
+        << "commarea: --segment-field: HEADER-TAG is not a field at the same place in "
+           "HEADER-RECORD, DETAIL-RECORD";
+    QTest::newRow("a record past its block")
+        << QStringList{"decode", "--records", "vb", orders}
+        << hex("000E0000") + hex("00100000F0F0F0F1F0F0") << 1
+        << "standard input: block 1 at byte 0: a record descriptor word at byte 0 gives 16 bytes, "
+           "the block has 10 left";
+    QTest::newRow("a bad record of a block")
+        << QStringList{"decode", "--records", "vb", orders}
+        << hex("00120000") + hex("000A0000F0F0F0F1F0F7") + hex("00040000") << 1
+        << "standard input: block 1: record 1 at byte 4: ORDER-LINE-COUNT at offset 4: 7 is "
+           "outside the 0 to 5 occurrences of ORDER-LINES";
     QTest::newRow("a line that is not JSON")
         << QStringList{"encode", kSample} << QByteArray(kLine + "\n{oops}\n") << 1
         << "standard input: line 2, column 2: not JSON: expected a key";
@@ -204,6 +292,14 @@ void TestConverterErrors::failures_data() {
         << QByteArray(R"({"ORDER-ID":1,"ORDER-LINE-COUNT":2,"ORDER-LINES":[]})"
                       "\n")
         << 1 << "the array has 0 elements, but ORDER-LINE-COUNT is 2";
+    // Encode reads the count it has just written, and refuses it as decode does.
+    QTest::newRow("a count written out of range")
+        << QStringList{"encode", orders}
+        << QByteArray(R"({"ORDER-ID":1,"ORDER-LINE-COUNT":7,"ORDER-LINES":[]})"
+                      "\n")
+        << 1
+        << "standard input: line 1: ORDER-LINE-COUNT at offset 4: 7 is outside the 0 to 5 "
+           "occurrences of ORDER-LINES: F0 F7";
     QTest::newRow("no view of a redefinition given")
         << QStringList{"encode", mix}
         << QByteArray(R"({"MIX-NAME":"","MIX-COUNT":1,"MIX-AMOUNT":1,"MIX-SMALL":1,"MIX-NATIVE":1,)"
@@ -360,12 +456,42 @@ void TestConverterErrors::aFullOutputIsReported() {
 void TestConverterErrors::helpAndVersion() {
     const CommareaRun help = runCommarea({"--help"});
     QCOMPARE(help.status, 0);
-    for (const char *option : {"--codepage", "--dialect", "--record", "--records", "--keep-blanks",
-                               "--on-error", "--output", "--threads", "--version", "--format"})
+    for (const char *option :
+         {"--codepage", "--dialect", "--binary-size", "--record", "--records", "--keep-blanks",
+          "--on-error", "--output", "--threads", "--version", "--format"})
         QVERIFY2(help.out.contains(option), option);
     const CommareaRun version = runCommarea({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("commarea " COMMAREA_VERSION "\n"));
+}
+
+void TestConverterErrors::fullDiskFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray();
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray();
+    QTest::newRow("layout") << QStringList{"layout", kSample} << QByteArray();
+    QTest::newRow("layout as JSON") << QStringList{"layout", "--json", kSample} << QByteArray();
+    QTest::newRow("decode") << QStringList{"decode", kSample} << kRecord;
+    QTest::newRow("decode to CSV") << QStringList{"decode", "--format", "csv", kSample} << kRecord;
+    QTest::newRow("encode") << QStringList{"encode", kSample} << kLine + '\n';
+}
+
+// Standard output on a full disk: every write is checked, and the run fails saying so.
+void TestConverterErrors::fullDiskFails() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(COMMAREA_PROGRAM), arguments);
+    QVERIFY(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains("cannot write"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestConverterErrors)

@@ -12,15 +12,13 @@
 // Every copybook of the corpus, and the shipped one, laid out by GnuCOBOL too: a program that
 // copies it prints each named item's offset from its record and its length, and GnuCOBOL's
 // symbol listing gives the size of every item, FILLER included. The library must agree on
-// every item.
+// every item: in the ibm dialect with IBM's binary sizes (2, 4 or 8 bytes), and in the
+// gnucobol dialect with GnuCOBOL's default options.
 namespace {
 
 using copybook::Copybook;
 using copybook::Item;
 using copybook::Record;
-
-// IBM's binary sizes: 2, 4 or 8 bytes.
-const QStringList kCobcLayoutOptions{QStringLiteral("-fbinary-size=2-4-8")};
 
 // Program text that reads the same in fixed and free format: code from column 8, none past
 // column 72, nothing in column 7, so that a copybook switching to free format leaves it valid.
@@ -107,19 +105,33 @@ private slots:
 
     void agreesWithGnuCobol_data() {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("gnucobol"); // else ibm
         const QDir corpus(QStringLiteral(COPYBOOK_CORPUS));
-        const QStringList files =
-            corpus.entryList({QStringLiteral("*.cpy")}, QDir::Files, QDir::Name);
-        QVERIFY(!files.isEmpty());
-        for (const QString &file : files)
-            QTest::newRow(qPrintable(file)) << corpus.filePath(file);
-        QTest::newRow("sample_commarea.cpy") << QStringLiteral(SAMPLE_COPYBOOK);
+        QStringList paths;
+        for (const QString &file :
+             corpus.entryList({QStringLiteral("*.cpy")}, QDir::Files, QDir::Name))
+            paths << corpus.filePath(file);
+        QVERIFY(!paths.isEmpty());
+        paths << QStringLiteral(SAMPLE_COPYBOOK);
+        for (const bool gnucobol : {false, true})
+            for (const QString &path : paths)
+                QTest::newRow(
+                    qPrintable(QFileInfo(path).fileName() +
+                               (gnucobol ? QStringLiteral(", gnucobol") : QStringLiteral(", ibm"))))
+                    << path << gnucobol;
     }
 
     void agreesWithGnuCobol() {
         QFETCH(QString, path);
-        const Copybook book = copybook::readFile(path);
-        const QString name = QFileInfo(path).completeBaseName();
+        QFETCH(bool, gnucobol);
+        copybook::ReadOptions options;
+        if (gnucobol)
+            options.dialect = copybook::Dialect::gnucobol();
+        const QStringList cobcOptions =
+            gnucobol ? QStringList() : QStringList{QStringLiteral("-fbinary-size=2-4-8")};
+        const Copybook book = copybook::readFile(path, options);
+        const QString name = QFileInfo(path).completeBaseName() +
+                             (gnucobol ? QStringLiteral("_gnucobol") : QStringLiteral("_ibm"));
         const QDir work(QStringLiteral(WORK_DIR));
         const bool wrap = book.records.front().items.front().line == 0;
         QFile source(work.filePath(name + QStringLiteral(".cob")));
@@ -133,11 +145,10 @@ private slots:
         QProcess cobc;
         cobc.setWorkingDirectory(work.path());
         cobc.start(QStringLiteral(COBC),
-                   kCobcLayoutOptions +
-                       QStringList{QStringLiteral("-x"), QStringLiteral("-I"),
-                                   copybookFile.absolutePath(), QStringLiteral("-t"), listing,
-                                   QStringLiteral("-ftsymbols"), QStringLiteral("-o"), executable,
-                                   source.fileName()});
+                   cobcOptions + QStringList{QStringLiteral("-x"), QStringLiteral("-I"),
+                                             copybookFile.absolutePath(), QStringLiteral("-t"),
+                                             listing, QStringLiteral("-ftsymbols"),
+                                             QStringLiteral("-o"), executable, source.fileName()});
         QVERIFY(cobc.waitForFinished(120000));
         QVERIFY2(cobc.exitCode() == 0, cobc.readAllStandardError().constData());
 

@@ -277,6 +277,115 @@ private slots:
         QTEST(book.records.front().maxLength(), "recordLength");
     }
 
+    // What IBM's compiler takes though the standard does not: a table with DEPENDING ON and
+    // no least count, and a redefinition below 01 longer than what it redefines, which makes
+    // its group longer with a warning.
+    void whatIbmTakes() {
+        Copybook book;
+        QVERIFY(readInto(book, fixed({
+                                   QStringLiteral("01  R."),
+                                   QStringLiteral("    05  G."),
+                                   QStringLiteral("        10  A PIC X(4)."),
+                                   QStringLiteral("        10  B REDEFINES A PIC X(9)."),
+                                   QStringLiteral("        10  C PIC X(2)."),
+                                   QStringLiteral("    05  N PIC 99."),
+                                   QStringLiteral("    05  T PIC X OCCURS 80 DEPENDING ON N."),
+                               })));
+        QCOMPARE(itemAt(book, QStringLiteral("R.G")).length, 11);
+        QCOMPARE(itemAt(book, QStringLiteral("R.G.C")).offset, 9);
+        QCOMPARE(book.warnings,
+                 QStringList{QStringLiteral("t.cpy:4:16: warning: B takes 9 bytes, more than the 4 "
+                                            "of A, which it redefines; G grows to hold it")});
+        const Item &table = itemAt(book, QStringLiteral("R.T"));
+        QCOMPARE(table.occursMin, 1);
+        QCOMPARE(table.occursMax, 80);
+        QCOMPARE(book.records.front().maxLength(), 93);
+    }
+
+    // The bytes of a binary item by its digits (P not among them) in each compiler's sizes.
+    void binarySizes_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("ibm");
+        QTest::addColumn<int>("gnucobol");
+        QTest::addColumn<int>("gnucobol248");
+        QTest::newRow("one digit COMP") << "PIC 9 COMP" << 2 << 1 << 2;
+        QTest::newRow("two digits BINARY") << "PIC S99 BINARY" << 2 << 1 << 2;
+        QTest::newRow("two digits COMP-5") << "PIC S99 COMP-5" << 2 << 1 << 1;
+        QTest::newRow("one digit COMP-5 scaled") << "PIC 9PP COMP-5" << 2 << 1 << 1;
+        QTest::newRow("three digits COMP-5") << "PIC 999 COMP-5" << 2 << 2 << 2;
+        QTest::newRow("four digits COMP-4") << "PIC S9(4) COMP-4" << 2 << 2 << 2;
+        QTest::newRow("five digits") << "PIC 9(5) COMP" << 4 << 4 << 4;
+        QTest::newRow("nine digits COMP-5") << "PIC S9(9) COMP-5" << 4 << 4 << 4;
+        QTest::newRow("ten digits") << "PIC 9(10) COMP" << 8 << 8 << 8;
+    }
+
+    void binarySizes() {
+        QFETCH(QString, picture);
+        const QString text = fixed(
+            {QStringLiteral("01  R."), QStringLiteral("    05  F ") + picture + QLatin1Char('.')});
+        copybook::Dialect gnucobol248 = copybook::Dialect::gnucobol();
+        gnucobol248.binarySizes = copybook::BinarySizes::TwoFourEight;
+        const std::pair<const char *, copybook::Dialect> dialects[] = {
+            {"ibm", copybook::Dialect::ibm()},
+            {"gnucobol", copybook::Dialect::gnucobol()},
+            {"gnucobol248", gnucobol248}};
+        for (const auto &[column, dialect] : dialects) {
+            Copybook book;
+            QVERIFY(readInto(book, text, {copybook::SourceFormat::Fixed, dialect}));
+            QCOMPARE(itemAt(book, QStringLiteral("R.F")).length,
+                     *static_cast<const int *>(QTest::qData(column, qMetaTypeId<int>())));
+        }
+    }
+
+    // A dialect as a program publishes it: read back to the same description, or refused
+    // with the word that is not one of its parts.
+    void dialectDescriptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("description"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ibm") << "ibm"
+                             << "ibm"
+                             << "";
+        QTest::newRow("gnucobol") << "gnucobol"
+                                  << "gnucobol"
+                                  << "";
+        QTest::newRow("every part") << "ibm  codepage=1140 binary-size=1-2-4-8 binary=full"
+                                    << "ibm codepage=1140 binary-size=1-2-4-8 binary=full"
+                                    << "";
+        QTest::newRow("a default given") << "gnucobol codepage=latin1 binary=picture"
+                                         << "gnucobol"
+                                         << "";
+        QTest::newRow("gnucobol's sizes of IBM") << "gnucobol binary-size=2-4-8"
+                                                 << "gnucobol binary-size=2-4-8"
+                                                 << "";
+        QTest::newRow("no compiler") << "codepage=037"
+                                     << ""
+                                     << "a dialect starts with ibm or gnucobol, not 'codepage=037'";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "a dialect starts with ibm or gnucobol, not ''";
+        QTest::newRow("unknown code page")
+            << "ibm codepage=999"
+            << ""
+            << "'codepage=999' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or "
+               "1-2-4-8, binary=full";
+        QTest::newRow("unknown part")
+            << "ibm sync"
+            << ""
+            << "'sync' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or 1-2-4-8, "
+               "binary=full";
+    }
+
+    void dialectDescriptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, description);
+        QString error;
+        const std::optional<copybook::Dialect> dialect =
+            copybook::Dialect::fromDescription(text, &error);
+        QCOMPARE(dialect ? dialect->description() : QString(), description);
+        QTEST(error, "error");
+    }
+
     void tablesAndRedefinitions() {
         const Copybook book = copybook::read(fixed({
                                                  QStringLiteral("01  R."),
@@ -434,6 +543,16 @@ private slots:
                               "05 A PIC X(4) VALUE 'AB' & \"'C\".\n  >>SOURCE FORMAT FIXED\n"
                               "           05  B PIC S9(5) COMP-3.\n")
             << true;
+        QTest::newRow("listing control lines")
+            << fixed({QStringLiteral("EJECT"), QStringLiteral("01  R."), QStringLiteral("SKIP1"),
+                      QStringLiteral("    05  A PIC X(4) VALUE 'AB''C'."),
+                      QStringLiteral("    skip2."), QStringLiteral("SKIP3"),
+                      QStringLiteral("    05  B PIC S9(5) COMP-3."), QStringLiteral("EJECT.")})
+            << false;
+        QTest::newRow("listing control lines, free format")
+            << QStringLiteral("EJECT\n01 R.\n  SKIP2\n05 A PIC X(4) VALUE 'AB''C'.\n"
+                              "05 B PIC S9(5) COMP-3.\n")
+            << true;
         QTest::newRow("commas, semicolons and spelled-out words")
             << fixed({QStringLiteral("01  R."),
                       QStringLiteral("    05  A, PICTURE IS X(4); VALUE IS 'AB''C'."),
@@ -498,6 +617,14 @@ private slots:
         row("P between 9s", {r, "    05  A PIC 9P9."}, "P must stand before or after all the 9s", 2,
             24);
         row("no digits", {r, "    05  A PIC SV."}, "a numeric PICTURE needs at least one 9", 2, 22);
+        row("P on both sides", {r, "    05  A PIC P9P."},
+            "P stands on one side of the 9s, not both", 2, 24);
+        row("P after V and 9s", {r, "    05  A PIC V99PP."},
+            "a P after the 9s stands before the V, not after it", 2, 25);
+        row("P after a fraction digit", {r, "    05  A PIC 9V9P."},
+            "a P after the 9s stands before the V, not after it", 2, 25);
+        row("V between leading Ps and 9s", {r, "    05  A PIC PPV99."},
+            "V stands before the Ps that lead the 9s", 2, 24);
         row("unknown symbol", {r, "    05  A PIC 9(3)Q."}, "'Q' is not a PICTURE symbol", 2, 26);
         row("unclosed repeat", {r, "    05  A PIC X(30."}, "expected a repeat count in parentheses",
             2, 23);
@@ -600,9 +727,6 @@ private slots:
             "OCCURS 5 TO 2: the least is more than the most", 3, 24);
         row("range without DEPENDING", {r, "    05  A PIC X OCCURS 1 TO 5."},
             "OCCURS 1 TO 5 needs DEPENDING ON", 2, 37);
-        row("DEPENDING without range",
-            {r, "    05  N PIC 9.", "    05  A PIC X OCCURS 5 DEPENDING ON N."},
-            "OCCURS DEPENDING ON needs a range: OCCURS m TO n", 3, 33);
         row("occurs on a record", {"01  R OCCURS 2.", "    05  A PIC X."},
             "a level-01 item cannot have OCCURS", 1, 14);
         row("counter after the table",
@@ -610,6 +734,9 @@ private slots:
             "DEPENDING ON N: no item of that name comes before the table", 2, 51);
         row("counter not an integer",
             {r, "    05  N PIC 9V9.", "    05  A PIC X OCCURS 1 TO 5 DEPENDING ON N."},
+            "DEPENDING ON N: the counter must be an integer item", 3, 51);
+        row("counter scaled by P",
+            {r, "    05  N PIC 9P.", "    05  A PIC X OCCURS 1 TO 5 DEPENDING ON N."},
             "DEPENDING ON N: the counter must be an integer item", 3, 51);
         row("counter is text",
             {r, "    05  N PIC X.", "    05  A PIC X OCCURS 1 TO 5 DEPENDING ON N."},
@@ -640,8 +767,6 @@ private slots:
         row("redefines at a lower level",
             {r, "    05  A PIC X(4).", "    05  G.", "        10  B REDEFINES A PIC X."},
             "there is no item before B at its level for it to redefine", 4, 32);
-        row("redefines a larger item", {r, "    05  A PIC X.", "    05  B REDEFINES A PIC X(4)."},
-            "B takes 4 bytes, more than the 1 of A, which it redefines", 3, 12);
         row("redefines with no record before", {"01  R REDEFINES S.", "    05  A PIC X."},
             "there is no record before this one to redefine", 1, 24);
         row("record over 16 MiB", {r, "    05  A PIC X(16777216).", "    05  B PIC X."},

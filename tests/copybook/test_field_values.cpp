@@ -316,9 +316,26 @@ private slots:
         row("hex float -118.625", Field{"", Usage::Float, 4}, "ibm", "-118.625", "C276A000");
         row("hex float 0", Field{"", Usage::Float, 4}, "ibm", "0", "00000000");
         row("hex double 0.1", Field{"", Usage::Double, 8}, "ibm", "0.1", "401999999999999A");
+        // A fraction of 56 bits holds more than a double: all of it is kept, both ways.
+        row("hex double of 56 bits", Field{"", Usage::Double, 8}, "ibm", "15.9999999999999998",
+            "41FFFFFFFFFFFFFF");
+        row("hex double of 54 bits", Field{"", Usage::Double, 8}, "ibm", "0.004444444444444444",
+            "3F123456789ABCDE");
+        row("hex double least", Field{"", Usage::Double, 8}, "ibm", "1.1985091468012028e-94",
+            "0000000000000001");
         row("ieee little single", Field{"", Usage::Float, 4}, "gnucobol", "1.5", "0000C03F");
         row("ieee little single 0.1", Field{"", Usage::Float, 4}, "gnucobol", "0.1", "CDCCCC3D");
         row("ieee big double", Field{"", Usage::Double, 8}, "ieee-big", "-2", "C000000000000000");
+        // A mainframe's file transferred as text: ASCII digits, the sign as a letter.
+        row("text transfer 1230", kSigned5, "ascii", "1230", "303132337B");
+        row("text transfer -1230", kSigned5, "ascii", "-1230", "303132337D");
+        row("text transfer 321", kSigned5, "ascii", "321", "3030333241");
+        row("text transfer -321", kSigned5, "ascii", "-321", "303033324A");
+        row("text transfer fraction", kMoney, "ascii", "-123.45", "313233344E");
+        row("text transfer unsigned", kUnsigned3, "latin1", "7", "303037");
+        row("text transfer leading",
+            Field{"S9(3)", Usage::Display, 3, 3, 0, SignPosition::LeadingOverpunch}, "ascii", "-12",
+            "7D3132");
         row("text", kName, "ibm", "Ab 1", "C18240F14040");
         row("text right", Field{"X(6)", Usage::Display, 6, 0, 0, SignPosition::None, true}, "ibm",
             "Ab", "40404040C182");
@@ -370,6 +387,8 @@ private slots:
         row("unsigned packed sign C", kDate, "ibm", "019960101C", "19960101");
         row("whole money", kMoney, "ibm", "F1F2F3F0C0", "123");
         row("unsigned zoned sign C", kUnsigned3, "ibm", "F0F0C7", "7");
+        row("text transfer plain digit", kSigned5, "ascii", "3030333231", "321");
+        row("text transfer unsigned letter", kUnsigned3, "ascii", "303047", "7");
         row("hex float not normalised", Field{"", Usage::Float, 4}, "ibm", "42010000", "1");
         row("text trailing blanks", kName, "ibm", "C1404040C140", "A   A");
     }
@@ -458,6 +477,14 @@ private slots:
             "10000C", "more digits than the picture holds");
         row("ieee not a number", Field{"", Usage::Double, 8}, "gnucobol", "000000000000F87F",
             "not a finite number");
+        row("text transfer letter not last", kSigned5, "ascii", "3041333231",
+            "not a zoned decimal digit");
+        row("text transfer negative unsigned", kUnsigned3, "ascii", "30304A",
+            "not an unsigned zoned number");
+        row("text transfer EBCDIC digits", kUnsigned3, "ascii", "F1F2F3",
+            "not a zoned decimal digit");
+        row("a byte of no character", kName, "ascii", "414280202020",
+            "the byte 80 at offset 2 has no character in code page ascii");
         row("ieee infinity", Field{"", Usage::Float, 4}, "gnucobol", "0000807F",
             "not a finite number");
     }

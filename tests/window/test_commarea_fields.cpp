@@ -177,6 +177,11 @@ private slots:
                            "01 99 60 10 1D",
                            "-1"}
             << QList<bool>{false, true, false};
+        // The Sample writes the whole halfword, and publishes that it does.
+        QTest::newRow("years of service beyond the picture")
+            << bytes(kNameBytes + QStringLiteral(" 01 99 60 10 1F 30 39"))
+            << QStringList{"\"Your Name\"", "19960101", "12345"}
+            << QList<bool>{false, false, false};
         QTest::newRow("a record that ends in the name")
             << bytes(kNameBytes).left(10)
             << QStringList{"SAMPLE-NAME at offset 0: the record has 10 of its 37 bytes: "

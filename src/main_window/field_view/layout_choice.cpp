@@ -13,6 +13,8 @@ QStringList LayoutChoice::dialectNames() {
 }
 
 std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
+    if (!published.isEmpty())
+        return copybook::Dialect::fromDescription(published, error);
     const copybook::CodePage *page = copybook::CodePage::find(codePage);
     if (!page) {
         *error = QStringLiteral("code page '%1' is not one of %2")
@@ -32,6 +34,8 @@ std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
 }
 
 QString LayoutChoice::describe() const {
+    if (!published.isEmpty())
+        return published;
     return QStringLiteral("code page %1, %2 dialect%3")
         .arg(codePage,
              dialect.toLower() == kGnuCobol ? QStringLiteral("GnuCOBOL") : QStringLiteral("IBM"),

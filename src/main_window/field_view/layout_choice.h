@@ -19,6 +19,9 @@ struct LayoutChoice {
     // COMP, COMP-4 and BINARY hold their whole binary range rather than their picture's
     // digits, as a compiler writes them with binary truncation off.
     bool fullBinary = false;
+    // A dialect as a program publishes it for the records it writes ("ibm binary=full");
+    // when given, it stands for the code page, dialect and binary range above.
+    QString published;
 
     // "ibm", "gnucobol": the converter's --dialect names.
     static QStringList dialectNames();

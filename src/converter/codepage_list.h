@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+// The code pages that --codepage takes, for `commarea codepages`.
+namespace converter {
+
+// One line a code page: its short name, which --codepage takes, and the name ICU knows it by.
+std::string codePageList();
+
+} // namespace converter

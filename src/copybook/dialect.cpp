@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "copybook/dialect.h"
+
+#include <QStringList>
+
+namespace copybook {
+
+namespace {
+
+constexpr QLatin1StringView kIbm("ibm");
+constexpr QLatin1StringView kGnuCobol("gnucobol");
+constexpr QLatin1StringView kTwoFourEight("2-4-8");
+constexpr QLatin1StringView kOneTwoFourEight("1-2-4-8");
+
+std::optional<Dialect> refuse(QString *error, const QString &reason) {
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+} // namespace
+
+Dialect Dialect::ibm(const CodePage &codePage) {
+    Dialect dialect;
+    dialect.codePage = &codePage;
+    dialect.zonedSign = codePage.isEbcdic() ? ZonedSign::Ebcdic : ZonedSign::Overpunch;
+    dialect.substitute = codePage.substitute();
+    return dialect;
+}
+
+Dialect Dialect::gnucobol(const CodePage &codePage) {
+    Dialect dialect;
+    dialect.compiler = Compiler::GnuCobol;
+    dialect.binarySizes = BinarySizes::OneTwoFourEight;
+    dialect.codePage = &codePage;
+    dialect.zonedSign = ZonedSign::Ascii;
+    dialect.nativeBinaryOrder = ByteOrder::LittleEndian;
+    dialect.floatFormat = FloatFormat::IeeeLittleEndian;
+    dialect.substitute = codePage.substitute();
+    return dialect;
+}
+
+int Dialect::binaryLength(bool native, int storedDigits) const {
+    // GnuCOBOL gives a COMP-5 of one or two digits one byte whatever its binary sizes.
+    const bool oneByte =
+        binarySizes == BinarySizes::OneTwoFourEight || (compiler == Compiler::GnuCobol && native);
+    if (storedDigits <= 2 && oneByte)
+        return 1;
+    return storedDigits <= 4 ? 2 : storedDigits <= 9 ? 4 : 8;
+}
+
+QString Dialect::description() const {
+    const Dialect base = compiler == Compiler::GnuCobol ? gnucobol() : ibm();
+    QStringList words{compiler == Compiler::GnuCobol ? kGnuCobol : kIbm};
+    if (codePage != base.codePage)
+        words << QStringLiteral("codepage=") + codePage->name();
+    if (binarySizes != base.binarySizes)
+        words << QStringLiteral("binary-size=") +
+                     (binarySizes == BinarySizes::TwoFourEight ? kTwoFourEight : kOneTwoFourEight);
+    if (!binaryLimitedToPicture)
+        words << QStringLiteral("binary=full");
+    return words.join(u' ');
+}
+
+std::optional<Dialect> Dialect::fromDescription(QStringView text, QString *error) {
+    const QList<QStringView> words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || (words.front() != kIbm && words.front() != kGnuCobol))
+        return refuse(
+            error,
+            QStringLiteral("a dialect starts with ibm or gnucobol, not '%1'").arg(text.toString()));
+    Dialect dialect = words.front() == kIbm ? ibm() : gnucobol();
+    for (const QStringView word : words.sliced(1)) {
+        const qsizetype equals = word.indexOf(u'=');
+        const QStringView key = word.left(equals);
+        const QStringView value = equals < 0 ? QStringView() : word.sliced(equals + 1);
+        if (key == u"codepage" && CodePage::find(value)) {
+            const Dialect base = dialect.compiler == Compiler::GnuCobol
+                                     ? gnucobol(*CodePage::find(value))
+                                     : ibm(*CodePage::find(value));
+            dialect.codePage = base.codePage;
+            dialect.zonedSign = base.zonedSign;
+            dialect.substitute = base.substitute;
+        } else if (key == u"binary-size" && (value == kTwoFourEight || value == kOneTwoFourEight)) {
+            dialect.binarySizes =
+                value == kTwoFourEight ? BinarySizes::TwoFourEight : BinarySizes::OneTwoFourEight;
+        } else if (key == u"binary" && (value == u"full" || value == u"picture")) {
+            dialect.binaryLimitedToPicture = value == u"picture";
+        } else {
+            return refuse(error, QStringLiteral("'%1' is not a part of a dialect: codepage=NAME, "
+                                                "binary-size=2-4-8 or 1-2-4-8, binary=full")
+                                     .arg(word.toString()));
+        }
+    }
+    return dialect;
+}
+
+} // namespace copybook

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "copybook/codepage.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// How a compiler and a platform lay out and hold values: the sizes of binary items, the code
+// page of text and zoned digits, the zoned sign convention, the byte orders and the float
+// format. The reader lays out with it, the codecs read and write with it.
+namespace copybook {
+
+enum class Compiler { Ibm, GnuCobol };
+
+// How many bytes a binary item of n digits takes.
+enum class BinarySizes {
+    TwoFourEight,    // 1-4 digits 2 bytes, 5-9 4, 10-18 8: IBM's, GnuCOBOL's -fbinary-size=2-4-8
+    OneTwoFourEight, // 1-2 digits 1 byte, then as above: GnuCOBOL's default
+};
+
+// How a zoned decimal number carries its sign in the zone of a digit.
+enum class ZonedSign {
+    Ebcdic, // zone C positive, D negative, F unsigned; digits F0-F9
+    Ascii,  // digits 0x30-0x39; a negative digit is 0x70 + the digit, as GnuCOBOL writes it
+    // A mainframe's file transferred as text: the code page's digits, and in the sign's place
+    // a letter, { and A-I positive, } and J-R negative; a plain digit there is positive.
+    Overpunch,
+};
+
+enum class ByteOrder { BigEndian, LittleEndian };
+
+enum class FloatFormat {
+    IbmHexadecimal, // System/360 hexadecimal floating point, big-endian
+    IeeeBigEndian,
+    IeeeLittleEndian,
+};
+
+struct Dialect {
+    Compiler compiler = Compiler::Ibm;
+    BinarySizes binarySizes = BinarySizes::TwoFourEight;
+    const CodePage *codePage = &CodePage::ibm037();
+    ZonedSign zonedSign = ZonedSign::Ebcdic;
+    ByteOrder nativeBinaryOrder = ByteOrder::BigEndian; // COMP-5
+    FloatFormat floatFormat = FloatFormat::IbmHexadecimal;
+    // COMP, COMP-4 and BINARY hold only the digits of their picture; when false they hold
+    // their whole binary range, as COMP-5 does (a compiler's binary truncation turned off).
+    bool binaryLimitedToPicture = true;
+    // Written for a character that the code page lacks.
+    char substitute = CodePage::ibm037().substitute();
+
+    // The mainframe: EBCDIC (037 unless given), big-endian throughout, hexadecimal floating
+    // point, binary items of 2, 4 or 8 bytes. In a code page that is not EBCDIC, the file was
+    // transferred as text, and its zoned numbers are overpunched.
+    static Dialect ibm(const CodePage &codePage = CodePage::ibm037());
+    // GnuCOBOL 3.1 with its defaults on a little-endian PC: latin1 unless given, ASCII zoned
+    // signs, big-endian COMP, little-endian COMP-5, IEEE floats, binary items of 1, 2, 4 or
+    // 8 bytes.
+    static Dialect gnucobol(const CodePage &codePage = CodePage::latin1());
+
+    // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
+    int binaryLength(bool native, int storedDigits) const;
+
+    // "ibm codepage=037 binary=full": the compiler, then what differs from its defaults, as
+    // a program publishes the dialect of the records it writes.
+    QString description() const;
+    // The dialect a description names; nullopt, with the reason in *error, for a word that
+    // is not one of them.
+    static std::optional<Dialect> fromDescription(QStringView text, QString *error = nullptr);
+};
+
+} // namespace copybook
