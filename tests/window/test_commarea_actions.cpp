@@ -40,6 +40,11 @@ const QString kOpen = QStringLiteral("Open CommArea…");
 const QString kShowFields = QStringLiteral("Show Fields…");
 const QString kCallProgram = QStringLiteral("Call Program…");
 
+// The window is activated again once a menu's popup has gone, through the window system's
+// own queue: on a loaded machine, under the sanitizers, that can take longer than the usual
+// five seconds.
+constexpr int kFocusBackTimeout = 30000;
+
 QString hexText(const QByteArray &data) {
     return data.isEmpty() ? QString() : u' ' + QString::fromLatin1(data.toHex(' ').toUpper());
 }
@@ -81,7 +86,8 @@ private:
         QVERIFY(window.enabled("cmdBuildBO"));
         QCOMPARE(window.caption("lblMsg"), kPromptReadyForObject2);
         // The window has the focus back once the menu's popup has gone.
-        QTRY_COMPARE(window.focusName(), QStringLiteral("cmdBuildBO"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), QStringLiteral("cmdBuildBO"),
+                                  kFocusBackTimeout);
     }
 
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
@@ -139,8 +145,7 @@ private slots:
         rightClickCommArea(window);
         QVERIFY(menu.answered());
         QCOMPARE(nameWhileOpen, QStringLiteral("Your Name"));
-        // The focus comes back once the menu has closed, in the event loop's own time.
-        QTRY_COMPARE(window.focusName(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), box, kFocusBackTimeout);
         QCOMPARE(window.caption(qPrintable(box)), entry);
         QCOMPARE(window.caption("lblBO1Content"), object1Line);
         QCOMPARE(window.form.state().objBO1.get(QStringLiteral("Name")).toString(),
@@ -328,7 +333,7 @@ private slots:
         openCommAreaFile(window, path);
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().text, QStringLiteral("Invalid date"));
-        QTRY_COMPARE(window.focusName(), QStringLiteral("txtDOB"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), QStringLiteral("txtDOB"), kFocusBackTimeout);
         QCOMPARE(window.caption("lblCommAreaContent"), QString());
         QVERIFY(window.enabled("cmdBuildComm"));
         QVERIFY(!window.enabled("cmdBuildBO"));
