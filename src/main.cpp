@@ -7,6 +7,7 @@
 #include "shell/display_failure.h"
 #include "shell/identity.h"
 #include "workflow/program.h"
+#include "workflow/record_window_calls.h"
 
 #include <QFileInfo>
 
@@ -32,9 +33,11 @@ RecordFile::Framing framingOf(const QString &name) {
     return RecordFile::Framing::Fixed;
 }
 
-// The record window on its own, for a copybook read and a file of records or none.
-int runRecordWindow(const CommandLine &line) {
+// The record window on its own, for a copybook read and a file of records or none, with
+// Call Program… through the registry's programs.
+int runRecordWindow(const CommandLine &line, const automation::Registry &registry) {
     FieldWindow window(FieldLayout::unavailable(QString()));
+    offerProgramCalls(window, programsFrom(registry));
     window.placeBeside(nullptr);
     window.show();
     window.activateWindow();
@@ -67,10 +70,10 @@ int main(int argc, char **argv) {
     setDesktopIdentity();
 
     try {
-        if (!line.copybook.isEmpty())
-            return runRecordWindow(line);
         automation::Registry registry;
         registerComponents(registry);
+        if (!line.copybook.isEmpty())
+            return runRecordWindow(line, registry);
         return runForm1(registry);
     } catch (...) {
         platform::reportFatalError(QString::fromLatin1(kErrorReportTitle),

@@ -3,6 +3,7 @@
 
 #include "field_view/field_layout.h"
 #include "workflow/handler_guard.h"
+#include "workflow/message_box.h"
 #include "workflow/program_run.h"
 
 #include <QDialogButtonBox>
@@ -128,6 +129,24 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
 }
 
 CallProgramDialog::~CallProgramDialog() = default;
+
+void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
+                             const QByteArray &commArea,
+                             std::function<void(const QByteArray &)> keep, QWidget *parent) {
+    automation::Object program;
+    try {
+        program = make();
+    } catch (const automation::Error &error) {
+        showMessageBox(parent, tr("Call Program"), error.message());
+        return;
+    }
+    auto *dialog =
+        new CallProgramDialog({program, std::move(layout), commArea, std::move(keep)}, parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    // Without a window manager nothing activates a new window, and keys go nowhere.
+    dialog->activateWindow();
+}
 
 void CallProgramDialog::keep() {
     m_host.keep(m_returned);

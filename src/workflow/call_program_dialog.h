@@ -35,8 +35,17 @@ public:
         std::function<void(const QByteArray &)> keep;
     };
 
+    // A program from make(), or the error of making one.
+    using ProgramMaker = std::function<automation::Object()>;
+
     CallProgramDialog(Host host, QWidget *parent);
     ~CallProgramDialog() override;
+
+    // Opens the dialog over parent, modal to it, with a new program from make; a program that
+    // cannot be made is told instead, and nothing opens.
+    static void open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
+                     const QByteArray &commArea, std::function<void(const QByteArray &)> keep,
+                     QWidget *parent);
 
     // The field tree's role that holds whether a field changed.
     static constexpr int kChangedRole = Qt::UserRole + 1;

@@ -7,6 +7,7 @@
 #include "workflow/call_program_dialog.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
+#include "workflow/record_window_calls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -159,6 +160,7 @@ bool CommAreaActions::leaveTextBox() const {
 void CommAreaActions::showFields() {
     if (!m_fieldWindow) {
         m_fieldWindow = new FieldWindow(layout(), m_host.window);
+        offerProgramCalls(*m_fieldWindow, m_host.program);
         m_fieldWindow->showCommArea(m_shown);
         m_fieldWindow->placeBeside(m_host.window);
     }
@@ -170,23 +172,13 @@ void CommAreaActions::showFields() {
 void CommAreaActions::callProgram() {
     if (!m_shown || !leaveTextBox())
         return;
-    automation::Object program;
-    try {
-        program = m_host.program();
-    } catch (const automation::Error &error) {
-        tell(tr("Call Program"), error.message());
-        return;
-    }
-    auto *dialog = new CallProgramDialog({program, layout(), *m_shown,
-                                          [this](const QByteArray &bytes) {
-                                              m_host.buffer().set(QStringLiteral("Data"), bytes);
-                                              m_host.showOpenedCommArea();
-                                          }},
-                                         m_host.window);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->show();
-    // Without a window manager nothing activates a new window, and keys go nowhere.
-    dialog->activateWindow();
+    CallProgramDialog::open(
+        m_host.program, layout(), *m_shown,
+        [this](const QByteArray &bytes) {
+            m_host.buffer().set(QStringLiteral("Data"), bytes);
+            m_host.showOpenedCommArea();
+        },
+        m_host.window);
 }
 
 std::shared_ptr<const FieldLayout> CommAreaActions::layout() {

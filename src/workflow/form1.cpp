@@ -8,6 +8,7 @@
 #include "workflow/commarea_actions.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
+#include "workflow/record_window_calls.h"
 #include "workflow/refusal_box.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@ namespace {
 
 const QString kSampleClass = QStringLiteral("MoxBOS.Sample");
 const QString kBufferClass = QStringLiteral("Mox.Buffer");
-const QString kProgramClass = QStringLiteral("Mox.Program");
 
 const QString kPromptReadyForCommArea = QStringLiteral("Enter details, and click 'Build CommArea'");
 const QString kPromptReadyForObject2 =
@@ -53,7 +53,7 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent)
     m_commAreaActions =
         new CommAreaActions({this, m_ui.lblCommAreaContent, [this] { return buffer(); },
                              [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); },
-                             [registry] { return registry.create(kProgramClass); }},
+                             programsFrom(registry)},
                             this);
     formLoad(registry);
 }

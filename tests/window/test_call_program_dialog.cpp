@@ -4,15 +4,18 @@
 #include "commarea_menu.h"
 #include "components/buffer.h"
 #include "components/sample.h"
+#include "field_view/field_window.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "workflow/call_program_dialog.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -106,6 +109,39 @@ private slots:
         // "YOUR NAME" in code page 037, where "Your Name" was.
         QTRY_VERIFY(window.caption("lblCommAreaContent")
                         .contains(QStringLiteral("E8 D6 E4 D9 40 D5 C1 D4 C5")));
+    }
+
+    // Show Fields…'s window offers the same call for the CommArea it shows; Keep is an edit
+    // of that window's record, as its field edits are, and the buffer stays as it was built.
+    void fieldWindowCallsOnItsRecord() {
+        const automation::Registry registry = realComponents();
+        Form1Fixture window(registry);
+        window.click("cmdBuildComm");
+        const QByteArray built = bufferData(window);
+        chooseFromCommAreaMenu(window, QStringLiteral("Show Fields…"));
+        FieldWindow *fields = window.form.findChild<CommAreaActions *>()->fieldWindow();
+        QVERIFY(fields);
+        auto *entry = fields->findChild<QAction *>(QStringLiteral("callProgram"));
+        QVERIFY(entry && entry->isVisible() && entry->isEnabled());
+        entry->trigger();
+        auto *dialog = fields->findChild<CallProgramDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
+            ->setText(QStringLiteral(SAMPLE_MODULE));
+        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
+            ->setText(QStringLiteral("sampupd"));
+        dialog->findChild<QPushButton *>(QStringLiteral("call"))->click();
+        auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            keep->isEnabled(),
+            qPrintable(dialog->findChild<QLabel *>(QStringLiteral("outcome"))->text()), kTimeout);
+        keep->click();
+        // "YOUR NAME" in code page 037, where "Your Name" was.
+        QTRY_VERIFY(fields->recordBytes().startsWith(QByteArray::fromHex("E8D6E4D940D5C1D4C5")));
+        QCOMPARE(fields->undoStack()->count(), 1);
+        QCOMPARE(bufferData(window), built);
+        fields->undoStack()->undo();
+        QCOMPARE(fields->recordBytes(), built);
     }
 
     // A registry without the component: the menu says so and the window goes on.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Form1 ▸ Build CommArea ▸ Call Program… on a real X server, with real input: the sample
 // program's CommArea comes back and Build Business Object reads it; a program that loops
-// is cancelled.
+// is cancelled; the record window's own Call Program… keeps what comes back as an edit.
+#include "field_view/field_window.h"
+#include "field_view/hex_model.h"
 #include "form1_fixture.h"
 #include "framed.h"
 #include "workflow/call_program_dialog.h"
+#include "workflow/record_window_calls.h"
 #include "xdotool.h"
 
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace {
 
@@ -78,18 +82,29 @@ private:
         KeyForMenu menu(QStringLiteral("p"));
         if (!rightClick(window.control("lblCommAreaContent")))
             return nullptr;
+        CallProgramDialog *dialog = shownDialog(window.form, menu);
+        // Clicks land where the window manager leaves the dialog once it has framed it.
+        return dialog && framed(*dialog, kTimeout) && hasFocus(*dialog) ? dialog : nullptr;
+    }
+
+    // The dialog that the menu's key opened over the window.
+    static CallProgramDialog *shownDialog(const QWidget &window, const KeyForMenu &menu) {
         CallProgramDialog *dialog = nullptr;
         const bool shown = QTest::qWaitFor(
             [&] {
-                dialog = window.form.findChild<CallProgramDialog *>();
+                dialog = window.findChild<CallProgramDialog *>();
                 return menu.sent && dialog && dialog->isVisible();
             },
             kTimeout);
-        // Keys go where the X server has its input focus, which a new window may not have yet.
-        const bool focused =
-            shown && framed(*dialog, kTimeout) &&
-            QTest::qWaitFor([&] { return xdotool::focusedWindow() == dialog->winId(); }, kTimeout);
-        return focused ? dialog : nullptr;
+        return shown ? dialog : nullptr;
+    }
+
+    // Keys go where the X server has its input focus, which a new window may not have yet,
+    // and reach the shortcuts of Qt's active window.
+    static bool hasFocus(const QWidget &window) {
+        return QTest::qWaitFor(
+            [&] { return xdotool::focusedWindow() == window.winId() && window.isActiveWindow(); },
+            kTimeout);
     }
 
     // Types the module and the program's name into the dialog with real keys.
@@ -144,6 +159,57 @@ private slots:
                                   QStringLiteral("JANE DOE | 01 Jan 1996 | 42"), kTimeout);
         // Object 1 keeps what was typed; only the CommArea went through the program.
         QCOMPARE(window.caption("lblBO1Content"), QStringLiteral("Jane Doe | 01 Jan 1996 | 41"));
+    }
+
+    // Edit ▸ Call Program… in the record window and its dialog, by the keyboard alone: Keep
+    // puts the bytes the program returned in the record shown, and Ctrl+Z takes them back.
+    void recordWindowKeepThenUndo() {
+        const auto layout = FieldLayout::fromFile(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice());
+        QVERIFY2(layout->record(), qPrintable(layout->error()));
+        const QByteArray sent = layout->blankRecord();
+        // The blank record's years of service, 0, plus one.
+        QByteArray returned = sent;
+        for (const FieldReading &field : layout->read(sent))
+            if (field.field == QLatin1StringView("SAMPLE-YEARS-SERVICE"))
+                QCOMPARE(layout->write(returned, field, QStringLiteral("1")), QString());
+        QCOMPARE_NE(returned, sent);
+
+        FieldWindow window(layout);
+        offerProgramCalls(window, programsFrom(m_registry));
+        window.showCommArea(sent);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(framed(window, kTimeout));
+        QVERIFY(hasFocus(window));
+        KeyForMenu menu(QStringLiteral("p"));
+        QVERIFY(xdotool::key(QStringLiteral("alt+e")));
+        QPointer<CallProgramDialog> dialog = shownDialog(window, menu);
+        QVERIFY(dialog);
+        QVERIFY(hasFocus(*dialog));
+        // Module, Program, Call and Keep by their mnemonics.
+        QVERIFY(xdotool::key(QStringLiteral("alt+m")) && xdotool::key(QStringLiteral("ctrl+a")) &&
+                xdotool::type(QStringLiteral(SAMPLE_MODULE)));
+        QVERIFY(xdotool::key(QStringLiteral("alt+p")) && xdotool::key(QStringLiteral("ctrl+a")) &&
+                xdotool::type(QStringLiteral("sampupd")));
+        auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
+        QVERIFY(xdotool::key(QStringLiteral("alt+a")));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            keep->isEnabled(),
+            qPrintable(dialog->findChild<QLabel *>(QStringLiteral("outcome"))->text()), kTimeout);
+        QCOMPARE(window.recordBytes(), sent);
+        QVERIFY(xdotool::key(QStringLiteral("alt+k")));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, kTimeout);
+        QCOMPARE(window.recordBytes(), returned);
+        QCOMPARE(window.hexModel()->bytes(), returned);
+        QCOMPARE(window.undoStack()->count(), 1);
+
+        // With no window manager, nothing gives the focus back as the dialog closes.
+        window.activateWindow();
+        QVERIFY(hasFocus(window));
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+z")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.recordBytes(), sent, kTimeout);
+        QCOMPARE(window.hexModel()->bytes(), sent);
     }
 
     // The module and name are remembered; a program that loops shows the busy bar until

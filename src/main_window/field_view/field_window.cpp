@@ -167,6 +167,11 @@ void FieldWindow::buildMenus() {
     QAction *goTo =
         edit->addAction(QStringLiteral("&Go to Record…"), this, &FieldWindow::chooseRecordNumber);
     goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    edit->addSeparator();
+    m_callProgram =
+        edit->addAction(QStringLiteral("Call &Program…"), this, &FieldWindow::callProgram);
+    m_callProgram->setObjectName(QStringLiteral("callProgram"));
+    m_callProgram->setVisible(false);
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -219,6 +224,7 @@ void FieldWindow::showBytes() {
         m_tree->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     markSelectedField();
+    updateCallAction();
     // A new layout's columns fit what the first record shows; later ones keep the user's.
     if (!m_columnsFitted) {
         fitColumns();

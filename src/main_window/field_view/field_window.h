@@ -6,11 +6,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class FieldModel;
 class QAbstractItemView;
+class QAction;
 class HexModel;
 class QLabel;
 class QTableView;
@@ -67,6 +69,20 @@ public:
     // Puts bytes in place of a record's, as an edit and its undo do.
     void putRecord(qint64 record, const QByteArray &bytes);
 
+    // What Call Program… hands on: the record shown, the layout that reads it, and what takes
+    // the bytes the program returned when the user keeps them.
+    struct ProgramCall {
+        std::shared_ptr<const FieldLayout> layout;
+        QByteArray record;
+        std::function<void(const QByteArray &)> keep;
+    };
+    using ProgramCaller = std::function<void(const ProgramCall &)>;
+    // The window runs no program itself: Call Program… shows once a caller is offered, and
+    // hands the record to it.
+    void offerProgramCalls(ProgramCaller caller);
+    // Calls the program on the record shown, through the caller offered.
+    void callProgram();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +102,8 @@ private:
     void fitColumns();
     void updateStatus();
     void updateTitle();
+    void updateCallAction();
+    void keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned);
     QString write(qint64 record, const FieldReading &field, const QString &value);
     void refuse(QAbstractItemView *view, const QModelIndex &index, const QString &reason);
     bool askToKeepEdits();
@@ -114,4 +132,6 @@ private:
     QLabel *m_recordStatus;
     QLabel *m_codePageStatus;
     QLabel *m_fieldStatus;
+    QAction *m_callProgram = nullptr;
+    ProgramCaller m_programCaller;
 };

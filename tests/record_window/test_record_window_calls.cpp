@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// Call Program… in the record window, offscreen: the sample program is called on the record
+// shown, of a file or of none; Keep makes what came back an edit that Undo takes back, and
+// Discard leaves the record as it was.
+#include "components/registration.h"
+#include "record_window_fixture.h"
+#include "workflow/call_program_dialog.h"
+#include "workflow/record_window_calls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include <optional>
+
+namespace {
+
+constexpr int kTimeout = 20000;
+constexpr int kSampleLength = 37;
+const QString kNamePath = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-NAME");
+const QString kYearsPath = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-YEARS-SERVICE");
+
+std::shared_ptr<const FieldLayout> sampleLayout() {
+    return FieldLayout::fromFile(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice());
+}
+
+// A record of the Sample's layout with that name and those years of service, written by the
+// layout's own encoder; empty when it refuses either.
+QByteArray sampleRecord(const QString &name, int years) {
+    const auto layout = sampleLayout();
+    QByteArray bytes = layout->blankRecord();
+    for (const FieldReading &field : layout->read(bytes)) {
+        QString refusal;
+        if (field.path == kNamePath)
+            refusal = layout->write(bytes, field, name);
+        else if (field.path == kYearsPath)
+            refusal = layout->write(bytes, field, QString::number(years));
+        if (!refusal.isEmpty())
+            return {};
+    }
+    return bytes;
+}
+
+// What the layout reads in the field of those bytes.
+QString valueIn(const QByteArray &bytes, const QString &path) {
+    for (const FieldReading &field : sampleLayout()->read(bytes))
+        if (field.path == path)
+            return field.value;
+    return {};
+}
+
+QAction *callEntry(const FieldWindow &window) {
+    return window.findChild<QAction *>(QStringLiteral("callProgram"));
+}
+
+// What the hex view shows of the record: each byte's two digits.
+QByteArray hexShown(const FieldWindow &window) {
+    const HexModel *hex = window.hexModel();
+    QByteArray digits;
+    for (int offset = 0; offset < hex->bytes().size(); ++offset)
+        digits += hex->data(hex->indexOf(offset)).toString().toLatin1();
+    return QByteArray::fromHex(digits);
+}
+
+} // namespace
+
+class TestRecordWindowCalls : public QObject {
+    Q_OBJECT
+
+    const QByteArray m_first = sampleRecord(QStringLiteral("first of three"), 1);
+    const QByteArray m_sent = sampleRecord(QStringLiteral("pat q. smith"), 41);
+    const QByteArray m_returned = sampleRecord(QStringLiteral("PAT Q. SMITH"), 42);
+    const QByteArray m_third = sampleRecord(QStringLiteral("third of three"), 3);
+
+    // A window of the Sample's layout showing the record sent: the second of a file of three,
+    // or, as Form1's CommArea is shown, a record of no file.
+    bool showSent(RecordWindowFixture &fixture, bool inFile) const {
+        if (!inFile) {
+            fixture.window = std::make_unique<FieldWindow>(sampleLayout());
+            fixture.window->showCommArea(m_sent);
+            return fixture.window->recordBytes() == m_sent;
+        }
+        const QString path = fixture.file(QStringLiteral("sample.dat"), m_first + m_sent + m_third);
+        if (path.isEmpty() ||
+            !fixture.window->openCopybook(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice()) ||
+            !fixture.window->openRecords(path, RecordFile::Framing::Fixed, kSampleLength))
+            return false;
+        fixture.window->goToRecord(2);
+        return fixture.window->recordBytes() == m_sent;
+    }
+
+    // The file's records, or the record of no file, as the window holds them now.
+    static QByteArray held(const FieldWindow &window) {
+        const RecordFile *file = window.recordFile();
+        if (!file)
+            return window.recordBytes();
+        QByteArray all;
+        for (qint64 record = 0; record < file->count(); ++record)
+            all += file->record(record);
+        return all;
+    }
+    QByteArray heldWith(bool inFile, const QByteArray &second) const {
+        return inFile ? m_first + second + m_third : second;
+    }
+
+    // Call Program… from the window's menu, the sample program called, its answer shown.
+    static CallProgramDialog *callSample(FieldWindow &window) {
+        QAction *entry = callEntry(window);
+        if (!entry || !entry->isVisible() || !entry->isEnabled())
+            return nullptr;
+        entry->trigger();
+        auto *dialog = window.findChild<CallProgramDialog *>();
+        if (!dialog)
+            return nullptr;
+        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
+            ->setText(QStringLiteral(SAMPLE_MODULE));
+        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
+            ->setText(QStringLiteral("sampupd"));
+        dialog->findChild<QPushButton *>(QStringLiteral("call"))->click();
+        auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
+        if (!QTest::qWaitFor([keep] { return keep->isEnabled(); }, kTimeout))
+            qWarning("the call ended: %s",
+                     qPrintable(dialog->findChild<QLabel *>(QStringLiteral("outcome"))->text()));
+        return keep->isEnabled() ? dialog : nullptr;
+    }
+
+    static void offerSample(FieldWindow &window) {
+        automation::Registry registry;
+        registerComponents(registry);
+        offerProgramCalls(window, programsFrom(registry));
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("COMMAREA_CALL_HELPER", CALL_HELPER);
+        QVERIFY(!m_first.isEmpty() && !m_sent.isEmpty() && !m_returned.isEmpty() &&
+                !m_third.isEmpty());
+        QCOMPARE_NE(m_sent, m_returned);
+    }
+
+    // The entry is there once a caller is offered, and calls on a record only.
+    void entryFollowsTheCallerAndTheRecord() {
+        const OwnSettings settings;
+        FieldWindow window(sampleLayout());
+        QAction *entry = callEntry(window);
+        QVERIFY(entry);
+        QVERIFY(!entry->isVisible());
+        offerSample(window);
+        QVERIFY(entry->isVisible());
+        QVERIFY(!entry->isEnabled());
+        window.showCommArea(m_sent);
+        QVERIFY(entry->isEnabled());
+        window.showCommArea(std::nullopt);
+        QVERIFY(!entry->isEnabled());
+    }
+
+    void keepIsAnEditThatUndoTakesBack_data() {
+        QTest::addColumn<bool>("inFile");
+        QTest::newRow("record of a file") << true;
+        QTest::newRow("record of no file") << false;
+    }
+    void keepIsAnEditThatUndoTakesBack() {
+        QFETCH(bool, inFile);
+        RecordWindowFixture fixture;
+        QVERIFY(showSent(fixture, inFile));
+        FieldWindow &window = *fixture.window;
+        offerSample(window);
+        CallProgramDialog *dialog = callSample(window);
+        QVERIFY(dialog);
+        const QPointer<CallProgramDialog> open(dialog);
+        // Nothing changes before the user keeps it.
+        QCOMPARE(held(window), heldWith(inFile, m_sent));
+        dialog->findChild<QPushButton *>(QStringLiteral("keep"))->click();
+        QTRY_VERIFY(!open);
+
+        QCOMPARE(window.recordBytes(), m_returned);
+        QCOMPARE(held(window), heldWith(inFile, m_returned));
+        QCOMPARE(hexShown(window), m_returned);
+        for (const QString &path : {kNamePath, kYearsPath})
+            QCOMPARE(fixture.value(path), valueIn(m_returned, path));
+        QCOMPARE(window.undoStack()->count(), 1);
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
+
+        window.undoStack()->undo();
+        QCOMPARE(window.recordBytes(), m_sent);
+        QCOMPARE(held(window), heldWith(inFile, m_sent));
+        QCOMPARE(hexShown(window), m_sent);
+        for (const QString &path : {kNamePath, kYearsPath})
+            QCOMPARE(fixture.value(path), valueIn(m_sent, path));
+        QVERIFY(window.undoStack()->isClean());
+        window.undoStack()->redo();
+        QCOMPARE(held(window), heldWith(inFile, m_returned));
+    }
+
+    void discardLeavesTheRecord_data() { keepIsAnEditThatUndoTakesBack_data(); }
+    void discardLeavesTheRecord() {
+        QFETCH(bool, inFile);
+        RecordWindowFixture fixture;
+        QVERIFY(showSent(fixture, inFile));
+        FieldWindow &window = *fixture.window;
+        offerSample(window);
+        CallProgramDialog *dialog = callSample(window);
+        QVERIFY(dialog);
+        const QPointer<CallProgramDialog> open(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("discard"))->click();
+        QTRY_VERIFY(!open);
+        QCOMPARE(held(window), heldWith(inFile, m_sent));
+        QCOMPARE(hexShown(window), m_sent);
+        QCOMPARE(window.undoStack()->count(), 0);
+        QVERIFY(!window.windowTitle().endsWith(QStringLiteral(" *")));
+    }
+
+    // What a caller hands back is kept only for the record it was given, and whole.
+    void notKept_data() {
+        QTest::addColumn<bool>("moveOn");
+        QTest::addColumn<int>("shortBy");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another record shown by then")
+            << true << 0 << QStringLiteral("The record changed while the program ran");
+        QTest::newRow("bytes of another length")
+            << false << 1 << QStringLiteral("The program returned 36 bytes for a record of 37");
+    }
+    void notKept() {
+        QFETCH(bool, moveOn);
+        QFETCH(int, shortBy);
+        QFETCH(QString, told);
+        RecordWindowFixture fixture;
+        QVERIFY(showSent(fixture, true));
+        FieldWindow &window = *fixture.window;
+        std::optional<FieldWindow::ProgramCall> given;
+        window.offerProgramCalls([&given](const FieldWindow::ProgramCall &call) { given = call; });
+        callEntry(window)->trigger();
+        QVERIFY(given);
+        QCOMPARE(given->record, m_sent);
+        QCOMPARE(given->layout, window.layout());
+        if (moveOn)
+            window.goToRecord(3);
+        const BoxAnswerer answerer;
+        given->keep(m_returned.chopped(shortBy));
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.front().startsWith(told), qPrintable(answerer.texts.front()));
+        QCOMPARE(held(window), heldWith(true, m_sent));
+        QCOMPARE(window.undoStack()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestRecordWindowCalls)
+#include "test_record_window_calls.moc"
