@@ -37,6 +37,15 @@ Chunk partOf(const Chunk &chunk, std::int64_t unit, std::size_t from, std::size_
     return part;
 }
 
+// A record or line refused before any record's converter has seen it.
+void refuse(ChunkResult &part, const QString &diagnostic, ErrorPolicy policy) {
+    part.output.clear();
+    part.units = 0;
+    part.diagnostics = (diagnostic + u'\n').toStdString();
+    part.failed = true;
+    part.stopped = policy == ErrorPolicy::Stop;
+}
+
 } // namespace
 
 int RecordChoice::planOf(std::string_view value) const {
@@ -82,17 +91,13 @@ void RecordChoiceDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         try {
             plan = choose(chunk.bytes.view().substr(span.offset, span.length), scratch);
         } catch (const std::exception &error) {
-            const QString message = error.what();
-            part.output.clear();
-            part.units = 0;
-            part.diagnostics = QStringLiteral("%1: record %2 at byte %3: %4\n")
-                                   .arg(one.fileName)
-                                   .arg(one.firstUnit)
-                                   .arg(one.fileOffset)
-                                   .arg(message)
-                                   .toStdString();
-            part.failed = true;
-            part.stopped = m_policy == ErrorPolicy::Stop;
+            refuse(part,
+                   QStringLiteral("%1: record %2 at byte %3: %4")
+                       .arg(one.fileName)
+                       .arg(one.firstUnit)
+                       .arg(one.fileOffset)
+                       .arg(QString::fromUtf8(error.what())),
+                   m_policy);
             if (!gather(result, part))
                 return;
             continue;
@@ -138,15 +143,12 @@ void RecordChoiceEncoder::convert(const Chunk &chunk, ChunkResult &result) {
             try {
                 plan = choose(m_line.root());
             } catch (const RecordError &error) {
-                part.output.clear();
-                part.units = 0;
-                part.diagnostics = QStringLiteral("%1: line %2: %3\n")
-                                       .arg(one.fileName)
-                                       .arg(one.firstUnit)
-                                       .arg(error.message())
-                                       .toStdString();
-                part.failed = true;
-                part.stopped = m_policy == ErrorPolicy::Stop;
+                refuse(part,
+                       QStringLiteral("%1: line %2: %3")
+                           .arg(one.fileName)
+                           .arg(one.firstUnit)
+                           .arg(error.message()),
+                       m_policy);
                 if (!gather(result, part))
                     return;
                 continue;
