@@ -31,13 +31,13 @@ for name in txtDOB cmdQuit lblBO1Content; do
     [ -n "${control[$name]-}" ] || { echo "FAIL ($scenario): no $name in $form_ui" >&2; exit 1; }
 done
 
+# shellcheck source=eventually.sh
+source "$(dirname "$0")/eventually.sh"
+
 workdir=$(mktemp -d)
 program_pid=
 stop_program() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
+    end_process "$program_pid"
     rm -rf "$workdir"
 }
 trap stop_program EXIT
@@ -46,9 +46,6 @@ fail() {
     echo "FAIL ($scenario): $*" >&2
     exit 1
 }
-
-# shellcheck source=eventually.sh
-source "$(dirname "$0")/eventually.sh"
 
 # A search over all windows fails outright when it meets one that another program is
 # destroying meanwhile: it is tried again.

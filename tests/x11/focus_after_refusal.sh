@@ -11,16 +11,16 @@ program=$1
 form_ui=$2
 here=$(dirname "$0")
 
+# shellcheck source=eventually.sh
+source "$(dirname "$0")/eventually.sh"
+
 workdir=$(mktemp -d)
 listener_pid=
 program_pid=
 stop() {
     local pid
     for pid in "$program_pid" "$listener_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
+        end_process "$pid"
     done
     rm -rf "$workdir"
 }
@@ -32,9 +32,6 @@ fail() {
     cat "$workdir/events" >&2
     exit 1
 }
-
-# shellcheck source=eventually.sh
-source "$(dirname "$0")/eventually.sh"
 
 has_event() {
     grep -qxF -- "$1" "$workdir/events"

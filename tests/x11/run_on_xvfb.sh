@@ -31,19 +31,8 @@ server_pid=
 bus_pid=
 wm_pid=
 command_pid=
-# Ends a process, asking first and then, after a bounded wait, forcing it: a window manager
-# whose session bus has gone may block SIGTERM and wait for ever.
-end_process() {
-    local pid=$1 attempt
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || true
-    for ((attempt = 0; attempt < 50; attempt++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=eventually.sh
+source "$(dirname "$0")/eventually.sh"
 # The command and the window manager first, while the bus and the display they use are still
 # there; then the bus with the services it started, which lead a process group of their own;
 # the X server last.
