@@ -45,13 +45,24 @@ focus_is() {
     [ "$(last_focus)" = "$1" ]
 }
 
+# The listener asks for an object's text when it handles the event, so a report sent before a
+# key was typed may carry the key's text: where the focus is matters, not what it held then.
+focus_is_in() {
+    case "$(last_focus)" in
+        "$1|"*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
 # Asked of the window itself: a search over all windows fails outright when it meets one
 # that is being destroyed meanwhile.
 is_gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-"$here/focus_events.py" 120 >"$workdir/events" 2>"$workdir/listener.err" &
+# Appended to, so that the script's own marks and the listener's lines never overwrite each other.
+: >"$workdir/events"
+"$here/focus_events.py" 120 >>"$workdir/events" 2>"$workdir/listener.err" &
 listener_pid=$!
 eventually has_event ready || fail "the listener did not start: $(cat "$workdir/listener.err")"
 
@@ -87,5 +98,5 @@ eventually focus_is "focus|text|Date of Birth|abc" ||
 # listener hears of it comes after any stale report.
 xdotool type x
 eventually has_event "text|Date of Birth|abcx" || fail "the text typed was never reported"
-focus_is "focus|text|Date of Birth|abc" ||
+focus_is_in "focus|text|Date of Birth" ||
     fail "once the box had closed, the focus was last reported in: $(last_focus)"
