@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
-// Answers the next context menu that opens: notes its commands and, while it is still open,
+// Answers the next context menu that opens, once it is shown: notes its commands and, while it is still open,
 // whatever the caller asks, then chooses a command as a user does (the command made active,
 // then Return), or closes the menu with Esc when none is named or none has that text.
 class ContextMenuAnswerer {
@@ -30,7 +31,11 @@ public:
 private:
     void answer() {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
+        // Once it is on the screen, as a user sees it: the window system hands the menu the
+        // focus before it exposes it, and a menu closed before that hand-over arrives would
+        // take the focus with it, leaving the window that opened it without.
+        if (!menu || !menu->isVisible() || !menu->windowHandle() ||
+            !menu->windowHandle()->isExposed())
             return;
         m_timer.stop();
         QAction *chosen = nullptr;
