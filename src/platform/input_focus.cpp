@@ -34,6 +34,7 @@ InputFocusFollower::InputFocusFollower(QWidget *window) : QObject(window), m_win
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &InputFocusFollower::focusWindowChanged);
     qApp->installNativeEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 InputFocusFollower::~InputFocusFollower() {
@@ -54,6 +55,17 @@ bool InputFocusFollower::nativeEventFilter(const QByteArray &eventType, void *me
     return false;
 }
 
+bool InputFocusFollower::eventFilter(QObject *watched, QEvent *event) {
+    // A key is first offered as a shortcut, then pressed: whichever comes first.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && widget->window() == m_window && !QApplication::activeWindow() &&
+        mayBecomeActive())
+        QApplication::setActiveWindow(m_window);
+    return false;
+}
+
 void InputFocusFollower::focusWindowChanged(QWindow *focusWindow) {
     if (focusWindow)
         return;
@@ -63,14 +75,17 @@ void InputFocusFollower::focusWindowChanged(QWindow *focusWindow) {
 }
 
 void InputFocusFollower::catchUpWithInputFocus() {
-    const xcb_window_t id = windowId(m_window);
-    if (QGuiApplication::focusWindow() || id == XCB_NONE || !m_window->isVisible() ||
-        QApplication::activeModalWidget())
+    if (QGuiApplication::focusWindow() || !mayBecomeActive())
         return;
     xcb_connection_t *connection =
         qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    if (inputFocus(connection) == id)
+    if (inputFocus(connection) == windowId(m_window))
         QApplication::setActiveWindow(m_window);
+}
+
+bool InputFocusFollower::mayBecomeActive() const {
+    return windowId(m_window) != XCB_NONE && m_window->isVisible() &&
+           !QApplication::activeModalWidget();
 }
 
 } // namespace platform

@@ -19,6 +19,10 @@ namespace platform {
 //   hears of no focus at all. Whenever the program is left with no active window, this asks
 //   the X server where the input focus is and, when it is in the window, makes the window
 //   the active one again, as the focus change it missed would have.
+// - A window manager may take the focus from the window and give it back, the key typed in
+//   between reaching the window while the program counts no window active: a Tab would then
+//   move the focus inside the window without any control being told it left. A key the
+//   window receives while no window is active makes the window active first.
 // Nothing is done on a window system other than X.
 class InputFocusFollower : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -30,9 +34,13 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void focusWindowChanged(QWindow *focusWindow);
     void catchUpWithInputFocus();
+    bool mayBecomeActive() const;
 
     QWidget *m_window;
 };

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-// Answers the next context menu that opens, once it is shown: notes its commands and, while it is still open,
-// whatever the caller asks, then chooses a command as a user does (the command made active,
-// then Return), or closes the menu with Esc when none is named or none has that text.
+// Answers the next context menu that opens, once it is shown: notes its commands and, while it is
+// still open, whatever the caller asks, then chooses a command as a user does (the command made
+// active, then Return), or closes the menu with Esc when none is named or none has that text.
 class ContextMenuAnswerer {
 public:
     struct Command {

@@ -18,8 +18,9 @@
 // the rest of the input that opened it (a button release) has reached the box's loop.
 // A test may have something happen while the box is open (a click elsewhere, a key of the
 // window manager's) and the box then be answered by a click on its OK button instead, which
-// works wherever the focus went meanwhile. The box is answered straight after, whatever the
-// window manager is still doing about what happened: the program copes with either order.
+// works wherever the focus went meanwhile, once the box stands where the screen shows it.
+// The box is answered without waiting for whatever the window manager is still doing about
+// what happened: the program copes with either order.
 class MessageBoxAnswerer {
 public:
     struct Shown {
@@ -43,6 +44,8 @@ public:
 
 private:
     static constexpr qsizetype kMostBoxes = 10;
+    static constexpr int kAnswerTimeout = 20000;
+    static constexpr int kSteadyLooks = 5;
 
     void tick() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -62,11 +65,19 @@ private:
             shown.append({box->windowTitle(), box->text()});
             m_box = box;
             m_answered = false;
+            m_steadyLooks = 0;
             if (m_meanwhile && !m_meanwhile())
                 meanwhileFailed = true;
+            m_since.start();
             return;
         }
         if (!m_answered) {
+            // A click needs the button where the screen shows it.
+            if (m_answer == Answer::ClickOnOk && !placed(*box)) {
+                if (m_since.hasExpired(kAnswerTimeout))
+                    giveUp(box);
+                return;
+            }
             m_answered = true;
             m_since.start();
             const bool sent = m_answer == Answer::EnterKey
@@ -76,10 +87,24 @@ private:
                 qWarning("could not answer the box titled %s", qPrintable(box->windowTitle()));
             return;
         }
-        if (m_since.hasExpired(20000)) {
-            answerIgnored = true;
-            box->done(QMessageBox::Ok);
-        }
+        if (m_since.hasExpired(kAnswerTimeout))
+            giveUp(box);
+    }
+
+    // Whether the window system has the box where the program placed it, the same several
+    // looks in a row: until a window manager has placed it, the box stands at the screen's
+    // corner, and a click meant for its button lands beside it.
+    bool placed(const QWidget &box) {
+        const QPoint shownAt = box.mapToGlobal(QPoint());
+        m_steadyLooks =
+            shownAt == m_shownAt && shownAt == box.geometry().topLeft() ? m_steadyLooks + 1 : 0;
+        m_shownAt = shownAt;
+        return m_steadyLooks >= kSteadyLooks;
+    }
+
+    void giveUp(QMessageBox *box) {
+        answerIgnored = true;
+        box->done(QMessageBox::Ok);
     }
 
     std::function<bool()> m_meanwhile;
@@ -87,5 +112,7 @@ private:
     QTimer m_timer;
     QPointer<QMessageBox> m_box;
     bool m_answered = false;
+    QPoint m_shownAt;
+    int m_steadyLooks = 0;
     QElapsedTimer m_since;
 };
