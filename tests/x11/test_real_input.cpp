@@ -190,6 +190,26 @@ private slots:
         QCOMPARE(window.caption("lblBO1Content"), QStringLiteral("Your Name | 01 Jan 1996 | 0"));
     }
 
+    // A window manager may take the focus from Form1 and give it back, and the program hear
+    // of the loss before a key that the X server still sent to Form1: a Tab in between is a
+    // departure like any other.
+    void tabWhileTheProgramCountsNoWindowActive() {
+        Form1Fixture window(m_registry);
+        QVERIFY(framed(window.form, kTimeout));
+        QVERIFY(xdotool::click(window.control("txtDOB")));
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
+        QVERIFY(xdotool::type(QStringLiteral("abc")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtDOB"), QStringLiteral("abc"), kTimeout);
+        QVERIFY(receivesKeys(window.form));
+
+        QApplication::setActiveWindow(nullptr);
+        MessageBoxAnswerer boxes;
+        QVERIFY(xdotool::key(QStringLiteral("Tab")));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, kTimeout);
+        QCOMPARE(boxes.shown.first().text, QStringLiteral("Invalid date"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.focusName(), QStringLiteral("txtDOB"), kTimeout);
+    }
+
     // A refusal box shows its title whole beside the title bar's buttons, and, being a
     // dialog of Form1, offers no minimize; Form1, of a fixed size, offers no maximize.
     void boxesFitTheirTitlesAndOfferOnlyWhatFits_data() {
