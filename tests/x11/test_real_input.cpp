@@ -25,6 +25,14 @@ bool receivesKeys(const QWidget &window) {
     return QTest::qWaitFor([&] { return xdotool::focusedWindow() == window.winId(); }, kTimeout);
 }
 
+// Enters a date of birth as a user does: a click into its box, all of it selected, the text
+// typed; true once the box shows it.
+bool enterDateOfBirth(Form1Fixture &window, const QString &text) {
+    return xdotool::click(window.control("txtDOB")) && xdotool::key(QStringLiteral("ctrl+a")) &&
+           xdotool::type(text) &&
+           QTest::qWaitFor([&] { return window.caption("txtDOB") == text; }, kTimeout);
+}
+
 // One property of a window as the X server holds it, in xprop's words.
 QString windowProperty(const QWidget *window, const char *property) {
     QProcess xprop;
@@ -89,10 +97,7 @@ private slots:
         QVERIFY(framed(window.form, kTimeout));
         // Refused too, should its handler run as the focus passes back through it.
         window.control<QLineEdit>("txtYears")->setText(QStringLiteral("xyz"));
-        QVERIFY(xdotool::click(window.control("txtDOB")));
-        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
-        QVERIFY(xdotool::type(QStringLiteral("abc")));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtDOB"), QStringLiteral("abc"), kTimeout);
+        QVERIFY(enterDateOfBirth(window, QStringLiteral("abc")));
 
         MessageBoxAnswerer boxes;
         QVERIFY(leaveBy == u"Tab" ? xdotool::key(leaveBy)
@@ -146,10 +151,7 @@ private slots:
         }
         Form1Fixture window(m_registry);
         QVERIFY(framed(window.form, kTimeout));
-        QVERIFY(xdotool::click(window.control("txtDOB")));
-        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
-        QVERIFY(xdotool::type(QStringLiteral("abc")));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtDOB"), QStringLiteral("abc"), kTimeout);
+        QVERIFY(enterDateOfBirth(window, QStringLiteral("abc")));
 
         const auto happen = [&]() -> bool {
             if (meanwhile == u"another window") {
@@ -196,10 +198,7 @@ private slots:
     void tabWhileTheProgramCountsNoWindowActive() {
         Form1Fixture window(m_registry);
         QVERIFY(framed(window.form, kTimeout));
-        QVERIFY(xdotool::click(window.control("txtDOB")));
-        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
-        QVERIFY(xdotool::type(QStringLiteral("abc")));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption("txtDOB"), QStringLiteral("abc"), kTimeout);
+        QVERIFY(enterDateOfBirth(window, QStringLiteral("abc")));
         QVERIFY(receivesKeys(window.form));
 
         QApplication::setActiveWindow(nullptr);
