@@ -3,6 +3,7 @@
 // CommArea that the caller shares with it (see call_protocol.h). GnuCOBOL's runtime is
 // loaded and started once, here, so that a call costs a fork rather than a start.
 #include "call_protocol.h"
+#include "descriptor_passing.h"
 
 #include <cstddef>
 #include <libcob.h>
@@ -125,40 +126,16 @@ int runCall(int sharedMemory) {
 // The next request's descriptors; false at the end of the caller's requests.
 bool receiveRequest(int (&descriptors)[runner::kRequestDescriptors]) {
     char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)];
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(runner::kServiceDescriptor, &message, MSG_CMSG_CLOEXEC) <= 0)
-        return false;
-    const cmsghdr *header = CMSG_FIRSTHDR(&message);
-    if (!header || header->cmsg_type != SCM_RIGHTS ||
-        header->cmsg_len != CMSG_LEN(sizeof descriptors))
-        return false;
-    std::memcpy(descriptors, CMSG_DATA(header), sizeof descriptors);
-    return true;
+    const runner::Received request =
+        runner::receiveWithDescriptors(runner::kServiceDescriptor, &byte, 1, descriptors);
+    return request.bytes > 0 && request.withDescriptors;
 }
 
 // The child's pidfd, or none with the reason fork gave.
 void sendChild(int pidfd, int error) {
-    iovec data{&error, sizeof error};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof pidfd)];
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    if (pidfd >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr *header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof pidfd);
-        std::memcpy(CMSG_DATA(header), &pidfd, sizeof pidfd);
-    }
-    sendmsg(runner::kServiceDescriptor, &message, MSG_NOSIGNAL);
+    runner::sendWithDescriptors(runner::kServiceDescriptor, &error, sizeof error,
+                                pidfd >= 0 ? std::span<const int>(&pidfd, 1)
+                                           : std::span<const int>());
 }
 
 } // namespace

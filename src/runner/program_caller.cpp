@@ -3,6 +3,7 @@
 
 #include "runner/call_protocol.h"
 #include "runner/child_output.h"
+#include "runner/descriptor_passing.h"
 #include "runner/helper_location.h"
 
 #include <QFile>
@@ -169,42 +170,23 @@ public:
     bool send(const SharedBlock &block, const Pipe &out, const Pipe &err) {
         const int descriptors[kRequestDescriptors] = {block.descriptor(), out.write.get(),
                                                       err.write.get()};
-        char byte = 0;
-        iovec data{&byte, 1};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)] = {};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr *header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof descriptors);
-        std::memcpy(CMSG_DATA(header), descriptors, sizeof descriptors);
-        return sendmsg(socket(), &message, MSG_NOSIGNAL) >= 0;
+        const char byte = 0;
+        return sendWithDescriptors(socket(), &byte, 1, descriptors);
     }
 
     // The pidfd of the child that runs the call handed over. Throws CallError when the
     // helper could not start one, or ended.
     int child() {
         int error = 0;
-        iovec answer{&error, sizeof error};
-        alignas(cmsghdr) char received[CMSG_SPACE(sizeof(int))] = {};
-        msghdr reply{};
-        reply.msg_iov = &answer;
-        reply.msg_iovlen = 1;
-        reply.msg_control = received;
-        reply.msg_controllen = sizeof received;
-        if (recvmsg(socket(), &reply, MSG_CMSG_CLOEXEC) != sizeof error)
+        int descriptor = -1;
+        const Received reply =
+            receiveWithDescriptors(socket(), &error, sizeof error, {&descriptor, 1});
+        if (reply.bytes != sizeof error)
             throw CallError(kHelperEnded);
-        const cmsghdr *pidfd = CMSG_FIRSTHDR(&reply);
-        if (!pidfd || pidfd->cmsg_type != SCM_RIGHTS) {
+        if (!reply.withDescriptors) {
             waitStatus();
             throw CallError(systemError("the helper could not start a child for the call", error));
         }
-        int descriptor = -1;
-        std::memcpy(&descriptor, CMSG_DATA(pidfd), sizeof descriptor);
         return descriptor;
     }
 
