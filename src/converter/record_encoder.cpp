@@ -209,9 +209,11 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         if (newline == std::string::npos)
             newline = chunk.bytes.size();
         const std::string_view line(chunk.bytes.data() + pos, newline - pos);
+        // The rest of the chunk's buffer, the reader's room included, is read ahead into.
+        const std::size_t readableAfter = chunk.bytes.capacity() - newline;
         pos = newline + 1;
         QString error;
-        if (!m_line.parse(line)) {
+        if (!m_line.parse(line, readableAfter)) {
             error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
                         .arg(chunk.fileName)
                         .arg(lineNumber)
