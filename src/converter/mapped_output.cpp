@@ -18,7 +18,7 @@ namespace {
 
 // Of the file, a window a power of two long. Small, as the pages of the windows being filled
 // count as the program's own memory while they are mapped.
-constexpr std::int64_t kWindowBytes = 4 << 20;
+constexpr std::int64_t kWindowBytes = 1 << 20;
 // The file grows this much at a time, so that it is extended once for many windows.
 constexpr std::int64_t kGrowth = 64 << 20;
 
