@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -16,9 +17,8 @@
 namespace converter {
 namespace {
 
-// Of the file, a window a power of two long. Small, as the pages of the windows being filled
-// count as the program's own memory while they are mapped.
-constexpr std::int64_t kWindowBytes = 1 << 20;
+// Of the file, a window a power of two long: few mappings in all, in address space alone.
+constexpr std::int64_t kWindowBytes = std::int64_t(256) << 20;
 // The file grows this much at a time, so that it is extended once for many windows.
 constexpr std::int64_t kGrowth = 64 << 20;
 
@@ -27,14 +27,23 @@ constexpr std::int64_t kGrowth = 64 << 20;
                           .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
+std::uintptr_t pageSize() {
+    static const auto size = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// The pages that [from, from + size) of a mapping lies in.
+std::pair<void *, std::size_t> pagesOf(char *from, std::size_t size) {
+    const std::uintptr_t first = std::uintptr_t(from) / pageSize() * pageSize();
+    return {reinterpret_cast<void *>(first), std::uintptr_t(from) + size - first};
+}
+
 // Makes the pages of [from, from + size) of a mapping writable at once: a page that the file
 // system has no room for is an error here rather than a signal when it is written. Returns
 // the error, or 0.
 int prepare(char *from, std::size_t size) {
-    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = std::uintptr_t(from) / page * page;
-    if (madvise(reinterpret_cast<void *>(first), std::uintptr_t(from) + size - first,
-                MADV_POPULATE_WRITE) == 0)
+    const auto [pages, length] = pagesOf(from, size);
+    if (madvise(pages, length, MADV_POPULATE_WRITE) == 0)
         return 0;
     return errno == EFAULT ? ENOSPC : errno;
 }
@@ -121,6 +130,10 @@ void MappedOutput::write(std::int64_t offset, const char *bytes, std::size_t siz
         if (const int error = prepare(to, piece))
             failWith(error);
         std::memcpy(to, bytes, piece);
+        // Its pages stay in the file's cache, no longer the program's; a piece beside it
+        // that shares a page maps that page again as it writes it.
+        const auto [pages, length] = pagesOf(to, piece);
+        madvise(pages, length, MADV_DONTNEED);
         written(index, std::int64_t(piece));
         offset += std::int64_t(piece);
         bytes += piece;

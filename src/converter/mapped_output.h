@@ -12,8 +12,9 @@
 // A file of the run's own written at known offsets by several threads at once. write() to one
 // file holds the file's lock while it copies, so that however many threads convert, one at a
 // time writes; here each piece is copied into a mapping of the file instead. The file is
-// mapped a window at a time, each window mapped once and let go once it is full, so that
-// mapping costs little next to copying and the pages mapped at once stay few.
+// mapped a large window at a time, each mapped once and let go once it is full: mapping and
+// unmapping stop every thread's page faults meanwhile. A piece's pages are let go of as soon
+// as it is copied, so that the pages mapped at once stay few.
 namespace converter {
 
 class MappedOutput {
