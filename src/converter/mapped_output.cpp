@@ -19,8 +19,6 @@ namespace {
 
 // Of the file, a window a power of two long: few mappings in all, in address space alone.
 constexpr std::int64_t kWindowBytes = std::int64_t(256) << 20;
-// The file grows this much at a time, so that it is extended once for many windows.
-constexpr std::int64_t kGrowth = 64 << 20;
 
 [[noreturn]] void failWith(int error) {
     throw DataFailure(QStringLiteral("cannot write the output: %1")
@@ -87,24 +85,20 @@ MappedOutput::~MappedOutput() {
 
 char *MappedOutput::windowAt(std::int64_t index) {
     std::lock_guard lock(m_mutex);
-    Window &window = m_windows[index];
-    if (window.bytes)
-        return window.bytes;
+    if (const auto found = m_windows.find(index); found != m_windows.end())
+        return found->second.bytes;
     const std::int64_t from = index * kWindowBytes;
     // A mapping reaches only the file's pages.
     if (from + kWindowBytes > m_size) {
-        const std::int64_t size = std::max(from + kWindowBytes, m_size + kGrowth);
-        if (ftruncate(m_handle, size) != 0)
+        if (ftruncate(m_handle, from + kWindowBytes) != 0)
             failWith(errno);
-        m_size = size;
+        m_size = from + kWindowBytes;
     }
     void *mapping = mmap(nullptr, std::size_t(kWindowBytes), PROT_READ | PROT_WRITE, MAP_SHARED,
                          m_handle, from);
-    if (mapping == MAP_FAILED) {
-        const int error = errno;
-        m_windows.erase(index);
-        failWith(error);
-    }
+    if (mapping == MAP_FAILED)
+        failWith(errno);
+    Window &window = m_windows[index];
     window.bytes = static_cast<char *>(mapping);
     window.filled = std::clamp<std::int64_t>(m_start - from, 0, kWindowBytes);
     return window.bytes;
