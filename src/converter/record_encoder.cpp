@@ -82,8 +82,11 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         const PlanItem &shown = m_plan.plan(child);
         const JsonLine::Value *given = nullptr;
         if (!shown.hidden && !shown.transparent) {
-            for (int i = 0; i < value.count; ++i) {
-                const int at = (hint + i) % value.count;
+            // From the member after the last one found, as the keys mostly come in order;
+            // round to the first without a division, which would cost more than the search.
+            for (int i = 0, at = hint; i < value.count; ++i, ++at) {
+                if (at >= value.count)
+                    at -= value.count;
                 if (m_line.memberKey(value, at).text == shown.name) {
                     given = &m_line.memberValue(value, at);
                     hint = at + 1;
