@@ -244,9 +244,10 @@ private:
         while (!m_toWrite.empty()) {
             Slot &slot = *m_toWrite.front();
             m_toWrite.pop_front();
+            const bool failed = bool(m_failure);
             lock.unlock();
             try {
-                if (!m_failure)
+                if (!failed)
                     m_file->write(slot.offset, slot.result.output.data(),
                                   slot.result.output.size());
                 lock.lock();
