@@ -2,6 +2,7 @@
 #include "chunk_reader.h"
 
 #include "converter/failure.h"
+#include "converter/json_line.h"
 
 #include <QFileInfo>
 
@@ -317,6 +318,8 @@ void ChunkReader::nextLines(Chunk &chunk) {
             }
             m_carry.append(chunk.bytes.data() + lineStart, size - lineStart);
             chunk.bytes.truncate(lineStart);
+            // Room after the last line, so that each line is parsed where it is.
+            chunk.bytes.reserveMore(JsonLine::kReadAhead);
             m_unitNumber += lines;
             return;
         }

@@ -111,8 +111,7 @@ struct JsonLine::Parser {
                 const int keyIndex = add(Type::String);
                 line->m_values[std::size_t(keyIndex)].text = key;
                 pending.push_back(keyIndex);
-                ondemand::value value = field.value();
-                const int valueIndex = build(value, depth + 1);
+                const int valueIndex = build(field.value(), depth + 1);
                 if (valueIndex < 0)
                     return -1;
                 pending.push_back(valueIndex);
@@ -148,26 +147,32 @@ JsonLine::JsonLine() : m_parser(std::make_unique<Parser>()) {
 
 JsonLine::~JsonLine() = default;
 
-bool JsonLine::parse(std::string_view line) {
+static_assert(JsonLine::kReadAhead >= simdjson::SIMDJSON_PADDING);
+
+bool JsonLine::parse(std::string_view line, std::size_t readableAfter) {
     m_values.clear();
     m_children.clear();
     m_pending.clear();
     m_error.clear();
     m_errorColumn = 0;
-    std::string &padded = m_parser->padded;
-    padded.assign(line);
-    padded.append(simdjson::SIMDJSON_PADDING, ' ');
+    const char *text = line.data();
+    if (readableAfter < simdjson::SIMDJSON_PADDING) {
+        std::string &padded = m_parser->padded;
+        padded.assign(line);
+        padded.append(simdjson::SIMDJSON_PADDING, ' ');
+        text = padded.data();
+    }
     ondemand::document document;
-    if (m_parser->parser.iterate(padded.data(), line.size(), padded.size()).get(document))
+    if (m_parser->parser.iterate(text, line.size(), line.size() + simdjson::SIMDJSON_PADDING)
+            .get(document))
         return fail(line);
     m_parser->rootScalarEnd = nullptr;
     if (m_parser->build(document, 0) < 0)
         return fail(line);
     // Past the value, the document is at its end: simdjson has no location left to give.
     const char *rest = nullptr;
-    const bool atEnd = m_parser->rootScalarEnd
-                           ? m_parser->rootScalarEnd == padded.data() + line.size()
-                           : bool(document.current_location().get(rest));
+    const bool atEnd = m_parser->rootScalarEnd ? m_parser->rootScalarEnd == text + line.size()
+                                               : bool(document.current_location().get(rest));
     if (!atEnd)
         return fail(line);
     return true;

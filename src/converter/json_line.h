@@ -30,8 +30,13 @@ public:
     JsonLine();
     ~JsonLine();
 
+    // Bytes after a line that the parser may read, whatever they hold, for it to read the
+    // line where it is rather than a copy.
+    static constexpr std::size_t kReadAhead = 64;
+
     // Parses a whole line; false with a message and the column (from 1) where it went wrong.
-    bool parse(std::string_view line);
+    // readableAfter: how many bytes after the line may be read.
+    bool parse(std::string_view line, std::size_t readableAfter = 0);
     const std::string &error() const { return m_error; }
     int errorColumn() const { return m_errorColumn; }
 

@@ -20,6 +20,7 @@ public:
     const char *data() const { return m_data.get(); }
     char *data() { return m_data.get(); }
     std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
     bool empty() const { return m_size == 0; }
     char back() const { return m_data[m_size - 1]; }
     void clear() { m_size = 0; }

@@ -2,10 +2,12 @@
 #include "pipeline.h"
 
 #include "converter/failure.h"
+#include "converter/mapped_output.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -20,6 +22,8 @@ struct Slot {
     Chunk chunk;
     ChunkResult result;
     bool done = false;
+    bool written = false;
+    std::int64_t offset = 0;    // of its output in a mapped file
     std::exception_ptr failure; // reading the chunk failed
 };
 
@@ -58,9 +62,8 @@ void convertChunk(ChunkConverter &converter, Slot &slot) {
     }
 }
 
-// Writes a chunk's output and diagnostics; true when the run goes on.
-bool deliver(const ChunkResult &result, QIODevice &out, PipelineOutcome &outcome) {
-    writeAll(out, result.output);
+// Writes a chunk's diagnostics and counts it; true when the run goes on.
+bool report(const ChunkResult &result, PipelineOutcome &outcome) {
     if (!result.diagnostics.empty()) {
         std::fwrite(result.diagnostics.data(), 1, result.diagnostics.size(), stderr);
         std::fflush(stderr);
@@ -68,6 +71,12 @@ bool deliver(const ChunkResult &result, QIODevice &out, PipelineOutcome &outcome
     outcome.failed = outcome.failed || result.failed;
     outcome.units += result.units;
     return !result.stopped;
+}
+
+// Writes a chunk's output and diagnostics; true when the run goes on.
+bool deliver(const ChunkResult &result, QIODevice &out, PipelineOutcome &outcome) {
+    writeAll(out, result.output);
+    return report(result, outcome);
 }
 
 PipelineOutcome runOnOneThread(ChunkReader &reader, ChunkConverter &converter, QIODevice &out,
@@ -85,18 +94,23 @@ PipelineOutcome runOnOneThread(ChunkReader &reader, ChunkConverter &converter, Q
 }
 
 // Every thread does all the work: it takes the next chunk from the reader, converts it, and
-// the thread that finishes the oldest chunk writes it and every finished one after it, in
-// order. No thread waits for another to be scheduled before it can go on: on a busy machine
-// a thread that only read and wrote would stall them all whenever it was not running.
+// the thread that finishes the oldest chunk places it and every finished one after it, in
+// order: their diagnostics and, for a device, their bytes. No thread waits for another to be
+// scheduled before it can go on: on a busy machine a thread that only read and wrote would
+// stall them all whenever it was not running. Into a file of the run's own, placing a chunk
+// only gives it its offset, and whichever threads are free copy the placed chunks there at
+// once.
 class Pool {
 public:
     // Four slots a thread: a worker that the machine holds up keeps only its own chunk
     // back, while the others go on converting those after it. Up to a cap, so that the
     // chunks in flight stay a few tens of megabytes however many threads are asked for.
     Pool(int threads, ChunkReader &reader, QIODevice &out, const ProgressCallback &progress)
-        : m_reader(reader), m_out(out), m_progress(progress),
+        : m_reader(reader), m_out(out), m_file(MappedOutput::open(out)), m_progress(progress),
           m_slots(
-              std::max(std::size_t(threads) + 2, std::min(std::size_t(threads) * 4, kMaxSlots))) {}
+              std::max(std::size_t(threads) + 2, std::min(std::size_t(threads) * 4, kMaxSlots))) {
+        m_end = m_file ? m_file->start() : 0;
+    }
 
     PipelineOutcome run(const ConverterFactory &makeConverter, int threads) {
         std::vector<std::thread> workers;
@@ -105,12 +119,24 @@ public:
         {
             std::unique_lock lock(m_mutex);
             m_finished.wait(lock,
-                            [&] { return m_stopped || (m_inputEnded && m_written == m_claimed); });
+                            [&] { return m_stopped || (m_inputEnded && m_placed == m_claimed); });
             m_stopped = true;
         }
         m_slotFreed.notify_all();
         for (std::thread &worker : workers)
             worker.join();
+        // What was placed is written, even past a chunk that stopped the run.
+        {
+            std::unique_lock lock(m_mutex);
+            writePlaced(lock);
+        }
+        if (!m_failure && m_file) {
+            try {
+                m_file->finish(m_end);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        }
         if (m_failure)
             std::rethrow_exception(m_failure);
         return m_outcome;
@@ -124,14 +150,17 @@ private:
         {
             std::unique_lock lock(m_mutex);
             m_slotFreed.wait(lock, [&] {
-                return m_stopped || m_inputEnded || m_claimed - m_written < m_slots.size();
+                return m_stopped || m_inputEnded || m_claimed - m_freed < m_slots.size();
             });
             if (m_stopped || m_inputEnded)
                 return nullptr;
             sequence = m_claimed++;
+            // Under the lock: the chunk counts as claimed, and no other thread may take the
+            // slot's last chunk for this one's.
+            m_slots[sequence % m_slots.size()].done = false;
+            m_slots[sequence % m_slots.size()].written = false;
         }
         Slot &slot = m_slots[sequence % m_slots.size()];
-        slot.done = false;
         slot.failure = nullptr;
         bool more = true;
         try {
@@ -160,24 +189,31 @@ private:
                 convertChunk(converter, *slot);
             std::unique_lock lock(m_mutex);
             slot->done = true;
-            if (sequence == m_written && !m_writing)
-                writeInOrder(lock);
+            if (sequence == m_placed && !m_placing)
+                placeInOrder(lock);
+            writePlaced(lock);
         }
     }
 
-    // Writes the oldest chunk and every finished one after it; the lock is let go while
-    // the bytes are written, so that the others claim and finish chunks meanwhile.
-    void writeInOrder(std::unique_lock<std::mutex> &lock) {
-        m_writing = true;
-        while (!m_stopped && m_written < m_claimed && m_slots[m_written % m_slots.size()].done) {
-            Slot &slot = m_slots[m_written % m_slots.size()];
+    // Places the oldest chunk and every finished one after it; the lock is let go while each
+    // is delivered, so that the others claim and finish chunks meanwhile.
+    void placeInOrder(std::unique_lock<std::mutex> &lock) {
+        m_placing = true;
+        while (!m_stopped && m_placed < m_claimed && m_slots[m_placed % m_slots.size()].done) {
+            Slot &slot = m_slots[m_placed % m_slots.size()];
             bool goOn = false;
             if (slot.failure) {
                 m_failure = slot.failure;
             } else {
                 lock.unlock();
                 try {
-                    goOn = deliver(slot.result, m_out, m_outcome);
+                    if (m_file) {
+                        slot.offset = m_end;
+                        m_end += std::int64_t(slot.result.output.size());
+                        goOn = report(slot.result, m_outcome);
+                    } else {
+                        goOn = deliver(slot.result, m_out, m_outcome);
+                    }
                     m_progress(m_outcome.units);
                 } catch (...) {
                     lock.lock();
@@ -186,33 +222,72 @@ private:
                 }
                 lock.lock();
             }
-            ++m_written;
-            m_slotFreed.notify_one();
+            ++m_placed;
+            if (m_file && !slot.failure)
+                m_toWrite.push_back(&slot);
+            else
+                markWritten(slot);
             if (!goOn)
                 m_stopped = true;
         }
-        m_writing = false;
+        m_placing = false;
         if (m_failure)
             m_stopped = true;
-        if (m_stopped || (m_inputEnded && m_written == m_claimed))
+        if (m_stopped || (m_inputEnded && m_placed == m_claimed))
             m_finished.notify_one();
         if (m_stopped)
             m_slotFreed.notify_all();
     }
 
+    // Copies placed chunks into the file, the lock let go meanwhile, until none is left.
+    void writePlaced(std::unique_lock<std::mutex> &lock) {
+        while (!m_toWrite.empty()) {
+            Slot &slot = *m_toWrite.front();
+            m_toWrite.pop_front();
+            const bool failed = bool(m_failure);
+            lock.unlock();
+            try {
+                if (!failed)
+                    m_file->write(slot.offset, slot.result.output.data(),
+                                  slot.result.output.size());
+                lock.lock();
+            } catch (...) {
+                lock.lock();
+                m_failure = m_failure ? m_failure : std::current_exception();
+                m_stopped = true;
+                m_finished.notify_one();
+            }
+            markWritten(slot);
+        }
+    }
+
+    // The slot may take another chunk once every one before it is written too.
+    void markWritten(Slot &slot) {
+        slot.written = true;
+        const std::size_t before = m_freed;
+        while (m_freed < m_placed && m_slots[m_freed % m_slots.size()].written)
+            ++m_freed;
+        if (m_freed != before)
+            m_slotFreed.notify_all();
+    }
+
     ChunkReader &m_reader;
     QIODevice &m_out;
+    const std::unique_ptr<MappedOutput> m_file; // when out is a file that threads write at once
     const ProgressCallback &m_progress;
     std::vector<Slot> m_slots;
     std::mutex m_readMutex; // held while a chunk is claimed and read
     std::mutex m_mutex;     // of all below
     std::condition_variable m_slotFreed;
     std::condition_variable m_finished;
-    std::size_t m_claimed = 0; // chunks taken from the reader
-    std::size_t m_written = 0;
-    bool m_writing = false;    // a thread is in writeInOrder
-    bool m_inputEnded = false; // nothing more is read
-    bool m_stopped = false;    // nothing more is written
+    std::size_t m_claimed = 0;    // chunks taken from the reader
+    std::size_t m_placed = 0;     // chunks delivered in order, or given their offset in the file
+    std::size_t m_freed = 0;      // chunks placed and written, every one before them too
+    std::deque<Slot *> m_toWrite; // placed, for any thread to copy into the file
+    std::int64_t m_end = 0;       // of the output placed in the file; the placing thread's
+    bool m_placing = false;       // a thread is in placeInOrder
+    bool m_inputEnded = false;    // nothing more is read
+    bool m_stopped = false;       // nothing more is placed
     std::exception_ptr m_failure;
     PipelineOutcome m_outcome;
 };

@@ -82,8 +82,11 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         const PlanItem &shown = m_plan.plan(child);
         const JsonLine::Value *given = nullptr;
         if (!shown.hidden && !shown.transparent) {
-            for (int i = 0; i < value.count; ++i) {
-                const int at = (hint + i) % value.count;
+            // From the member after the last one found, as the keys mostly come in order;
+            // round to the first without a division, which would cost more than the search.
+            for (int i = 0, at = hint; i < value.count; ++i, ++at) {
+                if (at >= value.count)
+                    at -= value.count;
                 if (m_line.memberKey(value, at).text == shown.name) {
                     given = &m_line.memberValue(value, at);
                     hint = at + 1;
@@ -209,9 +212,11 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         if (newline == std::string::npos)
             newline = chunk.bytes.size();
         const std::string_view line(chunk.bytes.data() + pos, newline - pos);
+        // The rest of the chunk's buffer, the reader's room included, is read ahead into.
+        const std::size_t readableAfter = chunk.bytes.capacity() - newline;
         pos = newline + 1;
         QString error;
-        if (!m_line.parse(line)) {
+        if (!m_line.parse(line, readableAfter)) {
             error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
                         .arg(chunk.fileName)
                         .arg(lineNumber)

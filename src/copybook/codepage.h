@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -78,6 +79,19 @@ public:
                      int *substituted = nullptr) const;
     // The characters (code points) of UTF-8 text, as encode counts them.
     static qsizetype characterCount(std::string_view utf8);
+    // Writes the leading ASCII characters of UTF-8 text that the code page holds, at most
+    // capacity of them, one lookup each; returns how many. The common case of encode.
+    qsizetype encodeAscii(std::string_view utf8, char *out, qsizetype capacity) const {
+        const qsizetype count = std::min(qsizetype(utf8.size()), capacity);
+        for (qsizetype i = 0; i < count; ++i) {
+            const auto character = static_cast<unsigned char>(utf8[size_t(i)]);
+            const std::int16_t byte = character < 0x80 ? m_fromLatin1[character] : -1;
+            if (byte < 0)
+                return i;
+            out[i] = static_cast<char>(byte);
+        }
+        return count;
+    }
 
     CodePage(QString name, QString icuName);
 

@@ -609,6 +609,12 @@ int FieldCodec::encode(std::string_view value, char *bytes, const Location &wher
 }
 
 int FieldCodec::encodeText(std::string_view value, char *bytes, const Location &where) const {
+    const qsizetype size = qsizetype(value.size());
+    if (!m_justifiedRight && size <= m_length &&
+        m_dialect.codePage->encodeAscii(value, bytes, size) == size) {
+        std::fill(bytes + size, bytes + m_length, m_dialect.codePage->space());
+        return 0;
+    }
     const qsizetype characters = CodePage::characterCount(value);
     if (characters > m_length && !m_options.cutLongText)
         throw FieldError::writing(
@@ -626,7 +632,52 @@ int FieldCodec::encodeText(std::string_view value, char *bytes, const Location &
     return substituted;
 }
 
+// The digits of decimal text read straight into an integer: at most 19 of them, none past
+// the scale but zeros, for a field whose picture has no Ps on the right. Anything else, and
+// anything the field cannot hold, takes encodeNumber's general way, which names the fault.
+bool FieldCodec::quickEncodeNumber(std::string_view value, char *bytes,
+                                   const Location &where) const {
+    if (m_scale < 0)
+        return false;
+    const char *at = value.data();
+    const char *const end = at + value.size();
+    const bool negative = at != end && *at == '-';
+    at += negative;
+    std::uint64_t magnitude = 0;
+    int digits = 0;
+    const char *const integers = at;
+    for (; at != end && unsigned(*at - '0') <= 9; ++at, ++digits)
+        magnitude = magnitude * 10 + unsigned(*at - '0');
+    bool any = at != integers;
+    int fraction = 0;
+    if (at != end && *at == '.') {
+        const char *const fractionStart = ++at;
+        for (; at != end && unsigned(*at - '0') <= 9 && fraction < m_scale;
+             ++at, ++fraction, ++digits)
+            magnitude = magnitude * 10 + unsigned(*at - '0');
+        while (at != end && *at == '0')
+            ++at;
+        any = any || at != fractionStart;
+    }
+    if (at != end || !any || digits + (m_scale - fraction) > 19)
+        return false;
+    magnitude *= kPowersOfTen[size_t(m_scale - fraction)];
+    const bool below = negative && magnitude != 0;
+    if (m_kind != Kind::Zoned)
+        return quickEncodeMagnitude(below, magnitude, bytes);
+    if ((below && m_sign == SignPosition::None) ||
+        (m_digits <= 19 && magnitude >= kPowersOfTen[size_t(m_digits)]))
+        return false;
+    char text[20];
+    const int count =
+        magnitude == 0 ? 0 : int(std::to_chars(text, text + sizeof text, magnitude).ptr - text);
+    encodeDigits(below, text, count, bytes, where);
+    return true;
+}
+
 void FieldCodec::encodeNumber(std::string_view value, char *bytes, const Location &where) const {
+    if (quickEncodeNumber(value, bytes, where))
+        return;
     Decimal decimal;
     if (!parseDecimal(value, decimal))
         throw FieldError::writing(
@@ -664,14 +715,14 @@ void FieldCodec::encodeNumber(std::string_view value, char *bytes, const Locatio
     keep(decimal.fraction, m_scale);
     for (int i = static_cast<int>(decimal.fraction.size()); i < m_scale; ++i)
         fits = push('0') && fits;
-    const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    const auto text = [&] { return QString::fromUtf8(value.data(), qsizetype(value.size())); };
     if (!fits)
         throw FieldError::writing(
-            where, QStringLiteral("%1 has more digits than the picture holds").arg(text));
+            where, QStringLiteral("%1 has more digits than the picture holds").arg(text()));
     const bool negative = decimal.negative && count > 0;
     if (negative && m_sign == SignPosition::None)
         throw FieldError::writing(
-            where, QStringLiteral("%1 is negative and the picture is unsigned").arg(text));
+            where, QStringLiteral("%1 is negative and the picture is unsigned").arg(text()));
     encodeDigits(negative, scaled.digit.data(), count, bytes, where);
 }
 
@@ -774,10 +825,10 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
 void FieldCodec::encodeFloat(std::string_view value, char *bytes, const Location &where) const {
     const bool single = m_kind == Kind::Float;
     const FloatFormat format = m_dialect.floatFormat;
-    const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
     const char *const end = value.data() + value.size();
     const auto refuseText = [&](const QString &reason) {
-        throw FieldError::writing(where, reason.arg(text));
+        throw FieldError::writing(
+            where, reason.arg(QString::fromUtf8(value.data(), qsizetype(value.size()))));
     };
     if (value.empty() || value.front() == '+')
         refuseText(QStringLiteral("\"%1\" is not a number"));

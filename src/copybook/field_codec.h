@@ -132,6 +132,10 @@ private:
     bool quickInteger(const char *bytes, std::int64_t &value) const;
     bool quickMagnitude(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
+    // A packed or binary number of that magnitude, stored digits without the scale, when
+    // the field holds it; false with nothing written otherwise.
+    bool quickEncodeMagnitude(bool negative, std::uint64_t magnitude, char *bytes) const;
+    bool quickEncodeNumber(std::string_view value, char *bytes, const Location &where) const;
     // The stored digits as decimal text with the picture's scale, at most quickNumberRoom().
     char *writeMagnitude(char *out, bool negative, std::uint64_t magnitude) const {
         if (m_scale != 0)
@@ -285,23 +289,29 @@ inline bool FieldCodec::quickEncodeInteger(std::int64_t value, char *bytes) cons
     if (m_scale != 0 || m_digits > 18)
         return false;
     const bool negative = value < 0;
-    if (negative && m_sign == SignPosition::None)
-        return false;
     const std::uint64_t magnitude =
         negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    return quickEncodeMagnitude(negative, magnitude, bytes);
+}
+
+inline bool FieldCodec::quickEncodeMagnitude(bool negative, std::uint64_t magnitude,
+                                             char *bytes) const {
+    if (negative && m_sign == SignPosition::None)
+        return false;
+    // Beyond 10^19 no magnitude can reach, so every one fits.
+    const bool pictureHolds = m_digits > 19 || magnitude < detail::kPowersOfTen[size_t(m_digits)];
     if (m_kind == Kind::Binary) {
         const int bits = 8 * m_length;
         const std::uint64_t limit =
-            m_limitedToPicture ? detail::kPowersOfTen[size_t(m_digits)] - 1
-            : m_sign != SignPosition::None
+            m_sign != SignPosition::None
                 ? (std::uint64_t(1) << (bits - 1)) - (negative ? 0 : 1)
                 : (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1);
-        if (magnitude > limit)
+        if (magnitude > limit || (m_limitedToPicture && !pictureHolds))
             return false;
         detail::writeUnsigned(negative ? ~magnitude + 1 : magnitude, bytes, m_length, m_order);
         return true;
     }
-    if (m_kind != Kind::Packed || magnitude >= detail::kPowersOfTen[size_t(m_digits)])
+    if (m_kind != Kind::Packed || !pictureHolds)
         return false;
     auto *out = reinterpret_cast<unsigned char *>(bytes);
     const unsigned sign = m_sign == SignPosition::None ? 0xF : negative ? 0xD : 0xC;

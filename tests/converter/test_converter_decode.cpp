@@ -105,13 +105,30 @@ QByteArray manySampleRecords(int count) {
     return records;
 }
 
-// The run on two threads and on seven: the status, diagnostics and bytes of one thread.
+// The file that a run writes with --output, or "none" when it leaves none.
+QByteArray outputFileOf(const QStringList &arguments, const QString &path) {
+    QFile::remove(path);
+    runCommarea(QStringList{"--output", path} + arguments);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none");
+}
+
+// The run on two threads and on seven: the status, diagnostics and bytes of one thread, to
+// standard output and to a file, which many threads write at once.
 void expectTheSameOnManyThreads(const QStringList &arguments, const CommareaRun &one) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("output");
+    const QByteArray oneFile = outputFileOf(QStringList{"--threads", "1"} + arguments, path);
+    // A run that stops at bad data leaves no file.
+    const bool stopped = one.status != 0 && !arguments.contains("skip");
+    QCOMPARE(oneFile, stopped ? QByteArray("none") : one.out);
     for (const char *threads : {"2", "7"}) {
         const CommareaRun many = runCommarea(QStringList{"--threads", threads} + arguments);
         QCOMPARE(many.status, one.status);
         QCOMPARE(many.err, one.err);
         QVERIFY2(many.out == one.out, threads);
+        QVERIFY2(outputFileOf(QStringList{"--threads", threads} + arguments, path) == oneFile,
+                 threads);
     }
 }
 

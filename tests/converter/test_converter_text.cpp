@@ -170,7 +170,8 @@ void TestConverterText::parserAgreesWithTheGrammar_data() {
 
 // Every line one character away from a seed, by replacing or dropping it: the parser takes
 // exactly the lines that the grammar takes, so that none is encoded from a half-read line
-// and every refusal has its reason.
+// and every refusal has its reason. Read where it is, with bytes after it that would go on
+// its last token, it parses the same.
 void TestConverterText::parserAgreesWithTheGrammar() {
     QFETCH(QByteArray, seed);
     static const QByteArray replacements("{}[]\",:0-+.eE \\u1fa\x01\xc3\xa9\x80");
@@ -182,6 +183,17 @@ void TestConverterText::parserAgreesWithTheGrammar() {
         if (fault) {
             QCOMPARE(QString::fromStdString(json.error()), QString::fromLatin1(fault.message));
             QCOMPARE(json.errorColumn(), fault.column);
+        }
+        // The same line read where it is, followed by bytes that would go on its last token.
+        const QByteArray followed = line + QByteArray(JsonLine::kReadAhead, '1');
+        QVERIFY2(json.parse(std::string_view(followed.constData(), text.size()),
+                            JsonLine::kReadAhead) == !fault,
+                 line.constData());
+        if (fault) {
+            QCOMPARE(json.errorColumn(), fault.column);
+        } else if (json.root().type == JsonLine::Type::Number) {
+            QCOMPARE(QByteArray(json.root().text.data(), qsizetype(json.root().text.size())),
+                     line.trimmed());
         }
     };
     for (qsizetype at = 0; at <= seed.size(); ++at) {

@@ -369,6 +369,34 @@ private slots:
         QCOMPARE(codec.decodeInteger(bytes.constData(), {record, 0, 0}), integer);
     }
 
+    // Other ways of writing a number give the bytes of its one decimal text.
+    void numbersWrittenInOtherForms_data() {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        const auto row = [](const char *name, const Field &field, const char *value,
+                            const char *hex) {
+            QTest::newRow(name) << field << QByteArray(value) << QByteArray::fromHex(hex);
+        };
+        row("zeros past the scale", kMoney, "-1.500", "F0F0F1F5D0");
+        row("negative zero, unsigned", kUnsigned3, "-0", "F0F0F0");
+        row("negative zero, packed", kPacked5, "-0.0", "00000C");
+        row("leading zeros", kHalfword, "0009999", "270F");
+        row("more leading zeros than 64 bits hold", kPacked5, "000000000000000000000012345",
+            "12345C");
+        row("a plus sign", kPacked5, "+12", "00012C");
+        row("a point with no fraction", kHalfword, "-12.", "FFF4");
+        row("eighteen digits of scale",
+            Field{"SV9(18)", Usage::Packed, 10, 18, 18, SignPosition::TrailingOverpunch},
+            "-0.000000000000000001", "0000000000000000001D");
+    }
+    void numbersWrittenInOtherForms() {
+        QFETCH(Field, field);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(hexOf(encoded(recordOf(field), Dialect::ibm(), value)), hexOf(bytes));
+    }
+
     // Other ways of writing a value read back as its one decimal text.
     void valuesReadInTheirShortestForm_data() {
         QTest::addColumn<Field>("field");
@@ -525,6 +553,11 @@ private slots:
             "AMOUNT (PIC S9(3)V99): 1234.5 has more digits than the picture holds");
         row("too fine", kMoney, "ibm", "1.234",
             "AMOUNT (PIC S9(3)V99): 1.234 is finer than the picture's scale");
+        row("too fine past zeros", kMoney, "ibm", "1.2301",
+            "AMOUNT (PIC S9(3)V99): 1.2301 is finer than the picture's scale");
+        row("too many digits for 64 bits", kPacked5, "ibm", "123456789012345678901",
+            "AMOUNT (PIC S9(5) COMP-3): 123456789012345678901 has more digits than the picture "
+            "holds");
         row("too fine for P",
             Field{"9(3)PP", Usage::Display, 3, 5, -2, SignPosition::None, false, 2}, "ibm", "12345",
             "AMOUNT (PIC 9(3)PP): 12345 is finer than the picture's scale");
