@@ -57,18 +57,18 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
 }
 
 copybook::Dialect dialectOf(const Options &options) {
-    const bool gnucobol = options.dialect == DialectName::GnuCobol;
-    const QString codePage = !options.codePage.isEmpty() ? options.codePage
-                             : gnucobol                  ? copybook::CodePage::latin1().name()
-                                                         : copybook::CodePage::ibm037().name();
-    const copybook::CodePage *page = copybook::CodePage::find(codePage);
+    const copybook::Compiler compiler = options.dialect == DialectName::GnuCobol
+                                            ? copybook::Compiler::GnuCobol
+                                            : copybook::Compiler::Ibm;
+    const copybook::CodePage *page = options.codePage.isEmpty()
+                                         ? &copybook::Dialect::usualCodePage(compiler)
+                                         : copybook::CodePage::find(options.codePage);
     if (!page) {
         throw UsageFailure(
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    copybook::Dialect dialect =
-        gnucobol ? copybook::Dialect::gnucobol(*page) : copybook::Dialect::ibm(*page);
+    copybook::Dialect dialect = copybook::Dialect::of(compiler, *page);
     dialect.binaryLimitedToPicture = !options.fullBinary;
     if (options.binarySize == BinarySize::TwoFourEight)
         dialect.binarySizes = copybook::BinarySizes::TwoFourEight;

@@ -40,6 +40,14 @@ Dialect Dialect::gnucobol(const CodePage &codePage) {
     return dialect;
 }
 
+Dialect Dialect::of(Compiler compiler, const CodePage &codePage) {
+    return compiler == Compiler::GnuCobol ? gnucobol(codePage) : ibm(codePage);
+}
+
+const CodePage &Dialect::usualCodePage(Compiler compiler) {
+    return compiler == Compiler::GnuCobol ? CodePage::latin1() : CodePage::ibm037();
+}
+
 int Dialect::binaryLength(bool native, int storedDigits) const {
     // GnuCOBOL gives a COMP-5 of one or two digits one byte whatever its binary sizes.
     const bool oneByte =
@@ -50,7 +58,7 @@ int Dialect::binaryLength(bool native, int storedDigits) const {
 }
 
 QString Dialect::description() const {
-    const Dialect base = compiler == Compiler::GnuCobol ? gnucobol() : ibm();
+    const Dialect base = of(compiler, usualCodePage(compiler));
     QStringList words{compiler == Compiler::GnuCobol ? kGnuCobol : kIbm};
     if (codePage != base.codePage)
         words << QStringLiteral("codepage=") + codePage->name();
@@ -74,9 +82,7 @@ std::optional<Dialect> Dialect::fromDescription(QStringView text, QString *error
         const QStringView key = word.left(equals);
         const QStringView value = equals < 0 ? QStringView() : word.sliced(equals + 1);
         if (key == u"codepage" && CodePage::find(value)) {
-            const Dialect base = dialect.compiler == Compiler::GnuCobol
-                                     ? gnucobol(*CodePage::find(value))
-                                     : ibm(*CodePage::find(value));
+            const Dialect base = of(dialect.compiler, *CodePage::find(value));
             dialect.codePage = base.codePage;
             dialect.zonedSign = base.zonedSign;
             dialect.substitute = base.substitute;

@@ -59,6 +59,11 @@ struct Dialect {
     // signs, big-endian COMP, little-endian COMP-5, IEEE floats, binary items of 1, 2, 4 or
     // 8 bytes.
     static Dialect gnucobol(const CodePage &codePage = CodePage::latin1());
+    // The compiler's dialect, ibm() or gnucobol(), in the code page.
+    static Dialect of(Compiler compiler, const CodePage &codePage);
+    // The code page that the compiler's programs run with unless told: 037 for IBM's,
+    // latin1 for GnuCOBOL's.
+    static const CodePage &usualCodePage(Compiler compiler);
 
     // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
     int binaryLength(bool native, int storedDigits) const;

@@ -69,8 +69,9 @@ CommandLine readCommandLine(int &argc, char **argv) {
                                     QStringLiteral("NAME"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QStringLiteral("The records' code page: 037 (the default), 1140, 273, ..., ascii."),
-        QStringLiteral("NAME"), QStringLiteral("037"));
+        QStringLiteral("The records' code page: 037 (the default for ibm), 1140, 273, ..., "
+                       "latin1 (the default for gnucobol), ascii."),
+        QStringLiteral("NAME"));
     const QCommandLineOption dialect(QStringLiteral("dialect"),
                                      QStringLiteral("ibm (the default) or gnucobol."),
                                      QStringLiteral("NAME"), QStringLiteral("ibm"));

@@ -75,21 +75,32 @@ private slots:
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("sequence");
-        QTest::newRow("GnuCOBOL's own")
-            << QStringLiteral("latin1") << QStringLiteral("gnucobol")
-            << QStringLiteral("\"ANNE ONEIL\"") << QStringLiteral("-1000");
+        QTest::addColumn<QString>("readIn"); // the code page
+        const QString ascii = QStringLiteral("\"ANNE ONEIL\"");
         // The same bytes as the mainframe reads them: ASCII letters are other EBCDIC ones, and
         // COMP-5 is big-endian.
-        QTest::newRow("the mainframe's")
-            << QStringLiteral("037") << QStringLiteral("ibm")
-            << QStringLiteral("\"") + copybook::CodePage::ibm037().toQString("ANNE ONEIL")
-            << QStringLiteral("419233791"); // 18 FC FF FF
+        const QString ebcdic =
+            QStringLiteral("\"") + copybook::CodePage::ibm037().toQString("ANNE ONEIL");
+        const QString latin1 = QStringLiteral("latin1");
+        const QString ibm037 = QStringLiteral("037");
+        QTest::newRow("GnuCOBOL's own")
+            << latin1 << QStringLiteral("gnucobol") << ascii << QStringLiteral("-1000") << latin1;
+        QTest::newRow("GnuCOBOL with no code page named")
+            << QString() << QStringLiteral("gnucobol") << ascii << QStringLiteral("-1000")
+            << latin1;
+        QTest::newRow("the mainframe's") << ibm037 << QStringLiteral("ibm") << ebcdic
+                                         << QStringLiteral("419233791") // 18 FC FF FF
+                                         << ibm037;
+        QTest::newRow("the mainframe with no code page named")
+            << QString() << QStringLiteral("ibm") << ebcdic << QStringLiteral("419233791")
+            << ibm037;
     }
     void choiceOfRecordCodePageAndDialect() {
         QFETCH(QString, codePage);
         QFETCH(QString, dialect);
         QFETCH(QString, holder);
         QFETCH(QString, sequence);
+        QFETCH(QString, readIn);
         RecordWindowFixture fixture;
         const BoxAnswerer boxes;
         LayoutChoice choice;
@@ -111,8 +122,10 @@ private slots:
                                             RecordWindowFixture::kLedgerLength));
         QVERIFY2(fixture.value(kHolder).startsWith(holder), qPrintable(fixture.value(kHolder)));
         QCOMPARE(fixture.value(QStringLiteral("LEDGER-ENTRY.LEDGER-SEQUENCE")), sequence);
-        QCOMPARE(fixture.window->findChild<QLabel *>(QStringLiteral("codePageStatus"))->text(),
-                 choice.describe());
+        const QString status =
+            fixture.window->findChild<QLabel *>(QStringLiteral("codePageStatus"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("code page %1,").arg(readIn)),
+                 qPrintable(status));
         QCOMPARE(boxes.texts, QStringList());
     }
 

@@ -12,32 +12,47 @@ QStringList LayoutChoice::dialectNames() {
     return {kIbm, kGnuCobol};
 }
 
+std::optional<copybook::Compiler> LayoutChoice::compiler() const {
+    const QString name = dialect.toLower();
+    if (name == kIbm)
+        return copybook::Compiler::Ibm;
+    if (name == kGnuCobol)
+        return copybook::Compiler::GnuCobol;
+    return std::nullopt;
+}
+
+QString LayoutChoice::codePageName() const {
+    const std::optional<copybook::Compiler> chosen = compiler();
+    return !codePage.isEmpty() || !chosen ? codePage
+                                          : copybook::Dialect::usualCodePage(*chosen).name();
+}
+
 std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
     if (!published.isEmpty())
         return copybook::Dialect::fromDescription(published, error);
-    const copybook::CodePage *page = copybook::CodePage::find(codePage);
+    const std::optional<copybook::Compiler> chosen = compiler();
+    if (!chosen) {
+        *error = QStringLiteral("dialect '%1' is not one of %2")
+                     .arg(dialect, dialectNames().join(QStringLiteral(", ")));
+        return std::nullopt;
+    }
+    const copybook::CodePage *page = copybook::CodePage::find(codePageName());
     if (!page) {
         *error = QStringLiteral("code page '%1' is not one of %2")
                      .arg(codePage, copybook::CodePage::names().join(QStringLiteral(", ")));
         return std::nullopt;
     }
-    const QString name = dialect.toLower();
-    if (name == kIbm || name == kGnuCobol) {
-        copybook::Dialect chosen =
-            name == kIbm ? copybook::Dialect::ibm(*page) : copybook::Dialect::gnucobol(*page);
-        chosen.binaryLimitedToPicture = !fullBinary;
-        return chosen;
-    }
-    *error = QStringLiteral("dialect '%1' is not one of %2")
-                 .arg(dialect, dialectNames().join(QStringLiteral(", ")));
-    return std::nullopt;
+    copybook::Dialect result = copybook::Dialect::of(*chosen, *page);
+    result.binaryLimitedToPicture = !fullBinary;
+    return result;
 }
 
 QString LayoutChoice::describe() const {
     if (!published.isEmpty())
         return published;
     return QStringLiteral("code page %1, %2 dialect%3")
-        .arg(codePage,
-             dialect.toLower() == kGnuCobol ? QStringLiteral("GnuCOBOL") : QStringLiteral("IBM"),
+        .arg(codePageName(),
+             compiler() == copybook::Compiler::GnuCobol ? QStringLiteral("GnuCOBOL")
+                                                        : QStringLiteral("IBM"),
              fullBinary ? QStringLiteral(", full binary") : QString());
 }

@@ -13,8 +13,8 @@
 // the code page and dialect of the records, with the same names the converter takes.
 struct LayoutChoice {
     copybook::SourceFormat format = copybook::SourceFormat::Fixed;
-    QString record; // empty: the copybook's first record
-    QString codePage = QStringLiteral("037");
+    QString record;   // empty: the copybook's first record
+    QString codePage; // empty: the one the dialect's compiler runs with unless told
     QString dialect = QStringLiteral("ibm");
     // COMP, COMP-4 and BINARY hold their whole binary range rather than their picture's
     // digits, as a compiler writes them with binary truncation off.
@@ -25,6 +25,10 @@ struct LayoutChoice {
 
     // "ibm", "gnucobol": the converter's --dialect names.
     static QStringList dialectNames();
+    // The compiler that the dialect names, if it is one of dialectNames().
+    std::optional<copybook::Compiler> compiler() const;
+    // The code page chosen, or the compiler's own when none is.
+    QString codePageName() const;
     // The dialect of these names; empty when one is not known, with why in *error.
     std::optional<copybook::Dialect> dialectOf(QString *error) const;
     // "037, IBM dialect"

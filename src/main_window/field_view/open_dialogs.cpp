@@ -57,7 +57,8 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
                        choice.format == copybook::SourceFormat::Free ? QStringLiteral("Free")
                                                                      : QStringLiteral("Fixed"))),
       m_record(new QComboBox),
-      m_codePage(choices(QStringLiteral("codePage"), copybook::CodePage::names(), choice.codePage)),
+      m_codePage(
+          choices(QStringLiteral("codePage"), copybook::CodePage::names(), choice.codePageName())),
       m_dialect(choices(QStringLiteral("dialect"), LayoutChoice::dialectNames(), choice.dialect)),
       m_fullBinary(new QCheckBox(QStringLiteral("COMP holds its whole &binary range"))) {
     setWindowTitle(QStringLiteral("Open Copybook"));
