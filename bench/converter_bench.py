@@ -3,10 +3,11 @@
 /dev/null and to a file, encode at 1 and 8 threads, beside a GnuCOBOL peer, a Python peer
 and a loop written by hand for the Sample alone, on generated files of at least 1 GiB, and
 the peak memory of encode over lines of 64 MiB, and as many copies of that loop at once as
-threads, for what the machine itself gives to parallel work; prints one table.
+threads, and as many writers of one file at once, for what the machine itself gives to
+parallel work; prints one table.
 
     converter_bench.py RESULTS COMMAREA DECODE_PEER ENCODE_PEER PYTHON SAMPLE_COPYBOOK
-                       WIDE_COPYBOOK DECODE_LOOP
+                       WIDE_COPYBOOK DECODE_LOOP FILE_WRITERS
 
 The peers run on a slice of the Sample's file, as they would take many minutes over all
 of it; every rate is records a second and megabytes (10^6 bytes) a second of input, the
@@ -185,7 +186,7 @@ def long_lines_file(path, line):
 
 
 def main():
-    results, commarea, decode_peer, encode_peer, python, sample, wide, loop = sys.argv[1:]
+    results, commarea, decode_peer, encode_peer, python, sample, wide, loop, writers = sys.argv[1:]
     results = Path(results)
     results.mkdir(parents=True, exist_ok=True)
     cores = os.cpu_count()
@@ -242,6 +243,21 @@ def main():
         rows[-1]["peak"] = None
         rows[-1]["goal"] = (f"{rows[-1]['records'] / loop_rate:.2f}× one copy",
                             "the machine's own", "")
+    # The Sample's lines written into one file by one writer and by many: the most records a
+    # second that decode to a file could reach, however many threads convert.
+    sample_lines_bytes = sample_records * slice_lines.stat().st_size // PEER_SLICE_RECORDS
+    one_writer = None
+    for count in (1, scaled):
+        label = (f"Write the Sample's lines into {file_target}, "
+                 + (f"{count} writers at once" if count > 1 else "1 writer"))
+        measured = median_run([writers, str(output_file), str(count), str(sample_lines_bytes)],
+                              RUNS)
+        every = rate(label, sample_records, sample_file.stat().st_size, measured)
+        rows[-1]["peak"] = None
+        if count == 1:
+            one_writer = every
+        else:
+            rows[-1]["goal"] = (f"{every / one_writer:.2f}× one writer", "the machine's own", "")
     try:
         for name, path, records in (("Sample", sample_file, sample_records),
                                     ("wide record", wide_file, wide_records)):
