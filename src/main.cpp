@@ -22,6 +22,7 @@ LayoutChoice choiceOf(const CommandLine &line) {
     choice.codePage = line.codePage;
     choice.dialect = line.dialect;
     choice.fullBinary = line.fullBinary;
+    choice.binarySize = line.binarySize;
     return choice;
 }
 

@@ -71,8 +71,17 @@ private slots:
             << noDisplay << 2 << QString()
             << QStringLiteral("commarea-demo: code page '9999' is not one of 037,") << QString();
         QTest::newRow("a framing not known")
+            << QStringList{"--records", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QString();
+        QTest::newRow("a framing not known, by the option's first name")
             << QStringList{"--framing", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
-            << 2 << QString() << QStringLiteral("commarea-demo: --framing: 'vbs' is not one of")
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QString();
+        QTest::newRow("binary sizes not known")
+            << QStringList{"--binary-size", "3-6-9", QStringLiteral(COMMAREA_GOOD_COPYBOOK)}
+            << noDisplay << 2 << QString()
+            << QStringLiteral("commarea-demo: --binary-size: '3-6-9' is not one of 2-4-8, 1-2-4-8.")
             << QString();
         QTest::newRow("a binary range not known")
             << QStringList{"--binary", "half", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay

@@ -20,6 +20,14 @@ std::optional<Dialect> refuse(QString *error, const QString &reason) {
 
 } // namespace
 
+std::optional<BinarySizes> binarySizesNamed(QStringView name) {
+    if (name == kTwoFourEight)
+        return BinarySizes::TwoFourEight;
+    if (name == kOneTwoFourEight)
+        return BinarySizes::OneTwoFourEight;
+    return std::nullopt;
+}
+
 Dialect Dialect::ibm(const CodePage &codePage) {
     Dialect dialect;
     dialect.codePage = &codePage;
@@ -86,9 +94,8 @@ std::optional<Dialect> Dialect::fromDescription(QStringView text, QString *error
             dialect.codePage = base.codePage;
             dialect.zonedSign = base.zonedSign;
             dialect.substitute = base.substitute;
-        } else if (key == u"binary-size" && (value == kTwoFourEight || value == kOneTwoFourEight)) {
-            dialect.binarySizes =
-                value == kTwoFourEight ? BinarySizes::TwoFourEight : BinarySizes::OneTwoFourEight;
+        } else if (key == u"binary-size" && binarySizesNamed(value)) {
+            dialect.binarySizes = *binarySizesNamed(value);
         } else if (key == u"binary" && (value == u"full" || value == u"picture")) {
             dialect.binaryLimitedToPicture = value == u"picture";
         } else {

@@ -20,6 +20,8 @@ enum class BinarySizes {
     TwoFourEight,    // 1-4 digits 2 bytes, 5-9 4, 10-18 8: IBM's, GnuCOBOL's -fbinary-size=2-4-8
     OneTwoFourEight, // 1-2 digits 1 byte, then as above: GnuCOBOL's default
 };
+// The sizes that "2-4-8" or "1-2-4-8" name, as GnuCOBOL's -fbinary-size names them.
+std::optional<BinarySizes> binarySizesNamed(QStringView name);
 
 // How a zoned decimal number carries its sign in the zone of a digit.
 enum class ZonedSign {

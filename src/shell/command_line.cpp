@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/command_line.h"
 
+#include "copybook/dialect.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -80,13 +82,20 @@ CommandLine readCommandLine(int &argc, char **argv) {
         QStringLiteral("COMP and BINARY hold their picture's digits (picture, the default) or "
                        "their whole binary range (full)."),
         QStringLiteral("RANGE"), QStringLiteral("picture"));
+    const QCommandLineOption binarySize(
+        QStringLiteral("binary-size"),
+        QStringLiteral("The bytes of binary items by their digits: 2-4-8 (the default for ibm) "
+                       "or 1-2-4-8 (the default for gnucobol)."),
+        QStringLiteral("SIZES"));
+    // --records as the converter names it; --framing as this program first did.
     const QCommandLineOption framing(
-        QStringLiteral("framing"),
+        {QStringLiteral("records"), QStringLiteral("framing")},
         QStringLiteral("The FILE's records: fixed (the default), rdw or vb."),
         QStringLiteral("FRAMING"), QStringLiteral("fixed"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, record, codePage, dialect, binary, framing, freeFormat});
+    parser.addOptions(
+        {help, version, record, codePage, dialect, binarySize, binary, framing, freeFormat});
     parser.addPositionalArgument(QStringLiteral("COPYBOOK"),
                                  QStringLiteral("A copybook whose record to show."),
                                  QStringLiteral("[COPYBOOK"));
@@ -111,7 +120,7 @@ CommandLine readCommandLine(int &argc, char **argv) {
     const QString framingName = parser.value(framing).toLower();
     if (valid && !QStringList{"fixed", "rdw", "vb"}.contains(framingName)) {
         valid = false;
-        error = QStringLiteral("--framing: '%1' is not one of fixed, rdw, vb.")
+        error = QStringLiteral("--records: '%1' is not one of fixed, rdw, vb.")
                     .arg(parser.value(framing));
     }
     const QString range = parser.value(binary).toLower();
@@ -120,6 +129,11 @@ CommandLine readCommandLine(int &argc, char **argv) {
         error =
             QStringLiteral("--binary: '%1' is not one of picture, full.").arg(parser.value(binary));
     }
+    const QString sizes = parser.value(binarySize);
+    if (valid && !sizes.isEmpty() && !copybook::binarySizesNamed(sizes)) {
+        valid = false;
+        error = QStringLiteral("--binary-size: '%1' is not one of 2-4-8, 1-2-4-8.").arg(sizes);
+    }
     CommandLine line;
     if (valid && !parser.isSet(help) && !parser.isSet(version)) {
         line.copybook = files.value(0);
@@ -127,6 +141,7 @@ CommandLine readCommandLine(int &argc, char **argv) {
         line.record = parser.value(record);
         line.codePage = parser.value(codePage);
         line.dialect = parser.value(dialect);
+        line.binarySize = sizes;
         line.framing = framingName;
         line.freeFormat = parser.isSet(freeFormat);
         line.fullBinary = range == QLatin1StringView("full");

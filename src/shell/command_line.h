@@ -13,8 +13,9 @@ struct CommandLine {
     QString copybook; // empty: the sample's window
     QString records;  // empty: a record of the copybook's, blank
     QString record;   // the 01 record; empty: the first
-    QString codePage = QStringLiteral("037");
+    QString codePage; // empty: the dialect's own
     QString dialect = QStringLiteral("ibm");
+    QString binarySize;                        // 2-4-8 or 1-2-4-8; empty: the dialect's own
     QString framing = QStringLiteral("fixed"); // fixed, rdw or vb
     bool freeFormat = false;
     bool fullBinary = false; // --binary full

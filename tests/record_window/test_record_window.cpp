@@ -198,6 +198,37 @@ private slots:
                  fullBinary);
     }
 
+    // A binary item of two digits takes the byte or two that the sizes chosen give it, or
+    // its dialect's own.
+    void binarySizesAsChosen_data() {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QString>("binarySize");
+        QTest::addColumn<int>("length");
+        QTest::newRow("GnuCOBOL's own") << QStringLiteral("gnucobol") << QString() << 2;
+        QTest::newRow("GnuCOBOL told 2-4-8")
+            << QStringLiteral("gnucobol") << QStringLiteral("2-4-8") << 3;
+        QTest::newRow("IBM's own") << QStringLiteral("ibm") << QString() << 3;
+        QTest::newRow("IBM told 1-2-4-8")
+            << QStringLiteral("ibm") << QStringLiteral("1-2-4-8") << 2;
+    }
+    void binarySizesAsChosen() {
+        QFETCH(QString, dialect);
+        QFETCH(QString, binarySize);
+        QFETCH(int, length);
+        RecordWindowFixture fixture;
+        const QString path = fixture.file(
+            QStringLiteral("small.cpy"),
+            "       01  SMALL.\n           05  COUNTER PIC 99 COMP.\n           05  FLAG PIC X.\n");
+        QVERIFY(!path.isEmpty());
+        LayoutChoice choice;
+        choice.dialect = dialect;
+        choice.binarySize = binarySize;
+        const BoxAnswerer boxes;
+        QVERIFY(fixture.window->openCopybook(path, choice));
+        QCOMPARE(fixture.window->layout()->blankRecord().size(), length);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
     // One row a record, one column a field; choosing a row shows its record, and its cell's
     // field, in the tree and the hex view.
     void tableOfRecords() {

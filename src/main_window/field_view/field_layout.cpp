@@ -107,6 +107,8 @@ std::shared_ptr<const FieldLayout> FieldLayout::build(const LayoutChoice &choice
     layout->m_dialect = *dialect;
     copybook::ReadOptions options;
     options.format = choice.format;
+    // The items' sizes are the dialect's: a small binary item is a byte under GnuCOBOL's.
+    options.dialect = layout->m_dialect;
     try {
         layout->m_copybook = read(options);
     } catch (const copybook::CopybookError &error) {

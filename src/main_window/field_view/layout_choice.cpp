@@ -44,15 +44,25 @@ std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
     }
     copybook::Dialect result = copybook::Dialect::of(*chosen, *page);
     result.binaryLimitedToPicture = !fullBinary;
+    if (!binarySize.isEmpty()) {
+        const std::optional<copybook::BinarySizes> sizes = copybook::binarySizesNamed(binarySize);
+        if (!sizes) {
+            *error =
+                QStringLiteral("binary sizes '%1' are not one of 2-4-8, 1-2-4-8").arg(binarySize);
+            return std::nullopt;
+        }
+        result.binarySizes = *sizes;
+    }
     return result;
 }
 
 QString LayoutChoice::describe() const {
     if (!published.isEmpty())
         return published;
-    return QStringLiteral("code page %1, %2 dialect%3")
+    return QStringLiteral("code page %1, %2 dialect%3%4")
         .arg(codePageName(),
              compiler() == copybook::Compiler::GnuCobol ? QStringLiteral("GnuCOBOL")
                                                         : QStringLiteral("IBM"),
-             fullBinary ? QStringLiteral(", full binary") : QString());
+             fullBinary ? QStringLiteral(", full binary") : QString(),
+             binarySize.isEmpty() ? QString() : QStringLiteral(", binary sizes ") + binarySize);
 }

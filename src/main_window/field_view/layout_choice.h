@@ -19,6 +19,8 @@ struct LayoutChoice {
     // COMP, COMP-4 and BINARY hold their whole binary range rather than their picture's
     // digits, as a compiler writes them with binary truncation off.
     bool fullBinary = false;
+    // "2-4-8" or "1-2-4-8" bytes for binary items by their digits; empty: the dialect's own.
+    QString binarySize;
     // A dialect as a program publishes it for the records it writes ("ibm binary=full");
     // when given, it stands for the code page, dialect and binary range above.
     QString published;
