@@ -156,9 +156,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     const auto outputFormat = choose<OutputFormat>(
         QStringLiteral("format"), parser.value(format),
         {{"json", int(OutputFormat::JsonLines)}, {"csv", int(OutputFormat::Csv)}}, error);
-    const auto dialectName = choose<DialectName>(
+    const auto compiler = choose<copybook::Compiler>(
         QStringLiteral("dialect"), parser.value(dialect),
-        {{"ibm", int(DialectName::Ibm)}, {"gnucobol", int(DialectName::GnuCobol)}}, error);
+        {{"ibm", int(copybook::Compiler::Ibm)}, {"gnucobol", int(copybook::Compiler::GnuCobol)}},
+        error);
     const auto framing = choose<Framing>(
         QStringLiteral("records"), parser.value(records),
         {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}},
@@ -168,20 +169,22 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
     const auto binaryRange = choose<bool>(QStringLiteral("binary"), parser.value(binary),
                                           {{"picture", int(false)}, {"full", int(true)}}, error);
-    const auto sizes =
-        parser.isSet(binarySize)
-            ? choose<BinarySize>(QStringLiteral("binary-size"), parser.value(binarySize),
-                                 {{"2-4-8", int(BinarySize::TwoFourEight)},
-                                  {"1-2-4-8", int(BinarySize::OneTwoFourEight)}},
+    // Not given: the compiler's own.
+    const auto sizes = parser.isSet(binarySize)
+                           ? choose<copybook::BinarySizes>(
+                                 QStringLiteral("binary-size"), parser.value(binarySize),
+                                 {{"2-4-8", int(copybook::BinarySizes::TwoFourEight)},
+                                  {"1-2-4-8", int(copybook::BinarySizes::OneTwoFourEight)}},
                                  error)
-            : std::optional(BinarySize::OfDialect);
-    if (!outputFormat || !dialectName || !sizes || !binaryRange || !framing || !policy)
+                           : std::nullopt;
+    const bool sizesRefused = parser.isSet(binarySize) && !sizes;
+    if (!outputFormat || !compiler || sizesRefused || !binaryRange || !framing || !policy)
         return usageError(error);
     if (options.command == Command::Encode && *outputFormat == OutputFormat::Csv)
         return usageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     options.format = *outputFormat;
-    options.dialect = *dialectName;
-    options.binarySize = *sizes;
+    options.compiler = *compiler;
+    options.binarySizes = sizes;
     options.fullBinary = *binaryRange;
     options.framing = *framing;
     options.onError = *policy;

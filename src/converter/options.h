@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <copybook/dialect.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,6 @@ enum class Command { Layout, Decode, Encode, CodePages };
 enum class OutputFormat { JsonLines, Csv };
 enum class Framing { Fixed, Rdw, Vb };
 enum class ErrorPolicy { Stop, Skip };
-enum class DialectName { Ibm, GnuCobol };
-enum class BinarySize { OfDialect, TwoFourEight, OneTwoFourEight };
 
 struct Options {
     Command command = Command::Decode;
@@ -25,8 +25,8 @@ struct Options {
     bool layoutJson = false;
     OutputFormat format = OutputFormat::JsonLines;
     QString codePage; // empty: the dialect's own, 037 for ibm and latin1 for gnucobol
-    DialectName dialect = DialectName::Ibm;
-    BinarySize binarySize = BinarySize::OfDialect;
+    copybook::Compiler compiler = copybook::Compiler::Ibm;
+    std::optional<copybook::BinarySizes> binarySizes; // none: the compiler's own
     // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
     // binary truncation off, rather than only their picture's digits.
     bool fullBinary = false;

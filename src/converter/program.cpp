@@ -57,24 +57,14 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
 }
 
 copybook::Dialect dialectOf(const Options &options) {
-    const copybook::Compiler compiler = options.dialect == DialectName::GnuCobol
-                                            ? copybook::Compiler::GnuCobol
-                                            : copybook::Compiler::Ibm;
-    const copybook::CodePage *page = options.codePage.isEmpty()
-                                         ? &copybook::Dialect::usualCodePage(compiler)
-                                         : copybook::CodePage::find(options.codePage);
-    if (!page) {
+    const std::optional<copybook::Dialect> dialect = copybook::Dialect::chosen(
+        options.compiler, options.codePage, options.fullBinary, options.binarySizes);
+    if (!dialect) {
         throw UsageFailure(
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    copybook::Dialect dialect = copybook::Dialect::of(compiler, *page);
-    dialect.binaryLimitedToPicture = !options.fullBinary;
-    if (options.binarySize == BinarySize::TwoFourEight)
-        dialect.binarySizes = copybook::BinarySizes::TwoFourEight;
-    else if (options.binarySize == BinarySize::OneTwoFourEight)
-        dialect.binarySizes = copybook::BinarySizes::OneTwoFourEight;
-    return dialect;
+    return *dialect;
 }
 
 namespace {

@@ -20,6 +20,18 @@ std::optional<Dialect> refuse(QString *error, const QString &reason) {
 
 } // namespace
 
+QStringList compilerNames() {
+    return {kIbm, kGnuCobol};
+}
+
+std::optional<Compiler> compilerNamed(QStringView name) {
+    if (name.compare(kIbm, Qt::CaseInsensitive) == 0)
+        return Compiler::Ibm;
+    if (name.compare(kGnuCobol, Qt::CaseInsensitive) == 0)
+        return Compiler::GnuCobol;
+    return std::nullopt;
+}
+
 std::optional<BinarySizes> binarySizesNamed(QStringView name) {
     if (name == kTwoFourEight)
         return BinarySizes::TwoFourEight;
@@ -54,6 +66,18 @@ Dialect Dialect::of(Compiler compiler, const CodePage &codePage) {
 
 const CodePage &Dialect::usualCodePage(Compiler compiler) {
     return compiler == Compiler::GnuCobol ? CodePage::latin1() : CodePage::ibm037();
+}
+
+std::optional<Dialect> Dialect::chosen(Compiler compiler, QStringView codePage, bool fullBinary,
+                                       std::optional<BinarySizes> sizes) {
+    const CodePage *page = codePage.isEmpty() ? &usualCodePage(compiler) : CodePage::find(codePage);
+    if (!page)
+        return std::nullopt;
+    Dialect dialect = of(compiler, *page);
+    dialect.binaryLimitedToPicture = !fullBinary;
+    if (sizes)
+        dialect.binarySizes = *sizes;
+    return dialect;
 }
 
 int Dialect::binaryLength(bool native, int storedDigits) const {

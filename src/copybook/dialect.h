@@ -14,6 +14,10 @@
 namespace copybook {
 
 enum class Compiler { Ibm, GnuCobol };
+// "ibm" and "gnucobol", as the tools name the compilers.
+QStringList compilerNames();
+// The compiler that one of compilerNames() names, whatever its case.
+std::optional<Compiler> compilerNamed(QStringView name);
 
 // How many bytes a binary item of n digits takes.
 enum class BinarySizes {
@@ -66,6 +70,12 @@ struct Dialect {
     // The code page that the compiler's programs run with unless told: 037 for IBM's,
     // latin1 for GnuCOBOL's.
     static const CodePage &usualCodePage(Compiler compiler);
+    // The dialect of a user's choices, as every tool takes them: the compiler's, in the code
+    // page named (none: its usual one), COMP holding its whole binary range or its picture's
+    // digits, binary items of the sizes given or the compiler's own. nullopt for a code page
+    // that is not known.
+    static std::optional<Dialect> chosen(Compiler compiler, QStringView codePage, bool fullBinary,
+                                         std::optional<BinarySizes> sizes = std::nullopt);
 
     // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
     int binaryLength(bool native, int storedDigits) const;

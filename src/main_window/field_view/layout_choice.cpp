@@ -1,24 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/layout_choice.h"
 
-namespace {
-
-const QString kIbm = QStringLiteral("ibm");
-const QString kGnuCobol = QStringLiteral("gnucobol");
-
-} // namespace
-
 QStringList LayoutChoice::dialectNames() {
-    return {kIbm, kGnuCobol};
+    return copybook::compilerNames();
 }
 
 std::optional<copybook::Compiler> LayoutChoice::compiler() const {
-    const QString name = dialect.toLower();
-    if (name == kIbm)
-        return copybook::Compiler::Ibm;
-    if (name == kGnuCobol)
-        return copybook::Compiler::GnuCobol;
-    return std::nullopt;
+    return copybook::compilerNamed(dialect);
 }
 
 QString LayoutChoice::codePageName() const {
@@ -36,22 +24,16 @@ std::optional<copybook::Dialect> LayoutChoice::dialectOf(QString *error) const {
                      .arg(dialect, dialectNames().join(QStringLiteral(", ")));
         return std::nullopt;
     }
-    const copybook::CodePage *page = copybook::CodePage::find(codePageName());
-    if (!page) {
-        *error = QStringLiteral("code page '%1' is not one of %2")
-                     .arg(codePage, copybook::CodePage::names().join(QStringLiteral(", ")));
+    const std::optional<copybook::BinarySizes> sizes = copybook::binarySizesNamed(binarySize);
+    if (!binarySize.isEmpty() && !sizes) {
+        *error = QStringLiteral("binary sizes '%1' are not one of 2-4-8, 1-2-4-8").arg(binarySize);
         return std::nullopt;
     }
-    copybook::Dialect result = copybook::Dialect::of(*chosen, *page);
-    result.binaryLimitedToPicture = !fullBinary;
-    if (!binarySize.isEmpty()) {
-        const std::optional<copybook::BinarySizes> sizes = copybook::binarySizesNamed(binarySize);
-        if (!sizes) {
-            *error =
-                QStringLiteral("binary sizes '%1' are not one of 2-4-8, 1-2-4-8").arg(binarySize);
-            return std::nullopt;
-        }
-        result.binarySizes = *sizes;
+    const std::optional<copybook::Dialect> result =
+        copybook::Dialect::chosen(*chosen, codePage, fullBinary, sizes);
+    if (!result) {
+        *error = QStringLiteral("code page '%1' is not one of %2")
+                     .arg(codePage, copybook::CodePage::names().join(QStringLiteral(", ")));
     }
     return result;
 }
