@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "call_protocol.h"
+
 #include <sys/socket.h>
 
 #include <cstddef>
@@ -11,7 +13,8 @@
 // that runs programs exchange them.
 namespace runner {
 
-inline constexpr std::size_t kMostPassedDescriptors = 3;
+// No message passes more than a request does.
+inline constexpr std::size_t kMostPassedDescriptors = kRequestDescriptors;
 
 // Sends the bytes with the descriptors, none for an empty span; false when the socket
 // takes nothing.
