@@ -82,7 +82,7 @@ is_gone() {
 }
 
 program_ended() {
-    ! kill -0 "$program_pid" 2>/dev/null
+    ! is_child "$program_pid"
 }
 
 # The frame's left, right, top and bottom widths; none where no window manager frames it.

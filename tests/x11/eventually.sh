@@ -9,17 +9,26 @@ eventually() {
     done
     return 1
 }
-# end_process PID: asks the process to end and, after a bounded wait, forces it; nothing
-# given, nothing done. A process whose peers have gone (a window manager without its session
-# bus) may block SIGTERM and wait for ever.
+# is_child PID: whether the process is still a child of this shell. Once it has ended and been
+# reaped, the system may give its number to any other process, another test's X server even.
+is_child() {
+    [ "$(awk '/^PPid:/ { print $2 }' "/proc/$1/status" 2>/dev/null)" = "$BASHPID" ]
+}
+# end_process PID: asks the child to end and, after a bounded wait, forces it; nothing given,
+# or a child that has already ended, nothing done. A process whose peers have gone (a window
+# manager without its session bus) may block SIGTERM and wait for ever.
 end_process() {
     local pid=$1 attempt
     [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || true
-    for ((attempt = 0; attempt < 50; attempt++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
+    if is_child "$pid"; then
+        kill "$pid" 2>/dev/null || true
+        for ((attempt = 0; attempt < 50; attempt++)); do
+            is_child "$pid" || break
+            sleep 0.1
+        done
+        if is_child "$pid"; then
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    fi
     wait "$pid" 2>/dev/null || true
 }

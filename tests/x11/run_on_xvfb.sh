@@ -73,6 +73,18 @@ fi
 export DISPLAY=":$display" XAUTHORITY="$workdir/client-auth"
 xauth -q add "$DISPLAY" . "$cookie"
 
+# Ready once it lets in a client holding its cookie. Among many servers starting side by
+# side, a program started at once was at times turned away ("could not connect"); should the
+# server never let a client in, its own log says why.
+server_lets_in() {
+    xprop -root -notype _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+if ! eventually server_lets_in; then
+    echo "Xvfb on $DISPLAY let no client in:" >&2
+    cat "$workdir/server.log" >&2
+    exit 1
+fi
+
 # A window manager is ready once the window it names on the root window names itself back.
 wm_is_ready() {
     local check
@@ -104,11 +116,11 @@ if [ -n "$window_manager" ]; then
         wm_pid=$!
         for ((attempt = 0; attempt < 300; attempt++)); do
             wm_is_ready && break
-            kill -0 "$wm_pid" 2>/dev/null || break
+            is_child "$wm_pid" || break
             sleep 0.1
         done
         wm_is_ready && break
-        if kill -0 "$wm_pid" 2>/dev/null; then
+        if is_child "$wm_pid"; then
             echo "$window_manager did not become ready in 30 s:" >&2
             cat "$workdir/wm.log" >&2
             exit 1
