@@ -30,7 +30,10 @@ const char kOrders[] = "       01  ORD.\n"
 const char kViews[] = "       01  PAY.\n"
                       "           05  PAY-TYPE    PIC X.\n"
                       "           05  PAY-AMOUNT  PIC S9(3) COMP-3.\n"
-                      "           05  PAY-TEXT    REDEFINES PAY-AMOUNT PIC X(2).\n";
+                      "           05  PAY-TEXT    REDEFINES PAY-AMOUNT PIC X(2).\n"
+                      "           05  PAY-PARTS   REDEFINES PAY-AMOUNT.\n"
+                      "               10  PAY-DIGIT   PIC 9.\n"
+                      "               10  PAY-SIGN    PIC X.\n";
 
 QByteArray customer(const char *id, const char *name, const char *filler, const char *balance) {
     return QByteArray(id) + QByteArray(name).leftJustified(8, ' ') + filler +
@@ -132,11 +135,13 @@ void TestConverterDiff::comparisons_data() {
         << QByteArray(R"j({"record":2,"fields":{"ORD-ITEM(2)":{"a":"CCC","b":"DDD"}}})j"
                       "\n")
         << "";
-    // "El" is packed 456+; "AB" is no packed number, so that view is null.
+    // "El" is packed 456+, "5l" 356+; a view that does not read is null throughout, as decode
+    // writes it, so that PAY-SIGN differs though its bytes do not.
     QTest::newRow("a view that does not read")
-        << views << none << QByteArray("PEl") << QByteArray("PAB") << 1
-        << QByteArray(R"({"record":1,"fields":{"PAY-AMOUNT":{"a":456,"b":null},)"
-                      R"("PAY-TEXT":{"a":"El","b":"AB"}}})"
+        << views << none << QByteArray("PEl") << QByteArray("P5l") << 1
+        << QByteArray(R"({"record":1,"fields":{"PAY-AMOUNT":{"a":456,"b":356},)"
+                      R"("PAY-TEXT":{"a":"El","b":"5l"},"PAY-PARTS.PAY-DIGIT":{"a":null,"b":5},)"
+                      R"("PAY-PARTS.PAY-SIGN":{"a":null,"b":"l"}}})"
                       "\n")
         << "";
     const QStringList segments{"--segment-field", "PAY-TYPE",  "--segment",
