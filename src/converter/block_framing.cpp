@@ -17,6 +17,25 @@ std::size_t describedLength(const char *word) {
 BlockDecoder::BlockDecoder(std::unique_ptr<ChunkConverter> records, ErrorPolicy policy)
     : m_records(std::move(records)), m_policy(policy) {}
 
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans, std::size_t *brokenAt) {
+    spans.clear();
+    std::size_t at = 0;
+    framing::Step step{framing::Status::Whole, 0};
+    while (at < block.size() &&
+           (step = framing::step(block.data() + at, block.size() - at)).status ==
+               framing::Status::Whole) {
+        spans.push_back(
+            {std::uint32_t(at + kDescriptorBytes), std::uint32_t(step.length - kDescriptorBytes)});
+        at += step.length;
+    }
+    if (brokenAt)
+        *brokenAt = at;
+    if (at == block.size())
+        return {};
+    return framing::message(
+        framing::faultAt(framing::Level::Record, block.data() + at, block.size() - at));
+}
+
 bool BlockDecoder::convertBlock(const Chunk &chunk, std::int64_t number, const Span &span,
                                 ChunkResult &result) {
     m_block.fileName = QStringLiteral("%1: block %2").arg(chunk.fileName).arg(number);
@@ -24,24 +43,15 @@ bool BlockDecoder::convertBlock(const Chunk &chunk, std::int64_t number, const S
     m_block.fileOffset = chunk.fileOffset + span.offset;
     m_block.bytes.clear();
     m_block.bytes.append(chunk.bytes.view().substr(span.offset, span.length));
-    m_block.spans.clear();
     m_block.trailingError.clear();
-    const char *bytes = m_block.bytes.data();
     std::size_t at = 0;
-    framing::Step step{framing::Status::Whole, 0};
-    while (at < span.length &&
-           (step = framing::step(bytes + at, span.length - at)).status == framing::Status::Whole) {
-        m_block.spans.push_back(
-            {std::uint32_t(at + kDescriptorBytes), std::uint32_t(step.length - kDescriptorBytes)});
-        at += step.length;
-    }
-    if (at < span.length)
+    const QString fault = recordsOfBlock(m_block.bytes.view(), m_block.spans, &at);
+    if (!fault.isEmpty())
         m_block.trailingError = QStringLiteral("%1: record %2 at byte %3: %4")
                                     .arg(m_block.fileName)
                                     .arg(m_block.spans.size() + 1)
                                     .arg(m_block.fileOffset + std::int64_t(at))
-                                    .arg(framing::message(framing::faultAt(
-                                        framing::Level::Record, bytes + at, span.length - at)))
+                                    .arg(fault)
                                     .toStdString();
     // The records' converter reports what follows them, as it does after a chunk's.
     if (!m_block.spans.empty()) {

@@ -5,7 +5,11 @@
 #include "converter/options.h"
 #include "framing/descriptor_word.h"
 
+#include <QString>
+
 #include <memory>
+#include <string_view>
+#include <vector>
 
 // Variable blocked files (--records vb): blocks each led by a block descriptor word, two
 // bytes of big-endian length (the word itself included) and two of zero, holding records led
@@ -14,6 +18,11 @@
 namespace converter {
 
 using framing::kMaxBlockBytes;
+
+// The spans of the sound records of a block's bytes, after its own descriptor word; an empty
+// string, or why the bytes from *brokenAt of the block on are not records.
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans,
+                       std::size_t *brokenAt = nullptr);
 
 // Blocks to what the records' converter makes of their records. A record of a block is named
 // "FILE: block N: record M at byte OFFSET", its offset in the file. A record descriptor word
