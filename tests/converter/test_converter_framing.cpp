@@ -2,25 +2,17 @@
 // Files of records led by descriptor words, sound and broken: which records a run keeps, and
 // how it names what it could not read.
 #include "run_commarea.h"
+#include "support/descriptor_words.h"
 
 namespace {
 
-QByteArray word(int length, int tail = 0) {
-    QByteArray bytes(4, '\0');
-    bytes[0] = char(length >> 8);
-    bytes[1] = char(length & 0xFF);
-    bytes[3] = char(tail);
-    return bytes;
-}
+using descriptor_words::block;
+using descriptor_words::word;
 
 // An order of no lines, its number's last digit given, led by its descriptor word.
 QByteArray order(int digit) {
     return word(10) + QByteArray::fromHex("F0F0F0") + char(0xF0 + digit) +
            QByteArray::fromHex("F0F0");
-}
-
-QByteArray block(const QByteArray &records) {
-    return word(int(records.size()) + 4) + records;
 }
 
 QByteArray lines(std::initializer_list<int> digits) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/record_file.h"
+#include "support/descriptor_words.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,22 +12,9 @@ namespace {
 
 using Framing = RecordFile::Framing;
 
-// A record descriptor word, or a block's: the length, the word's four bytes included.
-QByteArray descriptor(int length, int tail = 0) {
-    QByteArray word(4, '\0');
-    word[0] = char(length >> 8);
-    word[1] = char(length & 0xFF);
-    word[3] = char(tail);
-    return word;
-}
-
-QByteArray rdw(const QByteArray &record) {
-    return descriptor(int(record.size()) + 4) + record;
-}
-
-QByteArray block(const QByteArray &records) {
-    return descriptor(int(records.size()) + 4) + records;
-}
+using descriptor_words::block;
+using descriptor_words::rdw;
+using descriptor_words::word;
 
 } // namespace
 
@@ -72,18 +60,17 @@ private slots:
         QTest::newRow("RDW") << rdw("ONE") + rdw("") + rdw("THREE") << int(Framing::Rdw) << 0
                              << QList<QByteArray>{"ONE", "", "THREE"} << QString();
         QTest::newRow("RDW longer than the file")
-            << rdw("ONE") + descriptor(40) + "TWO" << int(Framing::Rdw) << 0
-            << QList<QByteArray>{"ONE", QByteArray(descriptor(40) + "TWO")}
+            << rdw("ONE") + word(40) + "TWO" << int(Framing::Rdw) << 0
+            << QList<QByteArray>{"ONE", QByteArray(word(40) + "TWO")}
             << QStringLiteral("at byte 7 of the file: a short last record: its descriptor word "
                               "gives 40 bytes, 7 are left");
         QTest::newRow("RDW shorter than itself")
-            << rdw("ONE") + descriptor(2) << int(Framing::Rdw) << 0
-            << QList<QByteArray>{"ONE", descriptor(2)}
+            << rdw("ONE") + word(2) << int(Framing::Rdw) << 0 << QList<QByteArray>{"ONE", word(2)}
             << QStringLiteral("at byte 7 of the file: not a record descriptor word: 00 02 00 00");
         // Bytes 2-3 of a descriptor word are zero, as the converter reads it too.
         QTest::newRow("RDW, bytes 2-3 not zero")
-            << rdw("ONE") + descriptor(7, 1) + "TWO" + rdw("SIX") << int(Framing::Rdw) << 0
-            << QList<QByteArray>{"ONE", QByteArray(descriptor(7, 1) + "TWO" + rdw("SIX"))}
+            << rdw("ONE") + word(7, 1) + "TWO" + rdw("SIX") << int(Framing::Rdw) << 0
+            << QList<QByteArray>{"ONE", QByteArray(word(7, 1) + "TWO" + rdw("SIX"))}
             << QStringLiteral("at byte 7 of the file: not a record descriptor word: 00 07 00 01");
         QTest::newRow("RDW, three bytes left over")
             << rdw("ONE") + "XYZ" << int(Framing::Rdw) << 0 << QList<QByteArray>{"ONE", "XYZ"}
@@ -93,13 +80,13 @@ private slots:
                             << int(Framing::Vb) << 0 << QList<QByteArray>{"ONE", "TWO", "THREE"}
                             << QString();
         QTest::newRow("VB, a record past its block")
-            << block(rdw("ONE") + descriptor(9) + "TW") << int(Framing::Vb) << 0
-            << QList<QByteArray>{"ONE", QByteArray(descriptor(9) + "TW")}
+            << block(rdw("ONE") + word(9) + "TW") << int(Framing::Vb) << 0
+            << QList<QByteArray>{"ONE", QByteArray(word(9) + "TW")}
             << QStringLiteral("at byte 11 of the file: a short last record: its descriptor word "
                               "gives 9 bytes, 6 are left");
         QTest::newRow("VB, a block past the file")
-            << block(rdw("ONE")) + descriptor(99) << int(Framing::Vb) << 0
-            << QList<QByteArray>{"ONE", descriptor(99)}
+            << block(rdw("ONE")) + word(99) << int(Framing::Vb) << 0
+            << QList<QByteArray>{"ONE", word(99)}
             << QStringLiteral("at byte 11 of the file: a short last block: its descriptor word "
                               "gives 99 bytes, 4 are left");
     }
@@ -212,7 +199,7 @@ private slots:
     // A record word that cannot be one spoils the rest of its block, which reads as one broken
     // record; the next block is read on, and saving keeps the broken bytes as they are.
     void aBrokenRecordWordSpoilsOnlyItsBlock() {
-        const QByteArray spoiled = descriptor(9) + "TW";
+        const QByteArray spoiled = word(9) + "TW";
         const QByteArray bytes = block(rdw("ONE") + spoiled) + block(rdw("SIX") + rdw("TEN"));
         const QString path = write(bytes);
         QString error;
