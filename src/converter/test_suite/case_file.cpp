@@ -44,8 +44,9 @@ std::optional<Ending> endingNamed(std::string_view name) {
     return std::nullopt;
 }
 
-CaseFileReader::CaseFileReader(const converter::RecordPlan &plan, std::string initial)
-    : m_plan(plan), m_places(fieldPlaces(plan)),
+CaseFileReader::CaseFileReader(const converter::RecordPlan &plan, std::string initial,
+                               bool keepBlanks)
+    : m_plan(plan), m_places(fieldPlaces(plan)), m_keepBlanks(keepBlanks),
       m_encoder(plan, converter::Framing::Fixed, converter::ErrorPolicy::Stop) {
     m_encoder.setBase(std::move(initial));
 }
@@ -198,7 +199,8 @@ void CaseFileReader::expectField(TestCase &testCase, const QString &path, const 
     } catch (const copybook::FieldError &error) {
         refuse(QStringLiteral("expect: %1").arg(error.message()));
     }
-    field.value = QString::fromStdString(written);
+    field.value =
+        QString::fromStdString(m_keepBlanks && !field.number ? std::string(value.text) : written);
     testCase.expect.push_back(field);
 }
 

@@ -20,8 +20,9 @@ namespace suite {
 
 class CaseFileReader {
 public:
-    // initial: the record's bytes before any field is given.
-    CaseFileReader(const converter::RecordPlan &plan, std::string initial);
+    // initial: the record's bytes before any field is given. keepBlanks: expected text is
+    // compared as written, rather than without its trailing blanks.
+    CaseFileReader(const converter::RecordPlan &plan, std::string initial, bool keepBlanks);
 
     std::vector<TestCase> read(const QString &path);
     // What the given fields' encoding warned of, a line each: characters the code page lacks.
@@ -40,6 +41,7 @@ private:
 
     const converter::RecordPlan &m_plan;
     QHash<QString, FieldPlace> m_places;
+    bool m_keepBlanks;
     converter::RecordEncoder m_encoder;
     converter::JsonLine m_line;
     QString m_where; // "FILE: line N" of the line at hand

@@ -98,7 +98,8 @@ int runSuite(const SuiteOptions &options) {
     const converter::RecordPlan plan(record, dialect, codecOptions);
 
     // Every case file is read and checked before the first call.
-    CaseFileReader reader(plan, initialBytes(record, dialect, book.fileName));
+    CaseFileReader reader(plan, initialBytes(record, dialect, book.fileName),
+                          options.codec.keepBlanks);
     std::vector<TestCase> cases;
     for (const QString &path : options.caseFiles)
         for (TestCase &testCase : reader.read(path))
