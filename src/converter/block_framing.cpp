@@ -16,8 +16,9 @@ void appendDescriptor(std::string &out, std::size_t length) {
     out.append(word, kDescriptorBytes);
 }
 
-// The spans of the records of a block's bytes; an empty string, or why they are not records.
-QString recordsOf(std::string_view block, std::vector<Span> &spans) {
+} // namespace
+
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans) {
     spans.clear();
     for (std::size_t at = 0; at < block.size();) {
         if (block.size() - at < kDescriptorBytes)
@@ -44,8 +45,6 @@ QString recordsOf(std::string_view block, std::vector<Span> &spans) {
     return {};
 }
 
-} // namespace
-
 BlockDecoder::BlockDecoder(std::unique_ptr<ChunkConverter> records, ErrorPolicy policy)
     : m_records(std::move(records)), m_policy(policy) {}
 
@@ -64,7 +63,7 @@ void BlockDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         block.firstUnit = 1;
         block.fileOffset = chunk.fileOffset + span.offset;
         block.bytes.append(chunk.bytes.view().substr(span.offset, span.length));
-        const QString error = recordsOf(block.bytes.view(), block.spans);
+        const QString error = recordsOfBlock(block.bytes.view(), block.spans);
         if (!error.isEmpty()) {
             result.diagnostics += QStringLiteral("%1: block %2 at byte %3: %4\n")
                                       .arg(chunk.fileName)

@@ -4,7 +4,11 @@
 #include "converter/chunk.h"
 #include "converter/options.h"
 
+#include <QString>
+
 #include <memory>
+#include <string_view>
+#include <vector>
 
 // Variable blocked files (--records vb): blocks each led by a block descriptor word, two
 // bytes of big-endian length (the word itself included) and two of zero, holding records led
@@ -14,6 +18,10 @@ namespace converter {
 
 // The largest block written: what a mainframe's variable blocked file holds at most.
 inline constexpr std::size_t kMaxBlockBytes = 32760;
+
+// The spans of the records of a block's bytes, after its own descriptor word; an empty
+// string, or why they are not records.
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans);
 
 // Blocks to what the records' converter makes of their records. A record of a block is named
 // "FILE: block N: record M at byte OFFSET", its offset in the file.

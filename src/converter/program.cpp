@@ -67,9 +67,6 @@ copybook::Dialect dialectOf(const Options &options) {
     return *dialect;
 }
 
-namespace {
-
-// The field and views that --segment-field and --segment name, each a path below the record.
 Segments segmentsOf(const Options &options, const copybook::Record &record) {
     Segments segments;
     if (options.segments.empty())
@@ -111,6 +108,8 @@ Segments segmentsOf(const Options &options, const copybook::Record &record) {
                                .arg(options.segmentField));
     return segments;
 }
+
+namespace {
 
 // The 01 records that --segment names, each with its plan; nullptr when it names views.
 std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copybook::Copybook &book,
