@@ -4,6 +4,7 @@
 
 #include "field_view/field_model.h"
 #include "field_view/open_dialogs.h"
+#include "field_view/record_finder.h"
 #include "field_view/record_table_model.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
             },
             Qt::QueuedConnection);
     });
+    m_finder->recordsChanged();
     RecordTableModel *old = m_records;
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
@@ -124,6 +126,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
 }
 
 void FieldWindow::closeRecords() {
+    m_finder->recordsChanged();
     m_recordView->setModel(nullptr);
     delete m_records;
     m_records = nullptr;
