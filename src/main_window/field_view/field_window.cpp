@@ -2,10 +2,12 @@
 #include "field_view/field_window.h"
 
 #include "field_view/field_model.h"
+#include "field_view/focus_frame.h"
 #include "field_view/hex_model.h"
 #include "field_view/hex_view.h"
 #include "field_view/record_edit.h"
 #include "field_view/record_table_model.h"
+#include "field_view/return_edits.h"
 #include "field_view/window_placement.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -95,9 +98,11 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     m_hexView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(m_recordView);
-    splitter->addWidget(m_tree);
-    splitter->addWidget(m_hexView);
+    for (QAbstractItemView *pane :
+         std::initializer_list<QAbstractItemView *>{m_recordView, m_tree, m_hexView})
+        splitter->addWidget(new FocusFrame(pane));
+    new ReturnEdits(m_recordView);
+    new ReturnEdits(m_tree);
     splitter->setChildrenCollapsible(false);
     auto *central = new QWidget;
     auto *column = new QVBoxLayout(central);
@@ -150,8 +155,10 @@ void FieldWindow::buildMenus() {
     saving->setShortcut(QKeySequence::Save);
     saving->setObjectName(QStringLiteral("save"));
     file->addSeparator();
+    // Esc is left to what it cancels, an edit; a window closed by it loses the user's place.
     QAction *closing = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
-    closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    closing->setObjectName(QStringLiteral("close"));
+    closing->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence::Close});
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
@@ -196,6 +203,14 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
     delete old;
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::markSelectedField);
+    // Whole rows are selected, and the arrows never leave the first column: the current cell
+    // is kept on the value, so that F2 and Return edit it.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.column() != FieldModel::Value)
+                    m_tree->selectionModel()->setCurrentIndex(
+                        current.siblingAtColumn(FieldModel::Value), QItemSelectionModel::NoUpdate);
+            });
     m_tree->expandAll();
     m_hex->setCodePage(m_layout->codePage());
     m_problem->setText(m_layout->error());
@@ -206,7 +221,7 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
 
 void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
     // Once the user has opened a copybook or records of their own, the window is theirs.
-    if (!m_copybookPath.isEmpty() || m_file)
+    if (!showsGivenCommArea() || m_writingCommArea)
         return;
     m_hasBytes = commArea.has_value();
     m_bytes = commArea.value_or(QByteArray());
@@ -382,6 +397,10 @@ void FieldWindow::putRecord(qint64 record, const QByteArray &bytes) {
     if (record == m_current) {
         m_bytes = bytes;
         showBytes();
+    }
+    if (record < 0 && editsAreKept()) {
+        const QScopedValueRollback writing(m_writingCommArea, true);
+        m_commAreaWriter(bytes);
     }
     updateTitle();
 }

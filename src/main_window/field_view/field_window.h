@@ -69,6 +69,12 @@ public:
     // Puts bytes in place of a record's, as an edit and its undo do.
     void putRecord(qint64 record, const QByteArray &bytes);
 
+    // Takes the CommArea's bytes after each edit of it and each undo, so that the window that
+    // gave the CommArea holds them too; the edits are then never unsaved here. Only while the
+    // window shows that CommArea, not a copybook or records of the user's own.
+    using CommAreaWriter = std::function<void(const QByteArray &)>;
+    void writeCommAreaEditsTo(CommAreaWriter writer) { m_commAreaWriter = std::move(writer); }
+
     // What Call Program… hands on: the record shown, the layout that reads it, and what takes
     // the bytes the program returned when the user keeps them.
     struct ProgramCall {
@@ -111,6 +117,9 @@ private:
     void chooseRecords();
     void chooseRecordNumber();
     void rememberGeometry() const;
+    bool showsGivenCommArea() const { return m_copybookPath.isEmpty() && !m_file; }
+    // Edits that are held elsewhere as soon as they are made.
+    bool editsAreKept() const { return showsGivenCommArea() && bool(m_commAreaWriter); }
 
     std::shared_ptr<const FieldLayout> m_layout;
     std::unique_ptr<RecordFile> m_file;
@@ -134,4 +143,6 @@ private:
     QLabel *m_fieldStatus;
     QAction *m_callProgram = nullptr;
     ProgramCaller m_programCaller;
+    CommAreaWriter m_commAreaWriter;
+    bool m_writingCommArea = false; // the CommArea shown again is the edit's own
 };

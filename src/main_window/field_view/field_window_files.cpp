@@ -159,7 +159,7 @@ bool FieldWindow::save() {
 
 // Before edits not saved are let go: true to go on (saved, or let go), false to stay.
 bool FieldWindow::askToKeepEdits() {
-    if (m_undo->isClean())
+    if (m_undo->isClean() || editsAreKept())
         return true;
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Unsaved Edits"),
@@ -220,5 +220,6 @@ void FieldWindow::updateTitle() {
         title = QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), title);
     else if (!m_copybookPath.isEmpty())
         title = QStringLiteral("%1 — %2").arg(QFileInfo(m_copybookPath).fileName(), title);
-    setWindowTitle(title + (m_undo->isClean() ? QString() : QStringLiteral(" *")));
+    setWindowTitle(title +
+                   (m_undo->isClean() || editsAreKept() ? QString() : QStringLiteral(" *")));
 }
