@@ -158,7 +158,10 @@ void FieldWindow::buildMenus() {
     // Esc is left to what it cancels, an edit; a window closed by it loses the user's place.
     QAction *closing = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     closing->setObjectName(QStringLiteral("close"));
-    closing->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence::Close});
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closing->setShortcuts(closeKeys);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
