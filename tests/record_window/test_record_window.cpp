@@ -159,8 +159,7 @@ private slots:
         QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
                                              RecordWindowFixture::gnucobol()));
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(QStringLiteral("cannot read")),
-                 qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.texts.first(), fixture.ledgerPath() + QStringLiteral(": no such file"));
         QVERIFY(!fixture.window->recordFile());
         QVERIFY(!fixture.window->recordModel());
         QVERIFY(fixture.window->recordView()->isHidden());

@@ -37,7 +37,7 @@ private slots:
                        QStringLiteral("--codepage"), QStringLiteral("latin1"),
                        RecordWindowFixture::corpus("ledger_entry.cpy"), fixture.ledgerPath()});
         QVERIFY(program.waitForStarted(kTimeout));
-        const QString title = QStringLiteral("ledger.dat — CommArea Fields");
+        const QString title = QStringLiteral("ledger.dat — ledger_entry.cpy");
         QStringList shown;
         QVERIFY2(
             QTest::qWaitFor([&] { return !(shown = windowsTitled(title)).isEmpty(); }, kTimeout),

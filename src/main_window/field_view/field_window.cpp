@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/field_window.h"
 
+#include "field_view/code_page_titles.h"
 #include "field_view/field_model.h"
 #include "field_view/focus_frame.h"
 #include "field_view/hex_model.h"
@@ -53,7 +54,8 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
       m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
       m_recordStatus(statusLabel(QStringLiteral("recordStatus"))),
       m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
-      m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))) {
+      m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))),
+      m_saveStatus(statusLabel(QStringLiteral("saveStatus"))) {
     setAccessibleName(QStringLiteral("CommArea Fields"));
     setAcceptDrops(true);
 
@@ -112,8 +114,10 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     setTabOrder(m_recordView, m_tree);
     setTabOrder(m_tree, m_hexView);
 
-    for (QLabel *label : {m_fileStatus, m_recordStatus, m_codePageStatus, m_fieldStatus})
+    for (QLabel *label :
+         {m_fileStatus, m_recordStatus, m_codePageStatus, m_fieldStatus, m_saveStatus})
         statusBar()->addWidget(label);
+    m_saveStatus->hide();
     statusBar()->setAccessibleName(QStringLiteral("Status"));
 
     buildMenus();
@@ -126,6 +130,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     connect(m_hexView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::bytesSelected);
     connect(m_undo, &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
+    connect(m_undo, &QUndoStack::indexChanged, m_saveStatus, &QWidget::hide);
     useLayout(std::move(layout));
 }
 
@@ -452,6 +457,7 @@ void FieldWindow::updateStatus() {
                : QString());
     m_recordStatus->setVisible(m_file != nullptr);
     m_codePageStatus->setText(m_layout->choice().describe());
+    m_codePageStatus->setToolTip(codePageTitle(m_layout->choice().codePageName()));
     const QModelIndexList rows =
         m_tree->selectionModel() ? m_tree->selectionModel()->selectedRows() : QModelIndexList();
     if (rows.isEmpty()) {

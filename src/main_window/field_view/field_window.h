@@ -108,6 +108,7 @@ private:
     void fitColumns();
     void updateStatus();
     void updateTitle();
+    void tellSaved(const QString &path);
     void updateCallAction();
     void keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned);
     QString write(qint64 record, const FieldReading &field, const QString &value);
@@ -141,6 +142,7 @@ private:
     QLabel *m_recordStatus;
     QLabel *m_codePageStatus;
     QLabel *m_fieldStatus;
+    QLabel *m_saveStatus; // what the last save did, until the next edit
     QAction *m_callProgram = nullptr;
     ProgramCaller m_programCaller;
     CommAreaWriter m_commAreaWriter;

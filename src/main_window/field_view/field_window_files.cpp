@@ -3,6 +3,7 @@
 #include "field_view/field_window.h"
 
 #include "field_view/field_model.h"
+#include "field_view/file_problem.h"
 #include "field_view/open_dialogs.h"
 #include "field_view/record_table_model.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
@@ -71,8 +73,9 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
                              QStringLiteral("Open a copybook first: %1").arg(m_layout->error()));
         return false;
     }
-    QString error;
-    std::unique_ptr<RecordFile> file = RecordFile::open(path, framing, recordLength, &error);
+    QString error = unreadableFile(path);
+    std::unique_ptr<RecordFile> file =
+        error.isEmpty() ? RecordFile::open(path, framing, recordLength, &error) : nullptr;
     if (!file) {
         QMessageBox::warning(this, QStringLiteral("Records Not Read"), error);
         return false;
@@ -137,6 +140,7 @@ bool FieldWindow::save() {
         // The edits were the file's own now; the table reads it afresh.
         m_records->recordChanged(m_current);
         m_recordView->viewport()->update();
+        tellSaved(m_file->path());
         return true;
     }
     if (!m_hasBytes)
@@ -154,7 +158,14 @@ bool FieldWindow::save() {
         return false;
     }
     m_undo->setClean();
+    tellSaved(m_savedPath);
     return true;
+}
+
+void FieldWindow::tellSaved(const QString &path) {
+    m_saveStatus->setText(QStringLiteral("Saved to %1").arg(QFileInfo(path).fileName()));
+    m_saveStatus->setToolTip(path);
+    m_saveStatus->show();
 }
 
 // Before edits not saved are let go: true to go on (saved, or let go), false to stay.
@@ -214,12 +225,17 @@ void FieldWindow::dropEvent(QDropEvent *event) {
                 m_layout->record()->maxLength());
 }
 
+// What the window shows: a file of records and its copybook, a copybook, or the CommArea
+// it was given.
 void FieldWindow::updateTitle() {
+    const QString copybook = QFileInfo(m_copybookPath).fileName();
     QString title = QStringLiteral("CommArea Fields");
     if (m_file)
-        title = QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), title);
-    else if (!m_copybookPath.isEmpty())
-        title = QStringLiteral("%1 — %2").arg(QFileInfo(m_copybookPath).fileName(), title);
+        title = copybook.isEmpty()
+                    ? QFileInfo(m_file->path()).fileName()
+                    : QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), copybook);
+    else if (!copybook.isEmpty())
+        title = copybook;
     setWindowTitle(title +
                    (m_undo->isClean() || editsAreKept() ? QString() : QStringLiteral(" *")));
 }
