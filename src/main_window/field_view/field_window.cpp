@@ -9,6 +9,7 @@
 #include "field_view/record_edit.h"
 #include "field_view/record_table_model.h"
 #include "field_view/return_edits.h"
+#include "field_view/value_delegate.h"
 #include "field_view/window_placement.h"
 
 #include <QAction>
@@ -105,6 +106,8 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
         splitter->addWidget(new FocusFrame(pane));
     new ReturnEdits(m_recordView);
     new ReturnEdits(m_tree);
+    m_recordView->setItemDelegate(new ValueDelegate(m_recordView));
+    m_tree->setItemDelegateForColumn(FieldModel::Value, new ValueDelegate(m_tree));
     splitter->setChildrenCollapsible(false);
     auto *central = new QWidget;
     auto *column = new QVBoxLayout(central);
@@ -234,12 +237,14 @@ void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
     m_hasBytes = commArea.has_value();
     m_bytes = commArea.value_or(QByteArray());
     m_undo->clear();
+    m_unsaved.clear();
     showBytes();
 }
 
 void FieldWindow::showBytes() {
     const QModelIndexList selected = m_tree->selectionModel()->selectedRows();
     const QString path = selected.isEmpty() ? QString() : m_fields->reading(selected.front()).path;
+    m_fields->markEdits(&m_unsaved, m_current);
     m_fields->setCommArea(m_hasBytes ? std::optional(m_bytes) : std::nullopt);
     m_hex->setBytes(m_bytes);
     const QModelIndex again = path.isEmpty() ? QModelIndex() : m_fields->indexOfPath(path);
@@ -396,6 +401,7 @@ QString FieldWindow::write(qint64 record, const FieldReading &field, const QStri
 }
 
 void FieldWindow::putRecord(qint64 record, const QByteArray &bytes) {
+    m_unsaved.editing(record, record == m_current || !m_file ? m_bytes : m_file->record(record));
     if (m_file && record >= 0) {
         m_file->replace(record, bytes);
         m_records->recordChanged(record);

@@ -3,6 +3,7 @@
 
 #include "field_view/field_layout.h"
 #include "field_view/record_file.h"
+#include "field_view/unsaved_edits.h"
 
 #include <QMainWindow>
 
@@ -146,5 +147,6 @@ private:
     QAction *m_callProgram = nullptr;
     ProgramCaller m_programCaller;
     CommAreaWriter m_commAreaWriter;
+    UnsavedEdits m_unsaved;
     bool m_writingCommArea = false; // the CommArea shown again is the edit's own
 };

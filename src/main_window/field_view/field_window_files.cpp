@@ -52,6 +52,7 @@ bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) 
         return false;
     m_copybookPath = path;
     m_undo->clear();
+    m_unsaved.clear();
     useLayout(std::move(layout));
     // The file of records open is read again in the new layout, or let go.
     if (m_file) {
@@ -83,10 +84,12 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     if (!askToKeepEdits())
         return false;
     m_undo->clear();
+    m_unsaved.clear();
     RecordTableModel *old = m_records;
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
     m_records = new RecordTableModel(m_layout, *m_file, this);
+    m_records->markEdits(&m_unsaved);
     m_records->setWriter([this](qint64 record, const FieldReading &field, const QString &value) {
         return write(record, field, value);
     });
@@ -163,6 +166,10 @@ bool FieldWindow::save() {
 }
 
 void FieldWindow::tellSaved(const QString &path) {
+    // What is saved is no longer marked as edited.
+    m_unsaved.clear();
+    showBytes();
+    m_recordView->viewport()->update();
     m_saveStatus->setText(QStringLiteral("Saved to %1").arg(QFileInfo(path).fileName()));
     m_saveStatus->setToolTip(path);
     m_saveStatus->show();
