@@ -36,19 +36,46 @@ QString rightTrimmed(QString text) {
     return text;
 }
 
+// A literal as the copybook writes it, 'IT''S' or "A" or X'FF', as the text or the bytes it
+// stands for; a number or a word is itself.
+struct Literal {
+    QString text;
+    QByteArray bytes; // of a hexadecimal literal
+    bool isHex = false;
+};
+
+Literal unquoted(const QString &written) {
+    Literal literal{written, {}, false};
+    qsizetype open = 0;
+    if (written.size() > 2 && written[0].isLetter()) {
+        literal.isHex = written[0].toUpper() == u'X';
+        open = 1;
+    }
+    if (written.size() < open + 2)
+        return literal;
+    const QChar quote = written[open];
+    if ((quote != u'\'' && quote != u'"') || !written.endsWith(quote))
+        return literal;
+    literal.text =
+        written.mid(open + 1, written.size() - open - 2).replace(QString(2, quote), QString(quote));
+    if (literal.isHex)
+        literal.bytes = QByteArray::fromHex(literal.text.toLatin1());
+    return literal;
+}
+
 // A figurative constant as the field holds it; nothing for a value that is none.
 std::optional<bool> figurative(const QString &value, const FieldReading &field,
                                const copybook::Item &item) {
     static const QRegularExpression word(QStringLiteral("^(SPACE|ZERO|LOW-VALUE|HIGH-VALUE|QUOTE)"
                                                         "(S|ES)?$"));
     if (value.startsWith(QLatin1StringView("ALL ")))
-        return allOf(field.text, value.mid(4));
+        return allOf(field.text, unquoted(value.mid(4)).text);
     const QRegularExpressionMatch match = word.match(value);
     if (!match.hasMatch())
         return std::nullopt;
     const QString which = match.captured(1);
     if (which == u"SPACE")
-        return !field.text.isEmpty() && rightTrimmed(field.text).isEmpty();
+        return !field.bytes.isEmpty() && rightTrimmed(field.text).isEmpty();
     if (which == u"ZERO")
         return isNumeric(item) ? std::optional(field.text.toDouble() == 0.0)
                                : std::optional(allOf(field.text, QStringLiteral("0")));
@@ -74,11 +101,14 @@ bool meets(const copybook::ConditionValue &range, const FieldReading &field,
         const double high = range.high.isEmpty() ? low : range.high.toDouble(&highRead);
         return read && lowRead && highRead && low <= value && value <= high;
     }
+    const Literal low = unquoted(range.low);
+    if (low.isHex && range.high.isEmpty())
+        return field.bytes == low.bytes;
     // Text compares as COBOL compares it: the shorter padded with spaces.
     const QString text = rightTrimmed(field.text);
     if (range.high.isEmpty())
-        return text == rightTrimmed(range.low);
-    return rightTrimmed(range.low) <= text && text <= rightTrimmed(range.high);
+        return text == rightTrimmed(low.text);
+    return rightTrimmed(low.text) <= text && text <= rightTrimmed(unquoted(range.high).text);
 }
 
 } // namespace
@@ -123,7 +153,9 @@ QList<std::pair<QString, QString>> choices(const copybook::Item &item) {
         FieldReading none;
         if (!first.high.isEmpty() || figurative(first.low, none, item))
             continue;
-        offered.append({condition.name, first.low});
+        const Literal value = unquoted(first.low);
+        if (!value.isHex)
+            offered.append({condition.name, value.text});
     }
     return offered;
 }
