@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <call/call_command.h>
 #include <converter/program.h>
+#include <diff/diff_command.h>
 
 #include <QCoreApplication>
 
@@ -11,5 +12,7 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1StringView("call"))
         return call::run(arguments);
+    if (arguments.value(1) == QLatin1StringView("diff"))
+        return diff::run(arguments);
     return converter::run(arguments);
 }

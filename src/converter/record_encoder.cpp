@@ -12,7 +12,7 @@ using copybook::FieldError;
 using copybook::kNone;
 using Type = JsonLine::Type;
 
-constexpr std::size_t kMaxDescribedLength = 0xFFFF - kDescriptorBytes;
+constexpr std::size_t kMaxDescribedLength = framing::kMostRecordBytes;
 
 const char *typeName(Type type) {
     switch (type) {
@@ -242,10 +242,7 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                                 .arg(lineNumber)
                                 .arg(length);
                 } else if (m_framing == Framing::Rdw) {
-                    const std::size_t described = std::size_t(length) + kDescriptorBytes;
-                    const char word[kDescriptorBytes] = {char(described >> 8),
-                                                         char(described & 0xFF), 0, 0};
-                    result.output.append(word, kDescriptorBytes);
+                    framing::appendWord(result.output, std::size_t(length) + kDescriptorBytes);
                     result.output.append(m_record.data(), std::size_t(length));
                     ++result.units;
                     continue;

@@ -330,7 +330,8 @@ private slots:
         QCOMPARE(records->index(1, records->columnOf(kHolder)).data().toString(),
                  QStringLiteral("\"BO CHEN\""));
         QCOMPARE(problem(2).data().toString(),
-                 QStringLiteral("the file ends 64 bytes into this record of 74"));
+                 QStringLiteral("at byte 148 of the file: a short last record: 64 bytes left "
+                                "over, a record is 74 bytes"));
         QVERIFY(problem(2)
                     .data(Qt::AccessibleTextRole)
                     .toString()

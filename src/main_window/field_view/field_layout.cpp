@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/field_layout.h"
 
+#include "field_view/record_relayout.h"
+
 #include "copybook/reader.h"
 
 #include <QHash>
@@ -190,8 +192,8 @@ QByteArray FieldLayout::blankRecord() const {
     return bytes;
 }
 
-QString FieldLayout::write(QByteArray &record, const FieldReading &field,
-                           const QString &value) const {
+QString FieldLayout::write(QByteArray &record, const FieldReading &field, const QString &value,
+                           RecordLength rule) const {
     const copybook::Record *layout = this->record();
     if (!layout || field.item < 0 || field.item >= int(layout->items.size()))
         return QStringLiteral("there is no field to write");
@@ -216,15 +218,22 @@ QString FieldLayout::write(QByteArray &record, const FieldReading &field,
                 where, QStringLiteral("%1 of its characters are not in code page %2")
                            .arg(lost)
                            .arg(codePage().name()));
-        // A counter must still give a table its m..n occurrences within the record's bytes.
+        // A counter must still give a table its m..n occurrences, within the record's bytes
+        // where they are kept.
         if (layout->isVariable()) {
-            const int needed =
-                m_codec->length(std::string_view(written.constData(), size_t(written.size())));
-            if (needed > written.size())
+            int needed = 0;
+            QByteArray laid =
+                record_relayout::relaid(*m_codec, record, written, codePage().space(), &needed);
+            if (rule == RecordLength::Kept && needed > record.size())
                 throw copybook::FieldError::writing(
                     where, QStringLiteral("the record would need %1 bytes; it has %2")
                                .arg(needed)
-                               .arg(written.size()));
+                               .arg(record.size()));
+            if (rule == RecordLength::FollowsCounts)
+                laid.truncate(needed);
+            else
+                laid = laid.left(record.size()) + record.mid(laid.size());
+            written = laid;
         }
     } catch (const copybook::FieldError &error) {
         // Named as a write of this field, even where the walk after it read a counter out of

@@ -70,10 +70,17 @@ public:
     // A new record: blanks, with every number zero but where a REDEFINES views the bytes, and
     // every DEPENDING ON counter at its table's fewest occurrences.
     QByteArray blankRecord() const;
-    // Writes the value into the field's bytes of the record with the field's own encoder.
-    // Returns why it cannot be written, naming the field, its picture and the reason, and
-    // then leaves the record as it was; empty when written.
-    QString write(QByteArray &record, const FieldReading &field, const QString &value) const;
+    // What an edit that changes an OCCURS DEPENDING ON count does to the record's length: a
+    // record of fixed length keeps it, blank past its last occurrence; one whose length is
+    // its own (led by a descriptor word) takes the length its counts give.
+    enum class RecordLength { Kept, FollowsCounts };
+    // Writes the value into the field's bytes of the record with the field's own encoder;
+    // where the layout has a table of variable length, the record is laid out again by its
+    // counts, each occurrence's bytes kept. Returns why it cannot be written, naming the
+    // field, its picture and the reason, and then leaves the record as it was; empty when
+    // written.
+    QString write(QByteArray &record, const FieldReading &field, const QString &value,
+                  RecordLength length = RecordLength::Kept) const;
 
     // Every occurrence of every item, in the order of the layout: a group before its items.
     std::vector<FieldReading> read(QByteArrayView commArea) const;

@@ -392,7 +392,11 @@ void FieldWindow::goToRecord(qint64 number) {
 QString FieldWindow::write(qint64 record, const FieldReading &field, const QString &value) {
     QByteArray bytes = record == m_current ? m_bytes : m_file->record(record);
     const QByteArray before = bytes;
-    const QString refusal = m_layout->write(bytes, field, value);
+    const QString refusal =
+        m_layout->write(bytes, field, value,
+                        m_file && m_file->framing() != RecordFile::Framing::Fixed
+                            ? FieldLayout::RecordLength::FollowsCounts
+                            : FieldLayout::RecordLength::Kept);
     if (!refusal.isEmpty())
         return refusal;
     m_undo->push(

@@ -85,6 +85,17 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
         return false;
     m_undo->clear();
     m_unsaved.clear();
+    // Said once the event that read the changed file is over; the edits stay.
+    file->setChangeNotice([this](const QString &change) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, change] {
+                QMessageBox::warning(
+                    this, QStringLiteral("File Changed"),
+                    QStringLiteral("%1. The edits not saved are kept.").arg(change));
+            },
+            Qt::QueuedConnection);
+    });
     RecordTableModel *old = m_records;
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
