@@ -94,13 +94,26 @@ std::shared_ptr<const FieldLayout> FieldLayout::fromCopybook(const QString &text
 
 std::shared_ptr<const FieldLayout> FieldLayout::fromFile(const QString &path,
                                                          const LayoutChoice &choice) {
-    return build(choice, [&](const copybook::ReadOptions &options) {
+    const auto read = [&](const copybook::ReadOptions &options) {
         return copybook::readFile(path, options);
-    });
+    };
+    std::shared_ptr<FieldLayout> layout = build(choice, read);
+    if (layout->record() || choice.format != copybook::SourceFormat::Fixed)
+        return layout;
+    // Free-format source read as fixed fails on whatever stands in column 7: say what would
+    // read it.
+    LayoutChoice free = choice;
+    free.format = copybook::SourceFormat::Free;
+    if (!build(free, read)->record())
+        return layout;
+    layout->m_error +=
+        QStringLiteral("\nIt reads as free-format source: choose the free source format "
+                       "(--free).");
+    return layout;
 }
 
 template <typename Read>
-std::shared_ptr<const FieldLayout> FieldLayout::build(const LayoutChoice &choice, Read &&read) {
+std::shared_ptr<FieldLayout> FieldLayout::build(const LayoutChoice &choice, Read &&read) {
     std::shared_ptr<FieldLayout> layout(new FieldLayout);
     layout->m_choice = choice;
     const std::optional<copybook::Dialect> dialect = choice.dialectOf(&layout->m_error);

@@ -95,7 +95,7 @@ public:
 private:
     FieldLayout() = default;
     template <typename Read>
-    static std::shared_ptr<const FieldLayout> build(const LayoutChoice &choice, Read &&read);
+    static std::shared_ptr<FieldLayout> build(const LayoutChoice &choice, Read &&read);
     std::vector<FieldReading> occurrences(QByteArrayView commArea, bool withValues) const;
     void readValues(std::vector<FieldReading> &readings, QByteArrayView commArea) const;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/field_model.h"
 
+#include "field_view/condition_names.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -151,7 +153,7 @@ QString FieldModel::text(const FieldReading &reading, int column) const {
     case Bytes:
         return reading.hex();
     case Value:
-        return reading.isBad() ? reading.error : reading.value;
+        return condition_names::shown(item, reading);
     }
     return {};
 }
@@ -161,6 +163,7 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
         return {};
     const FieldReading &field = reading(index);
     const int column = index.column();
+    const bool edited = m_edits && !field.isGroup && m_edits->edited(m_record, field);
     switch (role) {
     case Qt::DisplayRole:
         return text(field, column);
@@ -174,8 +177,18 @@ QVariant FieldModel::data(const QModelIndex &index, int role) const {
                                             shown.isEmpty() ? QStringLiteral("none") : shown);
     }
     case Qt::AccessibleDescriptionRole:
-        return field.isBad() ? QStringLiteral("%1, cannot be read: %2").arg(field.path, field.error)
-                             : field.path;
+        return (field.isBad()
+                    ? QStringLiteral("%1, cannot be read: %2").arg(field.path, field.error)
+                    : field.path) +
+               (edited ? QStringLiteral(", edited, not saved") : QString());
+    case Qt::BackgroundRole:
+        return edited && column == Value ? QVariant(UnsavedEdits::mark()) : QVariant();
+    case UnsavedEdits::EditedRole:
+        return edited;
+    case condition_names::ChoicesRole:
+        return column == Value
+                   ? condition_names::choicesOf(m_layout->record()->items[size_t(field.item)])
+                   : QVariant();
     case Qt::ForegroundRole:
         // A view that does not read is only one reading of its bytes; grey, not red.
         return !field.isBad() ? QVariant()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "field_view/field_layout.h"
+#include "field_view/unsaved_edits.h"
 
 #include <QAbstractItemModel>
 
@@ -31,6 +32,11 @@ public:
     void setCommArea(const std::optional<QByteArray> &commArea);
     // Edits go through the writer; without one the values cannot be edited.
     void setWriter(Writer writer) { m_writer = std::move(writer); }
+    // The edits not saved, of the record shown as that number; its values are marked.
+    void markEdits(const UnsavedEdits *edits, qint64 record) {
+        m_edits = edits;
+        m_record = record;
+    }
     const std::shared_ptr<const FieldLayout> &layout() const { return m_layout; }
     // The first column's index of the reading with that path, or an invalid one.
     QModelIndex indexOfPath(const QString &path) const;
@@ -68,4 +74,6 @@ private:
     std::vector<int> m_row;                   // of each reading under its parent
     Writer m_writer;
     bool m_hasBytes = false;
+    const UnsavedEdits *m_edits = nullptr;
+    qint64 m_record = -1;
 };

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/field_window.h"
 
+#include "field_view/code_page_titles.h"
 #include "field_view/field_model.h"
+#include "field_view/focus_frame.h"
 #include "field_view/hex_model.h"
 #include "field_view/hex_view.h"
 #include "field_view/record_edit.h"
 #include "field_view/record_table_model.h"
+#include "field_view/return_edits.h"
+#include "field_view/value_delegate.h"
 #include "field_view/window_placement.h"
 
 #include <QAction>
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -50,7 +55,8 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
       m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
       m_recordStatus(statusLabel(QStringLiteral("recordStatus"))),
       m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
-      m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))) {
+      m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))),
+      m_saveStatus(statusLabel(QStringLiteral("saveStatus"))) {
     setAccessibleName(QStringLiteral("CommArea Fields"));
     setAcceptDrops(true);
 
@@ -95,9 +101,13 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     m_hexView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(m_recordView);
-    splitter->addWidget(m_tree);
-    splitter->addWidget(m_hexView);
+    for (QAbstractItemView *pane :
+         std::initializer_list<QAbstractItemView *>{m_recordView, m_tree, m_hexView})
+        splitter->addWidget(new FocusFrame(pane));
+    new ReturnEdits(m_recordView);
+    new ReturnEdits(m_tree);
+    m_recordView->setItemDelegate(new ValueDelegate(m_recordView));
+    m_tree->setItemDelegateForColumn(FieldModel::Value, new ValueDelegate(m_tree));
     splitter->setChildrenCollapsible(false);
     auto *central = new QWidget;
     auto *column = new QVBoxLayout(central);
@@ -107,8 +117,10 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     setTabOrder(m_recordView, m_tree);
     setTabOrder(m_tree, m_hexView);
 
-    for (QLabel *label : {m_fileStatus, m_recordStatus, m_codePageStatus, m_fieldStatus})
+    for (QLabel *label :
+         {m_fileStatus, m_recordStatus, m_codePageStatus, m_fieldStatus, m_saveStatus})
         statusBar()->addWidget(label);
+    m_saveStatus->hide();
     statusBar()->setAccessibleName(QStringLiteral("Status"));
 
     buildMenus();
@@ -121,6 +133,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     connect(m_hexView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::bytesSelected);
     connect(m_undo, &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
+    connect(m_undo, &QUndoStack::indexChanged, m_saveStatus, &QWidget::hide);
     useLayout(std::move(layout));
 }
 
@@ -150,8 +163,13 @@ void FieldWindow::buildMenus() {
     saving->setShortcut(QKeySequence::Save);
     saving->setObjectName(QStringLiteral("save"));
     file->addSeparator();
+    // Esc is left to what it cancels, an edit; a window closed by it loses the user's place.
     QAction *closing = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
-    closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    closing->setObjectName(QStringLiteral("close"));
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closing->setShortcuts(closeKeys);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
@@ -196,6 +214,14 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
     delete old;
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::markSelectedField);
+    // Whole rows are selected, and the arrows never leave the first column: the current cell
+    // is kept on the value, so that F2 and Return edit it.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.column() != FieldModel::Value)
+                    m_tree->selectionModel()->setCurrentIndex(
+                        current.siblingAtColumn(FieldModel::Value), QItemSelectionModel::NoUpdate);
+            });
     m_tree->expandAll();
     m_hex->setCodePage(m_layout->codePage());
     m_problem->setText(m_layout->error());
@@ -206,17 +232,19 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
 
 void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
     // Once the user has opened a copybook or records of their own, the window is theirs.
-    if (!m_copybookPath.isEmpty() || m_file)
+    if (!showsGivenCommArea() || m_writingCommArea)
         return;
     m_hasBytes = commArea.has_value();
     m_bytes = commArea.value_or(QByteArray());
     m_undo->clear();
+    m_unsaved.clear();
     showBytes();
 }
 
 void FieldWindow::showBytes() {
     const QModelIndexList selected = m_tree->selectionModel()->selectedRows();
     const QString path = selected.isEmpty() ? QString() : m_fields->reading(selected.front()).path;
+    m_fields->markEdits(&m_unsaved, m_current);
     m_fields->setCommArea(m_hasBytes ? std::optional(m_bytes) : std::nullopt);
     m_hex->setBytes(m_bytes);
     const QModelIndex again = path.isEmpty() ? QModelIndex() : m_fields->indexOfPath(path);
@@ -377,6 +405,7 @@ QString FieldWindow::write(qint64 record, const FieldReading &field, const QStri
 }
 
 void FieldWindow::putRecord(qint64 record, const QByteArray &bytes) {
+    m_unsaved.editing(record, record == m_current || !m_file ? m_bytes : m_file->record(record));
     if (m_file && record >= 0) {
         m_file->replace(record, bytes);
         m_records->recordChanged(record);
@@ -386,6 +415,10 @@ void FieldWindow::putRecord(qint64 record, const QByteArray &bytes) {
     if (record == m_current) {
         m_bytes = bytes;
         showBytes();
+    }
+    if (record < 0 && editsAreKept()) {
+        const QScopedValueRollback writing(m_writingCommArea, true);
+        m_commAreaWriter(bytes);
     }
     updateTitle();
 }
@@ -434,6 +467,7 @@ void FieldWindow::updateStatus() {
                : QString());
     m_recordStatus->setVisible(m_file != nullptr);
     m_codePageStatus->setText(m_layout->choice().describe());
+    m_codePageStatus->setToolTip(codePageTitle(m_layout->choice().codePageName()));
     const QModelIndexList rows =
         m_tree->selectionModel() ? m_tree->selectionModel()->selectedRows() : QModelIndexList();
     if (rows.isEmpty()) {

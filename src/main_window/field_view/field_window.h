@@ -3,6 +3,7 @@
 
 #include "field_view/field_layout.h"
 #include "field_view/record_file.h"
+#include "field_view/unsaved_edits.h"
 
 #include <QMainWindow>
 
@@ -69,6 +70,12 @@ public:
     // Puts bytes in place of a record's, as an edit and its undo do.
     void putRecord(qint64 record, const QByteArray &bytes);
 
+    // Takes the CommArea's bytes after each edit of it and each undo, so that the window that
+    // gave the CommArea holds them too; the edits are then never unsaved here. Only while the
+    // window shows that CommArea, not a copybook or records of the user's own.
+    using CommAreaWriter = std::function<void(const QByteArray &)>;
+    void writeCommAreaEditsTo(CommAreaWriter writer) { m_commAreaWriter = std::move(writer); }
+
     // What Call Program… hands on: the record shown, the layout that reads it, and what takes
     // the bytes the program returned when the user keeps them.
     struct ProgramCall {
@@ -102,6 +109,7 @@ private:
     void fitColumns();
     void updateStatus();
     void updateTitle();
+    void tellSaved(const QString &path);
     void updateCallAction();
     void keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned);
     QString write(qint64 record, const FieldReading &field, const QString &value);
@@ -111,6 +119,9 @@ private:
     void chooseRecords();
     void chooseRecordNumber();
     void rememberGeometry() const;
+    bool showsGivenCommArea() const { return m_copybookPath.isEmpty() && !m_file; }
+    // Edits that are held elsewhere as soon as they are made.
+    bool editsAreKept() const { return showsGivenCommArea() && bool(m_commAreaWriter); }
 
     std::shared_ptr<const FieldLayout> m_layout;
     std::unique_ptr<RecordFile> m_file;
@@ -132,6 +143,10 @@ private:
     QLabel *m_recordStatus;
     QLabel *m_codePageStatus;
     QLabel *m_fieldStatus;
+    QLabel *m_saveStatus; // what the last save did, until the next edit
     QAction *m_callProgram = nullptr;
     ProgramCaller m_programCaller;
+    CommAreaWriter m_commAreaWriter;
+    UnsavedEdits m_unsaved;
+    bool m_writingCommArea = false; // the CommArea shown again is the edit's own
 };

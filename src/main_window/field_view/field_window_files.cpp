@@ -3,6 +3,7 @@
 #include "field_view/field_window.h"
 
 #include "field_view/field_model.h"
+#include "field_view/file_problem.h"
 #include "field_view/open_dialogs.h"
 #include "field_view/record_table_model.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
@@ -50,6 +52,7 @@ bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) 
         return false;
     m_copybookPath = path;
     m_undo->clear();
+    m_unsaved.clear();
     useLayout(std::move(layout));
     // The file of records open is read again in the new layout, or let go.
     if (m_file) {
@@ -71,8 +74,9 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
                              QStringLiteral("Open a copybook first: %1").arg(m_layout->error()));
         return false;
     }
-    QString error;
-    std::unique_ptr<RecordFile> file = RecordFile::open(path, framing, recordLength, &error);
+    QString error = unreadableFile(path);
+    std::unique_ptr<RecordFile> file =
+        error.isEmpty() ? RecordFile::open(path, framing, recordLength, &error) : nullptr;
     if (!file) {
         QMessageBox::warning(this, QStringLiteral("Records Not Read"), error);
         return false;
@@ -80,6 +84,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     if (!askToKeepEdits())
         return false;
     m_undo->clear();
+    m_unsaved.clear();
     // Said once the event that read the changed file is over; the edits stay.
     file->setChangeNotice([this](const QString &change) {
         QMetaObject::invokeMethod(
@@ -95,6 +100,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
     m_records = new RecordTableModel(m_layout, *m_file, this);
+    m_records->markEdits(&m_unsaved);
     m_records->setWriter([this](qint64 record, const FieldReading &field, const QString &value) {
         return write(record, field, value);
     });
@@ -148,6 +154,7 @@ bool FieldWindow::save() {
         // The edits were the file's own now; the table reads it afresh.
         m_records->recordChanged(m_current);
         m_recordView->viewport()->update();
+        tellSaved(m_file->path());
         return true;
     }
     if (!m_hasBytes)
@@ -165,12 +172,23 @@ bool FieldWindow::save() {
         return false;
     }
     m_undo->setClean();
+    tellSaved(m_savedPath);
     return true;
+}
+
+void FieldWindow::tellSaved(const QString &path) {
+    // What is saved is no longer marked as edited.
+    m_unsaved.clear();
+    showBytes();
+    m_recordView->viewport()->update();
+    m_saveStatus->setText(QStringLiteral("Saved to %1").arg(QFileInfo(path).fileName()));
+    m_saveStatus->setToolTip(path);
+    m_saveStatus->show();
 }
 
 // Before edits not saved are let go: true to go on (saved, or let go), false to stay.
 bool FieldWindow::askToKeepEdits() {
-    if (m_undo->isClean())
+    if (m_undo->isClean() || editsAreKept())
         return true;
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Unsaved Edits"),
@@ -225,11 +243,17 @@ void FieldWindow::dropEvent(QDropEvent *event) {
                 m_layout->record()->maxLength());
 }
 
+// What the window shows: a file of records and its copybook, a copybook, or the CommArea
+// it was given.
 void FieldWindow::updateTitle() {
+    const QString copybook = QFileInfo(m_copybookPath).fileName();
     QString title = QStringLiteral("CommArea Fields");
     if (m_file)
-        title = QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), title);
-    else if (!m_copybookPath.isEmpty())
-        title = QStringLiteral("%1 — %2").arg(QFileInfo(m_copybookPath).fileName(), title);
-    setWindowTitle(title + (m_undo->isClean() ? QString() : QStringLiteral(" *")));
+        title = copybook.isEmpty()
+                    ? QFileInfo(m_file->path()).fileName()
+                    : QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), copybook);
+    else if (!copybook.isEmpty())
+        title = copybook;
+    setWindowTitle(title +
+                   (m_undo->isClean() || editsAreKept() ? QString() : QStringLiteral(" *")));
 }

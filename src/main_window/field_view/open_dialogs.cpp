@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/open_dialogs.h"
 
+#include "field_view/code_page_titles.h"
 #include "field_view/field_layout.h"
 
 #include <QCheckBox>
@@ -56,14 +57,18 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
       m_format(choices(QStringLiteral("format"), {QStringLiteral("Fixed"), QStringLiteral("Free")},
                        choice.format == copybook::SourceFormat::Free ? QStringLiteral("Free")
                                                                      : QStringLiteral("Fixed"))),
-      m_record(new QComboBox),
-      m_codePage(
-          choices(QStringLiteral("codePage"), copybook::CodePage::names(), choice.codePageName())),
+      m_record(new QComboBox), m_codePage(new QComboBox),
       m_dialect(choices(QStringLiteral("dialect"), LayoutChoice::dialectNames(), choice.dialect)),
       m_fullBinary(new QCheckBox(QStringLiteral("COMP holds its whole &binary range"))) {
     setWindowTitle(QStringLiteral("Open Copybook"));
     m_path->setObjectName(QStringLiteral("copybookPath"));
     m_record->setObjectName(QStringLiteral("record"));
+    // Each page by what it is for; its short name, as the converter takes it, is its data.
+    m_codePage->setObjectName(QStringLiteral("codePage"));
+    for (const QString &name : copybook::CodePage::names())
+        m_codePage->addItem(codePageTitle(name), name);
+    showCodePage(choice.codePageName());
+    m_codePageChosen = !choice.codePage.isEmpty();
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Copybook:"),
                  pathRow(m_path, QStringLiteral("Choose a copybook"),
@@ -79,8 +84,21 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
     form->addRow(okAndCancel(this));
     connect(m_path, &QLineEdit::textChanged, this, &CopybookDialog::listRecords);
     connect(m_format, &QComboBox::currentIndexChanged, this, &CopybookDialog::listRecords);
+    connect(m_codePage, &QComboBox::activated, this, [this] { m_codePageChosen = true; });
+    // A page the user did not choose follows the dialect: each compiler runs with its own.
+    connect(m_dialect, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_codePageChosen)
+            return;
+        LayoutChoice usual;
+        usual.dialect = m_dialect->currentText();
+        showCodePage(usual.codePageName());
+    });
     listRecords();
     m_record->setCurrentIndex(std::max(0, m_record->findText(choice.record.toUpper())));
+}
+
+void CopybookDialog::showCodePage(const QString &name) {
+    m_codePage->setCurrentIndex(std::max(0, m_codePage->findData(name)));
 }
 
 void CopybookDialog::listRecords() {
@@ -102,7 +120,8 @@ LayoutChoice CopybookDialog::choice() const {
     choice.format = m_format->currentIndex() == 1 ? copybook::SourceFormat::Free
                                                   : copybook::SourceFormat::Fixed;
     choice.record = m_record->currentText();
-    choice.codePage = m_codePage->currentText();
+    // Unless chosen, the page is the dialect's own, whichever that is.
+    choice.codePage = m_codePageChosen ? m_codePage->currentData().toString() : QString();
     choice.dialect = m_dialect->currentText();
     choice.fullBinary = m_fullBinary->isChecked();
     return choice;

@@ -24,6 +24,7 @@ public:
 
 private:
     void listRecords();
+    void showCodePage(const QString &name);
 
     QLineEdit *m_path;
     QComboBox *m_format;
@@ -31,6 +32,7 @@ private:
     QComboBox *m_codePage;
     QComboBox *m_dialect;
     QCheckBox *m_fullBinary;
+    bool m_codePageChosen = false;
 };
 
 // Asks for a file of records and how they are framed; a fixed record's length starts at the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/record_table_model.h"
 
+#include "field_view/condition_names.h"
 #include "field_view/record_file.h"
 
 #include <QColor>
@@ -92,7 +93,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     }
     const int at = shown.ofColumn[size_t(index.column() - 1)];
     const FieldReading *field = at < 0 ? nullptr : &shown.readings[size_t(at)];
-    const QString text = !field ? QString() : field->isBad() ? field->error : field->value;
+    const copybook::Item *item = field ? &m_layout->record()->items[size_t(field->item)] : nullptr;
+    const QString text = field ? condition_names::shown(*item, *field) : QString();
+    const bool edited = field && m_edits && m_edits->edited(index.row(), *field);
     switch (role) {
     case Qt::DisplayRole:
         return text;
@@ -109,6 +112,14 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
                                          : QVariant(QColor(Qt::red));
     case BadRole:
         return field && field->isBad();
+    case Qt::BackgroundRole:
+        return edited ? QVariant(UnsavedEdits::mark()) : QVariant();
+    case Qt::AccessibleDescriptionRole:
+        return edited ? QStringLiteral("edited, not saved") : QVariant();
+    case UnsavedEdits::EditedRole:
+        return edited;
+    case condition_names::ChoicesRole:
+        return item ? condition_names::choicesOf(*item) : QVariant();
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "field_view/field_layout.h"
+#include "field_view/unsaved_edits.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -31,6 +32,8 @@ public:
                      QObject *parent = nullptr);
 
     void setWriter(Writer writer) { m_writer = std::move(writer); }
+    // The edits not saved: their values are marked.
+    void markEdits(const UnsavedEdits *edits) { m_edits = edits; }
     // The record's bytes changed: read it again when it is next shown.
     void recordChanged(qint64 record);
     // The column of the field with that path, or -1.
@@ -63,4 +66,5 @@ private:
     QHash<QString, int> m_columnOf;
     mutable QCache<qint64, Row> m_rows;
     Writer m_writer;
+    const UnsavedEdits *m_edits = nullptr;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "field_view/window_placement.h"
 
+#include "field_view/program_settings.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,11 +17,6 @@ namespace {
 constexpr int kGapBetweenWindows = 8;
 // Smaller than this, beside the other window, the window is better over it.
 constexpr QSize kSmallest(560, 360);
-
-// The program's own settings file, named after it: ~/.config/commarea-demo.conf.
-QSettings settings() {
-    return QSettings(QSettings::UserScope, QCoreApplication::applicationName());
-}
 
 QString settingsKey(const char *key) {
     return QStringLiteral("%1/geometry").arg(QLatin1StringView(key));
@@ -40,7 +37,7 @@ QRect withFrame(const QWidget &window, const QWidget &other) {
 } // namespace
 
 bool restore(QWidget &window, const char *key) {
-    const QByteArray saved = settings().value(settingsKey(key)).toByteArray();
+    const QByteArray saved = programSettings().value(settingsKey(key)).toByteArray();
     if (saved.isEmpty() || !window.restoreGeometry(saved))
         return false;
     for (const QScreen *screen : QGuiApplication::screens())
@@ -50,7 +47,7 @@ bool restore(QWidget &window, const char *key) {
 }
 
 void remember(const QWidget &window, const char *key) {
-    settings().setValue(settingsKey(key), window.saveGeometry());
+    programSettings().setValue(settingsKey(key), window.saveGeometry());
 }
 
 void besides(QWidget &window, const QWidget &other) {
