@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
-#include "field_view/file_problem.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
+#include "record_window/file_problem.h"
 #include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/call_program_dialog.h"
 
-#include "field_view/field_layout.h"
-#include "field_view/program_settings.h"
+#include "record_window/field_layout.h"
+#include "record_window/program_settings.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/program_run.h"

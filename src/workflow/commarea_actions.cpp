@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/commarea_actions.h"
 
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
 #include "main_window/display_line.h"
 #include "workflow/call_program_dialog.h"
 #include "workflow/handler_guard.h"

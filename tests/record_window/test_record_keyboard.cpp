@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/focus_frame.h"
+#include "record_window/focus_frame.h"
 #include "record_window_fixture.h"
 
 #include <QLineEdit>

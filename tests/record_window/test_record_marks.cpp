@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/open_dialogs.h"
-#include "field_view/unsaved_edits.h"
+#include "record_window/open_dialogs.h"
+#include "record_window/unsaved_edits.h"
 #include "record_window_fixture.h"
 
 #include <QComboBox>

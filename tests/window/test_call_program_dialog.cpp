@@ -4,7 +4,7 @@
 #include "commarea_menu.h"
 #include "components/buffer.h"
 #include "components/sample.h"
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "workflow/call_program_dialog.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "commarea_menu.h"
 #include "components/sample.h"
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "support/context_menu.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commarea_menu.h"
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
 #include "form1_fixture.h"
 #include "support/context_menu.h"
 #include "support/own_settings.h"

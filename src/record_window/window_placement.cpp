@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/window_placement.h"
+#include "record_window/window_placement.h"
 
-#include "field_view/program_settings.h"
+#include "record_window/program_settings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/field_layout.h"
+#include "record_window/field_layout.h"
 
-#include "field_view/record_relayout.h"
+#include "record_window/record_relayout.h"
 
 #include "copybook/reader.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/program_settings.h"
+#include "record_window/program_settings.h"
 
 #include <QCoreApplication>
 

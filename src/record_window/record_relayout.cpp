@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/record_relayout.h"
+#include "record_window/record_relayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The record window's Call Program…: the record shown is handed to the caller offered, and
 // the bytes that come back, when kept, are an edit of that record like any other.
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 
-#include "field_view/record_edit.h"
+#include "record_window/record_edit.h"
 
 #include <QAction>
 #include <QMessageBox>

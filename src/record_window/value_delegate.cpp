@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/value_delegate.h"
+#include "record_window/value_delegate.h"
 
-#include "field_view/condition_names.h"
+#include "record_window/condition_names.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "field_view/layout_choice.h"
-#include "field_view/record_file.h"
+#include "record_window/layout_choice.h"
+#include "record_window/record_file.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The record window's files: copybooks and records opened, chosen or dropped, and saved.
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 
-#include "field_view/field_model.h"
-#include "field_view/file_problem.h"
-#include "field_view/open_dialogs.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_model.h"
+#include "record_window/file_problem.h"
+#include "record_window/open_dialogs.h"
+#include "record_window/record_table_model.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

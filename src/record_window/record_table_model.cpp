@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/record_table_model.h"
+#include "record_window/record_table_model.h"
 
-#include "field_view/condition_names.h"
-#include "field_view/record_file.h"
+#include "record_window/condition_names.h"
+#include "record_window/record_file.h"
 
 #include <QColor>
 

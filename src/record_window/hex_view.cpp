@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/hex_view.h"
+#include "record_window/hex_view.h"
 
-#include "field_view/hex_model.h"
+#include "record_window/hex_model.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/record_edit.h"
+#include "record_window/record_edit.h"
 
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 
 RecordEdit::RecordEdit(FieldWindow &window, qint64 record, QByteArray before, QByteArray after,
                        const QString &text)

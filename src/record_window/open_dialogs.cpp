@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/open_dialogs.h"
+#include "record_window/open_dialogs.h"
 
-#include "field_view/code_page_titles.h"
-#include "field_view/field_layout.h"
+#include "record_window/code_page_titles.h"
+#include "record_window/field_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/unsaved_edits.h"
+#include "record_window/unsaved_edits.h"
 
-#include "field_view/field_layout.h"
+#include "record_window/field_layout.h"
 
 void UnsavedEdits::editing(qint64 record, const QByteArray &before) {
     if (!m_before.contains(record))

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/hex_model.h"
+#include "record_window/hex_model.h"
 
 #include "copybook/codepage.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/file_problem.h"
+#include "record_window/file_problem.h"
 
 #include <QFile>
 #include <QFileInfo>

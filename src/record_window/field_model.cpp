@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/field_model.h"
+#include "record_window/field_model.h"
 
-#include "field_view/condition_names.h"
+#include "record_window/condition_names.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "field_view/field_layout.h"
-#include "field_view/unsaved_edits.h"
+#include "record_window/field_layout.h"
+#include "record_window/unsaved_edits.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/return_edits.h"
+#include "record_window/return_edits.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

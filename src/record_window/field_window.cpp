@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 
-#include "field_view/code_page_titles.h"
-#include "field_view/field_model.h"
-#include "field_view/focus_frame.h"
-#include "field_view/hex_model.h"
-#include "field_view/hex_view.h"
-#include "field_view/record_edit.h"
-#include "field_view/record_table_model.h"
-#include "field_view/return_edits.h"
-#include "field_view/value_delegate.h"
-#include "field_view/window_placement.h"
+#include "record_window/code_page_titles.h"
+#include "record_window/field_model.h"
+#include "record_window/focus_frame.h"
+#include "record_window/hex_model.h"
+#include "record_window/hex_view.h"
+#include "record_window/record_edit.h"
+#include "record_window/record_table_model.h"
+#include "record_window/return_edits.h"
+#include "record_window/value_delegate.h"
+#include "record_window/window_placement.h"
 
 #include <QAction>
 #include <QApplication>

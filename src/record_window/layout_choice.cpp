@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/layout_choice.h"
+#include "record_window/layout_choice.h"
 
 QStringList LayoutChoice::dialectNames() {
     return copybook::compilerNames();

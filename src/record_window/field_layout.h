@@ -3,7 +3,7 @@
 
 #include "copybook/layout.h"
 #include "copybook/record_codec.h"
-#include "field_view/layout_choice.h"
+#include "record_window/layout_choice.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/code_page_titles.h"
+#include "record_window/code_page_titles.h"
 
 #include <QHash>
 
