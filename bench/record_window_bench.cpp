@@ -6,12 +6,12 @@
 // "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS" line a run.
 //
 //     record_window_bench COPYBOOK FOLDER RUNS
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
-#include "field_view/filter_bar.h"
-#include "field_view/find_bar.h"
-#include "field_view/record_finder.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
+#include "record_window/filter_bar.h"
+#include "record_window/find_bar.h"
+#include "record_window/record_finder.h"
+#include "record_window/record_table_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "record_window_fixture.h"
 
-#include "field_view/filter_bar.h"
-#include "field_view/find_bar.h"
-#include "field_view/record_finder.h"
+#include "record_window/filter_bar.h"
+#include "record_window/find_bar.h"
+#include "record_window/record_finder.h"
 #include "support/descriptor_words.h"
 
 #include <QComboBox>
