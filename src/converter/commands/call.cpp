@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "call.h"
+
+#include <call/call_command.h>
+
+namespace commands {
+namespace {
+
+using codec_options::CodecOptionParser;
+
+constexpr double kLongestTimeout = 24 * 60 * 60;
+
+// The program runs on this machine, so its records are GnuCOBOL's unless told.
+CodecOptionParser codecParser() {
+    codec_options::CodecSettings defaults;
+    defaults.compiler = copybook::Compiler::GnuCobol;
+    return CodecOptionParser(CodecOptionParser::kLayout | CodecOptionParser::KeepBlanks, defaults);
+}
+
+const CodecOptionParser kCodec = codecParser();
+
+double timeoutOf(const QCommandLineParser &parser) {
+    if (!parser.isSet(QStringLiteral("timeout")))
+        return call::CallOptions().timeoutSeconds;
+    const QString given = parser.value(QStringLiteral("timeout"));
+    bool ok = false;
+    const double seconds = given.toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > kLongestTimeout)
+        throw UsageError(
+            QStringLiteral("--timeout: '%1' is not a number of seconds above 0 and at most %2")
+                .arg(given)
+                .arg(kLongestTimeout));
+    return seconds;
+}
+
+} // namespace
+
+QString CallCommand::summary() const {
+    return QStringLiteral("each record through a COBOL program (call --help)");
+}
+
+QString CallCommand::description() const {
+    return QStringLiteral(
+        "Calls a COBOL program once for each record of FILE (standard input when none), with\n"
+        "the record as the CommArea it is passed by reference, through GnuCOBOL's runtime in a\n"
+        "process of its own, and writes what the program left in it.\n"
+        "What the program displays goes to standard error, each line led by its name. The\n"
+        "exit status is 0 when every call came back by GOBACK or STOP RUN, 1 for bad data or a\n"
+        "call that ended otherwise, 2 for bad usage, a bad copybook, or a program or module\n"
+        "that cannot be found or loaded.");
+}
+
+QList<QCommandLineOption> CallCommand::options() const {
+    return QList<QCommandLineOption>{
+               QCommandLineOption(QStringLiteral("module"),
+                                  QStringLiteral("call: loads the program's module first; "
+                                                 "without it the program is found by name on "
+                                                 "COB_LIBRARY_PATH."),
+                                  QStringLiteral("FILE.so")),
+               QCommandLineOption(QStringLiteral("raw"),
+                                  QStringLiteral("call: records of raw bytes in and out, rather "
+                                                 "than JSON lines.")),
+               QCommandLineOption(QStringLiteral("changes"),
+                                  QStringLiteral("call: for each call, only the fields that "
+                                                 "changed, before and after.")),
+               QCommandLineOption(QStringLiteral("timeout"),
+                                  QStringLiteral("call: ends a program that runs longer "
+                                                 "(default 10)."),
+                                  QStringLiteral("SECONDS"))} +
+           kCodec.options();
+}
+
+int CallCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
+    call::CallOptions options;
+    options.timeoutSeconds = timeoutOf(parser);
+    options.raw = parser.isSet(QStringLiteral("raw"));
+    options.changes = parser.isSet(QStringLiteral("changes"));
+    if (options.raw && options.changes)
+        throw UsageError(QStringLiteral("--changes writes JSON lines; it does not go with --raw"));
+    options.module = parser.value(QStringLiteral("module"));
+    options.codec = codecSettings(kCodec, parser);
+    if (arguments.size() < 2)
+        throw UsageError(QStringLiteral("a PROGRAM and a COPYBOOK are needed"));
+    if (arguments.size() > 3)
+        throw UsageError(QStringLiteral("one input FILE at most"));
+    options.program = arguments.at(0);
+    options.copybookPath = arguments.at(1);
+    options.input = arguments.value(2);
+    return call::run(options);
+}
+
+} // namespace commands

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "commands/command.h"
+
+namespace commands {
+
+// `codepages`: the code pages that --codepage takes, one a line.
+class CodePagesCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("codepages"); }
+    QString arguments() const override { return {}; }
+    QString summary() const override;
+    QList<QCommandLineOption> options() const override { return {}; }
+    int run(const QCommandLineParser &parser, const QStringList &arguments) override;
+};
+
+} // namespace commands

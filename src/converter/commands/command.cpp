@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "command.h"
+
+#include <QCoreApplication>
+
+namespace commands {
+
+QString Command::help() const {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    parser.addOptions({helpOption(), versionOption()});
+    parser.addOptions(options());
+    QString text = parser.helpText();
+    // Qt's usage line names only the program; this one names the command and its arguments.
+    text.replace(0, text.indexOf(u'\n'),
+                 QStringLiteral("Usage: %1 %2 [options] %3")
+                     .arg(QCoreApplication::applicationName(), name(), arguments()));
+    return text;
+}
+
+QString Command::usageError(const QString &message) const {
+    return namedInErrors() ? usageErrorText(name() + QStringLiteral(": ") + message, name())
+                           : usageErrorText(message);
+}
+
+QCommandLineOption helpOption() {
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Shows this help."));
+}
+
+QCommandLineOption versionOption() {
+    return QCommandLineOption(QStringLiteral("version"),
+                              QStringLiteral("Shows the program's version."));
+}
+
+codec_options::CodecSettings codecSettings(const codec_options::CodecOptionParser &codec,
+                                           const QCommandLineParser &parser) {
+    QString error;
+    const std::optional<codec_options::CodecSettings> settings = codec.read(parser, &error);
+    if (!settings)
+        throw UsageError(error);
+    return *settings;
+}
+
+QString usageErrorText(const QString &message, const QString &command) {
+    const QString program = QCoreApplication::applicationName();
+    const QString helpCommand = command.isEmpty() ? program : program + u' ' + command;
+    return QStringLiteral("%1: %2\nTry '%3 --help' for more information.\n")
+        .arg(program, message, helpCommand);
+}
+
+} // namespace commands

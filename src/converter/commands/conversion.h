@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "commands/command.h"
+
+#include <converter/options.h>
+
+namespace commands {
+
+// What decode and encode share: records and JSON lines through the same options, one way
+// or the other.
+class ConversionCommand : public Command {
+public:
+    QString arguments() const override { return QStringLiteral("COPYBOOK [FILE...]"); }
+    QList<QCommandLineOption> options() const override;
+    int run(const QCommandLineParser &parser, const QStringList &arguments) override;
+
+protected:
+    virtual bool decodes() const = 0;
+};
+
+// --segment-field and --segment, for every command that reads a record's view by a field.
+QList<QCommandLineOption> segmentOptions();
+// The field and the views they name, into the options; throws UsageError.
+void readSegments(const QCommandLineParser &parser, converter::Options &options);
+
+} // namespace commands
