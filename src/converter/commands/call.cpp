@@ -35,20 +35,23 @@ double timeoutOf(const QCommandLineParser &parser) {
 
 } // namespace
 
-QString CallCommand::summary() const {
-    return QStringLiteral("each record through a COBOL program (call --help)");
-}
-
-QString CallCommand::description() const {
-    return QStringLiteral(
-        "Calls a COBOL program once for each record of FILE (standard input when none), with\n"
-        "the record as the CommArea it is passed by reference, through GnuCOBOL's runtime in a\n"
-        "process of its own, and writes what the program left in it.\n"
-        "What the program displays goes to standard error, each line led by its name. The\n"
-        "exit status is 0 when every call came back by GOBACK or STOP RUN, 1 for bad data or a\n"
-        "call that ended otherwise, 2 for bad usage, a bad copybook, or a program or module\n"
-        "that cannot be found or loaded.");
-}
+CallCommand::CallCommand()
+    : Command(
+          {QStringLiteral("call"), QStringLiteral("PROGRAM COPYBOOK [FILE]"),
+           QStringLiteral("each record through a COBOL program (call --help)"),
+           QStringLiteral(
+               "Calls a COBOL program once for each record of FILE (standard input when none), "
+               "with\n"
+               "the record as the CommArea it is passed by reference, through GnuCOBOL's runtime "
+               "in a\n"
+               "process of its own, and writes what the program left in it.\n"
+               "What the program displays goes to standard error, each line led by its name. The\n"
+               "exit status is 0 when every call came back by GOBACK or STOP RUN, 1 for bad data "
+               "or a\n"
+               "call that ended otherwise, 2 for bad usage, a bad copybook, or a program or "
+               "module\n"
+               "that cannot be found or loaded."),
+           true}) {}
 
 QList<QCommandLineOption> CallCommand::options() const {
     return QList<QCommandLineOption>{

@@ -7,9 +7,9 @@
 
 namespace commands {
 
-QString CodePagesCommand::summary() const {
-    return QStringLiteral("the code pages that --codepage takes");
-}
+CodePagesCommand::CodePagesCommand()
+    : Command({QStringLiteral("codepages"), QString(),
+               QStringLiteral("the code pages that --codepage takes")}) {}
 
 int CodePagesCommand::run(const QCommandLineParser &, const QStringList &arguments) {
     if (!arguments.isEmpty())

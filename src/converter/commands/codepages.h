@@ -8,9 +8,7 @@ namespace commands {
 // `codepages`: the code pages that --codepage takes, one a line.
 class CodePagesCommand : public Command {
 public:
-    QString name() const override { return QStringLiteral("codepages"); }
-    QString arguments() const override { return {}; }
-    QString summary() const override;
+    CodePagesCommand();
     QList<QCommandLineOption> options() const override { return {}; }
     int run(const QCommandLineParser &parser, const QStringList &arguments) override;
 };

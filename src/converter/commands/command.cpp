@@ -7,20 +7,21 @@ namespace commands {
 
 QString Command::help() const {
     QCommandLineParser parser;
-    parser.setApplicationDescription(description());
+    parser.setApplicationDescription(m_info.description.isEmpty() ? m_info.summary + u'.'
+                                                                  : m_info.description);
     parser.addOptions({helpOption(), versionOption()});
     parser.addOptions(options());
     QString text = parser.helpText();
     // Qt's usage line names only the program; this one names the command and its arguments.
     text.replace(0, text.indexOf(u'\n'),
                  QStringLiteral("Usage: %1 %2 [options] %3")
-                     .arg(QCoreApplication::applicationName(), name(), arguments()));
+                     .arg(QCoreApplication::applicationName(), name(), m_info.arguments));
     return text;
 }
 
 QString Command::usageError(const QString &message) const {
-    return namedInErrors() ? usageErrorText(name() + QStringLiteral(": ") + message, name())
-                           : usageErrorText(message);
+    return m_info.namedInErrors ? usageErrorText(name() + QStringLiteral(": ") + message, name())
+                                : usageErrorText(message);
 }
 
 QCommandLineOption helpOption() {

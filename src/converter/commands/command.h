@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <utility>
 
 // One command of the converter's command line: its name, its options and help, and its run.
 namespace commands {
@@ -22,29 +23,40 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// What the program's help and a command's own help say of it.
+struct CommandInfo {
+    CommandInfo(QString name, QString arguments, QString summary, QString description = {},
+                bool namedInErrors = false)
+        : name(std::move(name)), arguments(std::move(arguments)), summary(std::move(summary)),
+          description(std::move(description)), namedInErrors(namedInErrors) {}
+
+    QString name;        // "decode": the word that names it
+    QString arguments;   // "COPYBOOK [FILE...]": what follows its name and options
+    QString summary;     // one line in the program's help
+    QString description; // its own help's text, below the usage line; the summary when empty
+    // Its usage errors name it and point to its own help, rather than the program's.
+    bool namedInErrors;
+};
+
 class Command {
 public:
+    explicit Command(CommandInfo info) : m_info(std::move(info)) {}
     virtual ~Command() = default;
 
-    // "decode": the word that names it.
-    virtual QString name() const = 0;
-    // "COPYBOOK [FILE...]": what follows its name and options.
-    virtual QString arguments() const = 0;
-    // One line in the program's help.
-    virtual QString summary() const = 0;
-    // Its own help's text, below the usage line.
-    virtual QString description() const { return summary() + u'.'; }
+    const CommandInfo &info() const { return m_info; }
+    const QString &name() const { return m_info.name; }
     // Its options, beside --help and --version.
     virtual QList<QCommandLineOption> options() const = 0;
     // Runs on the command line parsed with its options, given the arguments after its name;
     // the exit status. Throws UsageError, and converter::Failure for what stops the run.
     virtual int run(const QCommandLineParser &parser, const QStringList &arguments) = 0;
-    // Whether its usage errors name it and point to its own help, rather than the program's.
-    virtual bool namedInErrors() const { return false; }
 
     QString help() const;
     // A usage error as this command tells it on standard error.
     QString usageError(const QString &message) const;
+
+private:
+    CommandInfo m_info;
 };
 
 // --help and --version, which every command takes.

@@ -3,9 +3,8 @@
 
 #include "commands/call.h"
 #include "commands/codepages.h"
-#include "commands/decode.h"
+#include "commands/conversion.h"
 #include "commands/diff.h"
-#include "commands/encode.h"
 #include "commands/layout.h"
 
 #include <converter/failure.h>
@@ -77,8 +76,8 @@ void setUpProgram(QCommandLineParser &parser, const Commands &commands) {
     QString list;
     for (const auto &command : commands) {
         list += QStringLiteral("\n  %1 %2")
-                    .arg((command->name() + u' ' + command->arguments()).leftJustified(25),
-                         command->summary());
+                    .arg((command->name() + u' ' + command->info().arguments).leftJustified(25),
+                         command->info().summary);
     }
     parser.setApplicationDescription(
         QStringLiteral("Converts COBOL records, laid out by a copybook, to JSON lines or CSV and "

@@ -42,6 +42,16 @@ void readRun(const QCommandLineParser &parser, converter::Options &options) {
 
 } // namespace
 
+ConversionCommand::ConversionCommand(const QString &name, const QString &summary, bool decodes)
+    : Command({name, QStringLiteral("COPYBOOK [FILE...]"), summary}), m_decodes(decodes) {}
+
+DecodeCommand::DecodeCommand()
+    : ConversionCommand(QStringLiteral("decode"), QStringLiteral("records to JSON lines (or CSV)"),
+                        true) {}
+
+EncodeCommand::EncodeCommand()
+    : ConversionCommand(QStringLiteral("encode"), QStringLiteral("JSON lines to records"), false) {}
+
 QList<QCommandLineOption> ConversionCommand::options() const {
     return QList<QCommandLineOption>{QCommandLineOption(
                QStringLiteral("format"), QStringLiteral("decode: json (the default) or csv."),
@@ -66,11 +76,11 @@ int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &
         throw UsageError(QStringLiteral("%1: a copybook is needed").arg(name()));
     converter::Options options;
     static_cast<codec_options::CodecSettings &>(options) = codecSettings(kCodec, parser);
-    options.decoding = decodes();
+    options.decoding = m_decodes;
     options.copybookPath = arguments.front();
     options.inputs = arguments.mid(1);
     readRun(parser, options);
-    if (!decodes() && options.format == OutputFormat::Csv)
+    if (!m_decodes && options.format == OutputFormat::Csv)
         throw UsageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     readSegments(parser, options);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options);

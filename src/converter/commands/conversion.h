@@ -11,12 +11,26 @@ namespace commands {
 // or the other.
 class ConversionCommand : public Command {
 public:
-    QString arguments() const override { return QStringLiteral("COPYBOOK [FILE...]"); }
     QList<QCommandLineOption> options() const override;
     int run(const QCommandLineParser &parser, const QStringList &arguments) override;
 
 protected:
-    virtual bool decodes() const = 0;
+    ConversionCommand(const QString &name, const QString &summary, bool decodes);
+
+private:
+    bool m_decodes;
+};
+
+// `decode`: records to JSON lines or CSV.
+class DecodeCommand : public ConversionCommand {
+public:
+    DecodeCommand();
+};
+
+// `encode`: JSON lines to records.
+class EncodeCommand : public ConversionCommand {
+public:
+    EncodeCommand();
 };
 
 // --segment-field and --segment, for every command that reads a record's view by a field.

@@ -30,9 +30,9 @@ std::string layoutOf(const std::vector<const copybook::Record *> &records, bool 
 
 } // namespace
 
-QString LayoutCommand::summary() const {
-    return QStringLiteral("the copybook's items, their offsets and lengths");
-}
+LayoutCommand::LayoutCommand()
+    : Command({QStringLiteral("layout"), QStringLiteral("COPYBOOK"),
+               QStringLiteral("the copybook's items, their offsets and lengths")}) {}
 
 QList<QCommandLineOption> LayoutCommand::options() const {
     return QList<QCommandLineOption>{QCommandLineOption(

@@ -8,9 +8,7 @@ namespace commands {
 // `layout`: the copybook's items, their offsets and lengths, as text or one JSON array.
 class LayoutCommand : public Command {
 public:
-    QString name() const override { return QStringLiteral("layout"); }
-    QString arguments() const override { return QStringLiteral("COPYBOOK"); }
-    QString summary() const override;
+    LayoutCommand();
     QList<QCommandLineOption> options() const override;
     int run(const QCommandLineParser &parser, const QStringList &arguments) override;
 };
