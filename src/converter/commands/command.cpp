@@ -7,15 +7,21 @@ namespace commands {
 
 QString Command::help() const {
     QCommandLineParser parser;
-    parser.setApplicationDescription(m_info.description.isEmpty() ? m_info.summary + u'.'
-                                                                  : m_info.description);
+    QString description = m_info.description;
+    if (description.isEmpty()) {
+        // The summary, as a sentence of its own.
+        description = m_info.summary + u'.';
+        description[0] = description[0].toUpper();
+    }
+    parser.setApplicationDescription(description);
     parser.addOptions({helpOption(), versionOption()});
     parser.addOptions(options());
     QString text = parser.helpText();
     // Qt's usage line names only the program; this one names the command and its arguments.
     text.replace(0, text.indexOf(u'\n'),
                  QStringLiteral("Usage: %1 %2 [options] %3")
-                     .arg(QCoreApplication::applicationName(), name(), m_info.arguments));
+                     .arg(QCoreApplication::applicationName(), name(), m_info.arguments)
+                     .trimmed());
     return text;
 }
 
