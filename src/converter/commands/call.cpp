@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "call.h"
 
+#include "commands/program_options.h"
+
 #include <call/call_command.h>
 
 namespace commands {
@@ -8,30 +10,8 @@ namespace {
 
 using codec_options::CodecOptionParser;
 
-constexpr double kLongestTimeout = 24 * 60 * 60;
-
-// The program runs on this machine, so its records are GnuCOBOL's unless told.
-CodecOptionParser codecParser() {
-    codec_options::CodecSettings defaults;
-    defaults.compiler = copybook::Compiler::GnuCobol;
-    return CodecOptionParser(CodecOptionParser::kLayout | CodecOptionParser::KeepBlanks, defaults);
-}
-
-const CodecOptionParser kCodec = codecParser();
-
-double timeoutOf(const QCommandLineParser &parser) {
-    if (!parser.isSet(QStringLiteral("timeout")))
-        return call::CallOptions().timeoutSeconds;
-    const QString given = parser.value(QStringLiteral("timeout"));
-    bool ok = false;
-    const double seconds = given.toDouble(&ok);
-    if (!ok || !(seconds > 0) || seconds > kLongestTimeout)
-        throw UsageError(
-            QStringLiteral("--timeout: '%1' is not a number of seconds above 0 and at most %2")
-                .arg(given)
-                .arg(kLongestTimeout));
-    return seconds;
-}
+const CodecOptionParser kCodec =
+    programCodecOptions(CodecOptionParser::kLayout | CodecOptionParser::KeepBlanks);
 
 } // namespace
 
@@ -54,22 +34,14 @@ CallCommand::CallCommand()
            true}) {}
 
 QList<QCommandLineOption> CallCommand::options() const {
-    return QList<QCommandLineOption>{
-               QCommandLineOption(QStringLiteral("module"),
-                                  QStringLiteral("call: loads the program's module first; "
-                                                 "without it the program is found by name on "
-                                                 "COB_LIBRARY_PATH."),
-                                  QStringLiteral("FILE.so")),
+    return programOptions(name()) +
+           QList<QCommandLineOption>{
                QCommandLineOption(QStringLiteral("raw"),
                                   QStringLiteral("call: records of raw bytes in and out, rather "
                                                  "than JSON lines.")),
                QCommandLineOption(QStringLiteral("changes"),
                                   QStringLiteral("call: for each call, only the fields that "
-                                                 "changed, before and after.")),
-               QCommandLineOption(QStringLiteral("timeout"),
-                                  QStringLiteral("call: ends a program that runs longer "
-                                                 "(default 10)."),
-                                  QStringLiteral("SECONDS"))} +
+                                                 "changed, before and after."))} +
            kCodec.options();
 }
 

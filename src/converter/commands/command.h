@@ -51,6 +51,10 @@ public:
     // the exit status. Throws UsageError, and converter::Failure for what stops the run.
     virtual int run(const QCommandLineParser &parser, const QStringList &arguments) = 0;
 
+    // The arguments as its parser reads them: the same, unless one of its options is spelled
+    // in a way that a parser of options cannot tell.
+    virtual QStringList spelled(const QStringList &arguments) const { return arguments; }
+
     QString help() const;
     // A usage error as this command tells it on standard error.
     QString usageError(const QString &message) const;

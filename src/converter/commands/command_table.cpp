@@ -6,6 +6,7 @@
 #include "commands/conversion.h"
 #include "commands/diff.h"
 #include "commands/layout.h"
+#include "commands/test.h"
 
 #include <converter/failure.h>
 
@@ -32,6 +33,7 @@ Commands table() {
     commands.push_back(std::make_unique<DecodeCommand>());
     commands.push_back(std::make_unique<EncodeCommand>());
     commands.push_back(std::make_unique<CallCommand>());
+    commands.push_back(std::make_unique<TestCommand>());
     commands.push_back(std::make_unique<DiffCommand>());
     return commands;
 }
@@ -120,7 +122,7 @@ int runCommand(Command &command, const QStringList &arguments,
     parser.addOptions({helpOption(), versionOption()});
     parser.addOptions(command.options());
     try {
-        if (!parser.parse(arguments))
+        if (!parser.parse(command.spelled(arguments)))
             throw UsageError(refusal(parser, command.name(), known));
         if (parser.isSet(QStringLiteral("help"))) {
             print(stdout, command.help());
