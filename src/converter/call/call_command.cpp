@@ -102,26 +102,15 @@ private:
 } // namespace
 
 int run(const CallOptions &options) {
-    try {
-        const copybook::Copybook book =
-            converter::readCopybook(options.copybookPath, options.codec);
-        const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
-        if (record.maxLength() <= 0)
-            throw converter::UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
-                                              .arg(book.fileName, record.name()));
-        copybook::CodecOptions codecOptions;
-        codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
-        CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
-        return session.runAll() ? 0 : converter::kExitBadData;
-    } catch (const runner::CallError &error) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
-        return converter::kExitBadUsage;
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
+    const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
+    const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
+    if (record.maxLength() <= 0)
+        throw converter::UsageFailure(
+            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    copybook::CodecOptions codecOptions;
+    codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
+    CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
+    return session.runAll() ? 0 : converter::kExitBadData;
 }
 
 } // namespace call

@@ -47,19 +47,15 @@ QList<QCommandLineOption> CallCommand::options() const {
 
 int CallCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
     call::CallOptions options;
-    options.timeoutSeconds = timeoutOf(parser);
+    readProgram(parser, kCodec, arguments, options);
     options.raw = parser.isSet(QStringLiteral("raw"));
     options.changes = parser.isSet(QStringLiteral("changes"));
     if (options.raw && options.changes)
         throw UsageError(QStringLiteral("--changes writes JSON lines; it does not go with --raw"));
-    options.module = parser.value(QStringLiteral("module"));
-    options.codec = codecSettings(kCodec, parser);
     if (arguments.size() < 2)
         throw UsageError(QStringLiteral("a PROGRAM and a COPYBOOK are needed"));
     if (arguments.size() > 3)
         throw UsageError(QStringLiteral("one input FILE at most"));
-    options.program = arguments.at(0);
-    options.copybookPath = arguments.at(1);
     options.input = arguments.value(2);
     return call::run(options);
 }

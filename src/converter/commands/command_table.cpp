@@ -9,6 +9,7 @@
 #include "commands/test.h"
 
 #include <converter/failure.h>
+#include <runner/program_caller.h>
 
 #include <QCoreApplication>
 #include <QHash>
@@ -133,6 +134,12 @@ int runCommand(Command &command, const QStringList &arguments,
         return command.run(parser, parser.positionalArguments().mid(1));
     } catch (const UsageError &error) {
         return refuse(command.usageError(error.message()));
+    } catch (const runner::CallError &error) {
+        // A program or module that cannot be found or loaded.
+        std::fflush(stdout);
+        print(stderr,
+              QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), error.message()));
+        return converter::kExitBadUsage;
     } catch (const converter::Failure &failure) {
         std::fflush(stdout);
         print(stderr, QStringLiteral("%1: %2\n")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "commands/command.h"
+
 #include <codec_options/codec_option_parser.h>
 
 #include <QCommandLineOption>
@@ -17,5 +19,17 @@ QList<QCommandLineOption> programOptions(const QString &command);
 double timeoutOf(const QCommandLineParser &parser);
 // The codec options of a program's CommArea: the dialect gnucobol unless given.
 codec_options::CodecOptionParser programCodecOptions(unsigned options);
+
+// PROGRAM and COPYBOOK, the first two arguments, --module, --timeout and the codec options,
+// into a command's options; throws UsageError.
+template <typename Options>
+void readProgram(const QCommandLineParser &parser, const codec_options::CodecOptionParser &codec,
+                 const QStringList &arguments, Options &options) {
+    options.module = parser.value(QStringLiteral("module"));
+    options.timeoutSeconds = timeoutOf(parser);
+    options.codec = codecSettings(codec, parser);
+    options.program = arguments.value(0);
+    options.copybookPath = arguments.value(1);
+}
 
 } // namespace commands

@@ -92,20 +92,16 @@ QStringList TestCommand::spelled(const QStringList &arguments) const {
 
 int TestCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
     suite::SuiteOptions options;
-    options.module = parser.value(QStringLiteral("module"));
-    options.timeoutSeconds = timeoutOf(parser);
+    readProgram(parser, kCodec, arguments, options);
+    options.codec.recordName = parser.value(kRecordName).toUpper();
     options.jobs = jobsOf(parser);
     options.junitPath = parser.value(QStringLiteral("junit"));
     options.record = parser.isSet(QStringLiteral("record"));
     options.outputPath = parser.value(QStringLiteral("output"));
-    options.codec = codecSettings(kCodec, parser);
-    options.codec.recordName = parser.value(kRecordName).toUpper();
     if (arguments.size() < 3)
         throw UsageError(QStringLiteral("a PROGRAM, a COPYBOOK and a CASES file are needed"));
     if (!options.outputPath.isEmpty() && !options.record)
         throw UsageError(QStringLiteral("-o is for the cases that --record writes"));
-    options.program = arguments.at(0);
-    options.copybookPath = arguments.at(1);
     options.caseFiles = arguments.mid(2);
     return suite::run(options);
 }

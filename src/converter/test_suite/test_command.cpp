@@ -73,7 +73,9 @@ private:
     std::unique_ptr<QSaveFile> m_file;
 };
 
-int runSuite(const SuiteOptions &options) {
+} // namespace
+
+int run(const SuiteOptions &options) {
     const copybook::Dialect dialect = converter::dialectOf(options.codec);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
@@ -122,22 +124,6 @@ int runSuite(const SuiteOptions &options) {
     if (!options.junitPath.isEmpty())
         junit.write(options.junitPath);
     return failed == 0 ? 0 : converter::kExitBadData;
-}
-
-} // namespace
-
-int run(const SuiteOptions &options) {
-    try {
-        return runSuite(options);
-    } catch (const runner::CallError &error) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
-        return converter::kExitBadUsage;
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
 }
 
 } // namespace suite
