@@ -157,6 +157,8 @@ private slots:
     void cannotRun();
     void badInput_data();
     void badInput();
+    void commAreaLaidOutInTheDialect_data();
+    void commAreaLaidOutInTheDialect();
     void thousandCallsInFlatMemory();
 };
 
@@ -411,6 +413,28 @@ void TestCall::badInput_data() {
         << QStringList{QStringLiteral("--timeout"), QStringLiteral("0")} << QByteArray() << 2
         << QByteArray("commarea: call: --timeout: '0' is not a number of seconds above 0")
         << QByteArray();
+    // Options of the other commands are refused by their name, given with their default
+    // value or by their short name, rather than left without effect.
+    const std::pair<QStringList, const char *> others[] = {
+        {{"--segment-field", "CALL-MODE", "--segment", "G=CALL-COUNTER"}, "--segment-field"},
+        {{"--segment", "G=CALL-COUNTER"}, "--segment"},
+        {{"--records", "rdw"}, "--records"},
+        {{"--format", "json"}, "--format"},
+        {{"--on-error", "stop"}, "--on-error"},
+        {{"-o", "out.json"}, "--output"},
+        {{"--threads=2"}, "--threads"},
+        {{"--json"}, "--json"},
+    };
+    for (const auto &[given, name] : others) {
+        QTest::addRow("%s", qPrintable(given.join(u' ')))
+            << given << QByteArray() << 2
+            << QByteArray("commarea: call: ") + name + " is not an option of call\n"
+            << QByteArray();
+    }
+    QTest::newRow("an option of no command")
+        << QStringList{QStringLiteral("--frob")} << QByteArray() << 2
+        << QByteArray("commarea: call: Unknown option 'frob'.\nTry 'commarea call --help'")
+        << QByteArray();
 }
 
 void TestCall::badInput() {
@@ -428,6 +452,36 @@ void TestCall::badInput() {
     QVERIFY2(run.err.startsWith(message), run.err.constData());
     // What was called before the bad input is written; nothing after it.
     QCOMPARE(run.out, written);
+}
+
+void TestCall::commAreaLaidOutInTheDialect_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("returned");
+
+    QTest::newRow("gnucobol, unless told")
+        << QStringList() << QByteArray("G0001\x07", 6) << QByteArray("G0002\x07", 6);
+    QTest::newRow("binary items of 2, 4 or 8 bytes")
+        << QStringList{QStringLiteral("--binary-size=2-4-8")} << QByteArray("G0001\x00\x07", 7)
+        << QByteArray("G0002\x00\x07", 7);
+}
+
+// The copybook is laid out in the dialect the records are coded in: the CommArea is as long
+// as the program's.
+void TestCall::commAreaLaidOutInTheDialect() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, returned);
+    const CommareaRun run = runCommarea(
+        QStringList{QStringLiteral("call"), QStringLiteral("--codepage=ascii"),
+                    QStringLiteral("--raw"), QStringLiteral("--module"), module("misbehave")} +
+            options +
+            QStringList{QStringLiteral("misbehave"),
+                        QStringLiteral(CONVERTER_TEST_DIR "/misbehave_binary.cpy")},
+        record);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, returned);
 }
 
 void TestCall::thousandCallsInFlatMemory() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "call_command.h"
 
-#include "call/call_options.h"
 #include "call/field_changes.h"
 #include "call/record_source.h"
 
@@ -25,17 +24,6 @@ void print(FILE *stream, const QString &text) {
 void write(const char *bytes, std::size_t size) {
     if (std::fwrite(bytes, 1, size, stdout) != size || std::fflush(stdout) != 0)
         throw converter::DataFailure(QStringLiteral("cannot write standard output"));
-}
-
-copybook::Copybook readCopybook(const CallOptions &options) {
-    copybook::ReadOptions readOptions;
-    if (options.codec.freeFormat)
-        readOptions.format = copybook::SourceFormat::Free;
-    try {
-        return copybook::readFile(options.copybookPath, readOptions);
-    } catch (const copybook::CopybookError &error) {
-        throw converter::UsageFailure(error.text());
-    }
 }
 
 // One session of calls: each record in, through the program, and what came back out.
@@ -113,32 +101,16 @@ private:
 
 } // namespace
 
-int run(const QStringList &arguments) {
-    const ParsedCall parsed = parseCallCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
-    const CallOptions &options = *parsed.options;
-    try {
-        const copybook::Copybook book = readCopybook(options);
-        const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
-        if (record.maxLength() <= 0)
-            throw converter::UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
-                                              .arg(book.fileName, record.name()));
-        copybook::CodecOptions codecOptions;
-        codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
-        CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
-        return session.runAll() ? 0 : converter::kExitBadData;
-    } catch (const runner::CallError &error) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
-        return converter::kExitBadUsage;
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
+int run(const CallOptions &options) {
+    const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
+    const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
+    if (record.maxLength() <= 0)
+        throw converter::UsageFailure(
+            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    copybook::CodecOptions codecOptions;
+    codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
+    CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
+    return session.runAll() ? 0 : converter::kExitBadData;
 }
 
 } // namespace call
