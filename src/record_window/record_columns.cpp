@@ -62,7 +62,7 @@ RecordColumns::RecordColumns(QTableView *table)
     connect(header, &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { userResized(column, size); });
     connect(header, &QHeaderView::sectionMoved, this, [this] {
-        if (model() && m_table->model() == m_model) {
+        if (!m_applying && model() && m_table->model() == m_model) {
             remember();
             layOutFrozen();
         }
