@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "platform/error_report.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/file_problem.h"
-#include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
@@ -28,6 +28,8 @@ LayoutChoice choiceOf(const CommandLine &line) {
     choice.fullBinary = codec.fullBinary;
     if (codec.binarySizes)
         choice.binarySize = codec_options::binarySizesName(*codec.binarySizes);
+    choice.segmentField = line.segments.field;
+    choice.segments = line.segments.segments;
     return choice;
 }
 
