@@ -4,6 +4,9 @@
 #include "copybook/field_codec.h"
 #include "copybook/reader.h"
 
+#include <codec_options/codec_settings.h>
+#include <codec_options/segment_options.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +33,10 @@ struct LayoutChoice {
     // picks; none: every view of every record is shown.
     QString segmentField;
     std::vector<std::pair<QString, QString>> segments; // a value, the view's path below the record
+
+    // What the codec options of a command line choose, with the record types they name.
+    static LayoutChoice fromOptions(const codec_options::CodecSettings &codec,
+                                    const codec_options::SegmentChoice &types);
 
     // "ibm", "gnucobol": the converter's --dialect names.
     static QStringList dialectNames();
