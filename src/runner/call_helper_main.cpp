@@ -193,6 +193,7 @@ void endCallsWithTheHelper() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
         sigaction(signal, &ending, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
 struct Call {
@@ -273,6 +274,22 @@ bool lastReport(int socket, Report &into) {
     }
 }
 
+// Kills whatever the program started and reaps it all: the helper is their reaper once
+// their parents have gone. Returns the child's wait status.
+int endGroup(pid_t child) {
+    kill(-child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    while (waitpid(-child, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    callGroup = 0;
+    // Any that left the group and have ended since.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    return status;
+}
+
 void serve(Call &call) {
     int reports[2];
     const bool haveReports = socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0;
@@ -305,13 +322,9 @@ void serve(Call &call) {
         return;
     }
     awaitEnd(child);
-    // Whatever the program started ends with it.
-    kill(-child, SIGKILL);
     runner::Ended ended{};
     ended.kind = runner::MessageKind::Ended;
-    while (waitpid(child, &ended.waitStatus, 0) < 0 && errno == EINTR) {
-    }
-    callGroup = 0;
+    ended.waitStatus = endGroup(child);
     ended.reported = lastReport(reports[0], ended.report) ? 1 : 0;
     close(reports[0]);
     send(runner::kServiceDescriptor, &ended, sizeof ended, MSG_NOSIGNAL);
