@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "components/program.h"
 
+#include "components/sample_commarea.h"
 #include "platform/automation.h"
 #include "runner/program_caller.h"
 #include "runner/shipped_examples.h"
@@ -36,6 +37,10 @@ Program::~Program() = default;
 
 QString Program::sampleModule() const {
     return runner::shippedExample(QStringLiteral("sampupd.so"));
+}
+
+QString Program::sampleCopybook() const {
+    return ::sampleCopybook();
 }
 
 void Program::Call(QVariant &commArea) {

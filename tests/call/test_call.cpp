@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // `commarea call` end to end, with COBOL programs compiled by `cobc -m`.
 #include "run_commarea.h"
+#include "support/call_processes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,17 +138,6 @@ Usage measuredRun(const QStringList &arguments, const QString &outputPath) {
     }
     posix_spawn_file_actions_destroy(&actions);
     return usage;
-}
-
-// Whether the process is gone: no longer there, ended, or the number now another's.
-bool processGone(const QByteArray &pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
-    return close < 0 || line.mid(close + 2, 1) == "Z" || (name != "sleep" && name != "sh");
 }
 
 } // namespace
@@ -430,14 +420,10 @@ void TestCall::misbehavingPrograms() {
             kept += piece.startsWith(prefix) ? piece.size() - prefix.size() + 1 : 0;
         QCOMPARE(kept + 9895936, 10000000);
     }
-    QFile started(pids);
-    if (started.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> numbers = started.readAll().simplified().split(' ');
-        for (const QByteArray &pid : numbers)
-            QTRY_VERIFY2_WITH_TIMEOUT(processGone(pid), pid.constData(), 10000);
-    } else {
-        QVERIFY2(mode != "Z" && mode != "&", "the program started no process");
-    }
+    const QList<QByteArray> started = processesStarted(pids);
+    QVERIFY2(!started.isEmpty() || (mode != "Z" && mode != "&"), "the program started no process");
+    for (const QByteArray &pid : started)
+        QTRY_VERIFY2_WITH_TIMEOUT(processGone(pid), pid.constData(), 10000);
 }
 
 void TestCall::laterRecordsAfterOneThatFailed() {
