@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -186,14 +187,23 @@ void endWithTheCall(int signal) {
     raise(signal);
 }
 
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+// The runtime's own, for the children: a program ends by them as the runtime has it.
+struct sigaction runtimeEndings[std::size(kEndingSignals)];
+
 void endCallsWithTheHelper() {
     struct sigaction ending {};
     ending.sa_handler = endWithTheCall;
     sigemptyset(&ending.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-        sigaction(signal, &ending, nullptr);
+    for (std::size_t at = 0; at < std::size(kEndingSignals); ++at)
+        sigaction(kEndingSignals[at], &ending, &runtimeEndings[at]);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+void restoreRuntimeEndings() {
+    for (std::size_t at = 0; at < std::size(kEndingSignals); ++at)
+        sigaction(kEndingSignals[at], &runtimeEndings[at], nullptr);
 }
 
 struct Call {
@@ -295,6 +305,7 @@ void serve(Call &call) {
     const bool haveReports = socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0;
     const pid_t child = haveReports ? fork() : -1;
     if (child == 0) {
+        restoreRuntimeEndings();
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(runner::kServiceDescriptor);
@@ -333,8 +344,8 @@ void serve(Call &call) {
 } // namespace
 
 int main() {
-    endCallsWithTheHelper();
     cob_init(0, nullptr);
+    endCallsWithTheHelper();
     Call call;
     while (receiveRequest(call))
         serve(call);
