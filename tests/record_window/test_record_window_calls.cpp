@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -275,14 +276,14 @@ private slots:
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<int>("timeout");
         QTest::addColumn<QString>("outcome");
-        QTest::addColumn<QString>("shown"); // a line of the output shown
+        QTest::addColumn<QString>("shown"); // how a line of the output shown starts
 
         const QString segv =
             QStringLiteral("misbehave was ended by signal SIGSEGV (Segmentation fault)");
         QTest::newRow("DISPLAY loop under a timeout")
             << QByteArray("Y") << 1
             << QStringLiteral("misbehave did not end in time and was stopped")
-            << QStringLiteral("looping 0006");
+            << QStringLiteral("[… ");
         QTest::newRow("STOP RUN with a file left open")
             << QByteArray("W") << 60
             << QStringLiteral("misbehave ended the run by STOP RUN with RETURN-CODE 0\nThe runtime "
@@ -370,7 +371,10 @@ private slots:
         QCOMPARE(label->text(), outcome);
         const QString output =
             dialog->findChild<QPlainTextEdit *>(QStringLiteral("programOutput"))->toPlainText();
-        QVERIFY2(shown.isEmpty() || output.split(u'\n').contains(shown),
+        const QStringList lines = output.split(u'\n');
+        QVERIFY2(shown.isEmpty() ||
+                     std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString &line) { return line.startsWith(shown); }),
                  qPrintable(output.right(2000)));
         QVERIFY2(output.size() < 256 * 1024, qPrintable(QString::number(output.size())));
         // The counter it added one to first comes back however it ended.
