@@ -179,7 +179,9 @@ int runCall(const runner::Request &request, int sharedMemory) {
 volatile sig_atomic_t callGroup = 0;
 
 // A helper told to end takes the call under way with it, whole, rather than leave a
-// program looping; the caller that ends sends it SIGTERM.
+// program looping. A caller that ends closes the socket, which ends the helper too: the
+// parent-death signal would come when the caller's thread that started the helper ends,
+// not the caller.
 void endWithTheCall(int signal) {
     if (callGroup > 0)
         kill(-pid_t(callGroup), SIGKILL);
@@ -197,7 +199,6 @@ void endCallsWithTheHelper() {
     sigemptyset(&ending.sa_mask);
     for (std::size_t at = 0; at < std::size(kEndingSignals); ++at)
         sigaction(kEndingSignals[at], &ending, &runtimeEndings[at]);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 

@@ -380,8 +380,8 @@ CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &ou
     const SharedBlock block(request.commarea);
     Pipe out = makePipe();
     Pipe err = makePipe();
-    // A helper that has ended since the last call (with the thread that started it, or
-    // killed) is started again; one that ends during a call fails that call.
+    // A helper that has ended since the last call (killed) is started again; one that ends
+    // during a call fails that call.
     if (!helper().send(message, block, out, err)) {
         m_helper.reset();
         if (!helper().send(message, block, out, err))
