@@ -59,17 +59,19 @@ void ChildOutput::finish() {
 }
 
 void ChildOutput::take(QByteArray &pending, bool standardError, bool all) {
+    // A long line is cut every kLongestLine bytes from its start, however the reads fell.
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = pending.indexOf('\n', start);
-        if (end < 0)
+        if (end >= 0 && end - start <= kLongestLine) {
+            line(pending.mid(start, end - start), standardError);
+            start = end + 1;
+        } else if (pending.size() - start >= kLongestLine) {
+            line(pending.mid(start, kLongestLine), standardError);
+            start += kLongestLine;
+        } else {
             break;
-        line(pending.mid(start, end - start), standardError);
-        start = end + 1;
-    }
-    while (pending.size() - start >= kLongestLine) {
-        line(pending.mid(start, kLongestLine), standardError);
-        start += kLongestLine;
+        }
     }
     if (all && start < pending.size()) {
         line(pending.mid(start), standardError);

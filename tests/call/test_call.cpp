@@ -407,10 +407,14 @@ void TestCall::misbehavingPrograms() {
          QStringLiteral("misbehave"), kMisbehave},
         R"({"CALL-MODE":")" + mode + R"(","CALL-COUNTER":5})" + '\n');
     qunsetenv("MISBEHAVE_PIDS");
-    QVERIFY2(run.status == status, run.err.right(2000).constData());
+    // The report, with the long lines of the program that writes them cut short.
+    QByteArray report;
+    for (const QByteArray &text : run.err.split('\n'))
+        report += text.left(120) + '\n';
+    QVERIFY2(run.status == status, report.right(2000).constData());
     QCOMPARE(run.out, R"({"CALL-MODE":")" + mode + R"(","CALL-COUNTER":6})" + '\n');
-    QVERIFY2(run.err.contains(shown), run.err.right(2000).constData());
-    QVERIFY2(run.err.endsWith(ending), run.err.right(2000).constData());
+    QVERIFY2(run.err.contains(shown), report.right(2000).constData());
+    QVERIFY2(run.err.endsWith(ending), report.right(2000).constData());
     // The first and the last part of the output, and nothing lost between them.
     QVERIFY2(run.err.size() < 512 * 1024, qPrintable(QString::number(run.err.size())));
     if (mode == "H") {
