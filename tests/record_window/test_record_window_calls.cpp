@@ -127,11 +127,7 @@ class TestRecordWindowCalls : public QObject {
         auto *dialog = window.findChild<CallProgramDialog *>();
         if (!dialog)
             return nullptr;
-        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
-            ->setText(QStringLiteral(SAMPLE_MODULE));
-        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
-            ->setText(QStringLiteral("sampupd"));
-        dialog->findChild<QPushButton *>(QStringLiteral("call"))->click();
+        callWith(*dialog, QStringLiteral(SAMPLE_MODULE), QStringLiteral("sampupd"));
         auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
         if (!QTest::qWaitFor([keep] { return keep->isEnabled(); }, kTimeout))
             qWarning("the call ended: %s",
@@ -143,6 +139,13 @@ class TestRecordWindowCalls : public QObject {
         automation::Registry registry;
         registerComponents(registry);
         offerProgramCalls(window, programsFrom(registry));
+    }
+
+    // Calls the program of that module from the dialog.
+    static void callWith(CallProgramDialog &dialog, const QString &module, const QString &name) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("module"))->setText(module);
+        dialog.findChild<QLineEdit *>(QStringLiteral("programName"))->setText(name);
+        dialog.findChild<QPushButton *>(QStringLiteral("call"))->click();
     }
 
     // Call Program… opened from the window's menu, on the record the window shows.
@@ -357,13 +360,8 @@ private slots:
         offerSample(window);
         CallProgramDialog *dialog = openCallProgram(window);
         QVERIFY(dialog);
-        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
-            ->setText(QStringLiteral(MISBEHAVE_MODULE));
-        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
-            ->setText(QStringLiteral("misbehave"));
         dialog->findChild<QSpinBox *>(QStringLiteral("timeout"))->setValue(timeout);
-        auto *call = dialog->findChild<QPushButton *>(QStringLiteral("call"));
-        call->click();
+        callWith(*dialog, QStringLiteral(MISBEHAVE_MODULE), QStringLiteral("misbehave"));
         auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
         auto *label = dialog->findChild<QLabel *>(QStringLiteral("outcome"));
         QTRY_VERIFY2_WITH_TIMEOUT(keep->isEnabled(), qPrintable(label->text()), 120000);
@@ -405,11 +403,7 @@ private slots:
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passes"))->text(),
                  QStringLiteral("Passes the 5 bytes of MODE-AREA in %1")
                      .arg(QStringLiteral(MISBEHAVE_COPYBOOK)));
-        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
-            ->setText(QStringLiteral(MISBEHAVE_MODULE));
-        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
-            ->setText(QStringLiteral("misbehave"));
-        dialog->findChild<QPushButton *>(QStringLiteral("call"))->click();
+        callWith(*dialog, QStringLiteral(MISBEHAVE_MODULE), QStringLiteral("misbehave"));
         auto *discard = dialog->findChild<QPushButton *>(QStringLiteral("discard"));
         QTRY_VERIFY_WITH_TIMEOUT(discard->isEnabled(), kTimeout);
         const QPointer<CallProgramDialog> open(dialog);
