@@ -93,20 +93,8 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     setWindowTitle(tr("Call Program"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // What was used last on this record, or the sample program that comes with the window
-    // when the record is the one it takes; for another record, nothing until one is chosen.
+    offerProgram();
     const QSettings settings;
-    const bool sample = laidOutAsSample(
-        m_host.layout.get(), m_host.program.get(QStringLiteral("SampleCopybook")).toString());
-    const QString group = settingsGroup(m_host.layout.get());
-    m_module->setText(settings
-                          .value(group + QStringLiteral("module"),
-                                 sample
-                                     ? m_host.program.get(QStringLiteral("SampleModule")).toString()
-                                     : QString())
-                          .toString());
-    m_name->setText(settings.value(group + QStringLiteral("name"), sample ? kSampleName : QString())
-                        .toString());
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
     m_timeout->setValue(settings.value(kTimeoutKey, kDefaultTimeout).toInt());
@@ -130,18 +118,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     form->addRow(tr("Record:"), passes);
     form->addRow(tr("&Timeout:"), m_timeout);
 
-    m_busy->setObjectName(QStringLiteral("busy"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
-    // pointer on its way to Cancel or Keep.
-    QSizePolicy busyPolicy = m_busy->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    m_busy->setSizePolicy(busyPolicy);
-    m_busy->hide();
-    m_outcome->setObjectName(QStringLiteral("outcome"));
-    m_outcome->setWordWrap(true);
-    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUpBusyAndOutcome();
     m_fields->setObjectName(QStringLiteral("fields"));
     m_fields->setHeaderLabels({tr("Field"), tr("Before"), tr("After")});
     m_fields->setRootIsDecorated(false);
@@ -184,6 +161,35 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
 }
 
 CallProgramDialog::~CallProgramDialog() = default;
+
+void CallProgramDialog::setUpBusyAndOutcome() {
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
+    // pointer on its way to Cancel or Keep.
+    QSizePolicy busyPolicy = m_busy->sizePolicy();
+    busyPolicy.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(busyPolicy);
+    m_busy->hide();
+    m_outcome->setObjectName(QStringLiteral("outcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void CallProgramDialog::offerProgram() {
+    // What was used last on this record, or the sample program that comes with the window
+    // when the record is the one it takes; for another record, nothing until one is chosen.
+    const QSettings settings;
+    const bool sample = laidOutAsSample(
+        m_host.layout.get(), m_host.program.get(QStringLiteral("SampleCopybook")).toString());
+    const QString sampleModule =
+        sample ? m_host.program.get(QStringLiteral("SampleModule")).toString() : QString();
+    const QString group = settingsGroup(m_host.layout.get());
+    m_module->setText(settings.value(group + QStringLiteral("module"), sampleModule).toString());
+    m_name->setText(settings.value(group + QStringLiteral("name"), sample ? kSampleName : QString())
+                        .toString());
+}
 
 void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
                              const QByteArray &commArea,
