@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/call_program_dialog.h"
 
-#include "field_view/field_layout.h"
+#include "record_window/field_layout.h"
+#include "record_window/program_settings.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/program_run.h"
@@ -94,7 +95,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     offerProgram();
-    const QSettings settings;
+    const QSettings settings = programSettings();
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
     m_timeout->setValue(settings.value(kTimeoutKey, kDefaultTimeout).toInt());
@@ -180,7 +181,7 @@ void CallProgramDialog::setUpBusyAndOutcome() {
 void CallProgramDialog::offerProgram() {
     // What was used last on this record, or the sample program that comes with the window
     // when the record is the one it takes; for another record, nothing until one is chosen.
-    const QSettings settings;
+    const QSettings settings = programSettings();
     const bool sample = laidOutAsSample(
         m_host.layout.get(), m_host.program.get(QStringLiteral("SampleCopybook")).toString());
     const QString sampleModule =
@@ -235,7 +236,7 @@ void CallProgramDialog::chooseModule() {
 void CallProgramDialog::call() {
     if (m_run->isRunning())
         return;
-    QSettings settings;
+    QSettings settings = programSettings();
     const QString group = settingsGroup(m_host.layout.get());
     settings.setValue(group + QStringLiteral("module"), m_module->text());
     settings.setValue(group + QStringLiteral("name"), m_name->text().trimmed());
