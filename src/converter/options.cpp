@@ -75,6 +75,11 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
             "COMP and BINARY hold their picture's digits (picture, the default) or their "
             "whole binary range (full)."),
         QStringLiteral("RANGE"), QStringLiteral("picture"));
+    const QCommandLineOption binaryOrder(
+        QStringLiteral("binary-order"),
+        QStringLiteral("Every binary item big-endian (big) or little-endian (little), as a file "
+                       "from a compiler that writes them so (default: the dialect's own)."),
+        QStringLiteral("ORDER"));
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Which 01 record of the copybook."),
                                     QStringLiteral("NAME"));
@@ -105,9 +110,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("VALUE=NAME"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
-                       records, keepBlanks, onError, output, threads, freeFormat, segmentField,
-                       segment});
+    parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary,
+                       binaryOrder, record, records, keepBlanks, onError, output, threads,
+                       freeFormat, segmentField, segment});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -186,6 +191,12 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     options.compiler = *compiler;
     options.binarySizes = sizes;
     options.fullBinary = *binaryRange;
+    if (parser.isSet(binaryOrder)) {
+        options.binaryOrder = copybook::byteOrderNamed(parser.value(binaryOrder));
+        if (!options.binaryOrder)
+            return usageError(QStringLiteral("--binary-order: '%1' is not big or little")
+                                  .arg(parser.value(binaryOrder)));
+    }
     options.framing = *framing;
     options.onError = *policy;
     options.codePage = parser.value(codePage);

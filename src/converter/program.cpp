@@ -64,7 +64,10 @@ copybook::Dialect dialectOf(const Options &options) {
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    return *dialect;
+    copybook::Dialect chosen = *dialect;
+    if (options.binaryOrder)
+        chosen.setBinaryOrder(*options.binaryOrder);
+    return chosen;
 }
 
 namespace {

@@ -358,6 +358,15 @@ private slots:
         QTest::newRow("gnucobol's sizes of IBM") << "gnucobol binary-size=2-4-8"
                                                  << "gnucobol binary-size=2-4-8"
                                                  << "";
+        QTest::newRow("every binary item big-endian") << "gnucobol binary-order=big"
+                                                      << "gnucobol binary-order=big"
+                                                      << "";
+        QTest::newRow("ibm's own order") << "ibm binary-order=big"
+                                         << "ibm"
+                                         << "";
+        QTest::newRow("little-endian mainframe records") << "ibm binary-order=little"
+                                                         << "ibm binary-order=little"
+                                                         << "";
         QTest::newRow("no compiler") << "codepage=037"
                                      << ""
                                      << "a dialect starts with ibm or gnucobol, not 'codepage=037'";
@@ -368,12 +377,12 @@ private slots:
             << "ibm codepage=999"
             << ""
             << "'codepage=999' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or "
-               "1-2-4-8, binary=full";
+               "1-2-4-8, binary=full, binary-order=big or little";
         QTest::newRow("unknown part")
             << "ibm sync"
             << ""
             << "'sync' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or 1-2-4-8, "
-               "binary=full";
+               "binary=full, binary-order=big or little";
     }
 
     void dialectDescriptions() {
@@ -697,7 +706,8 @@ private slots:
         row("unknown clause", {r, "    05  A PIC X GLORIOUS."},
             "expected a clause or a period, found GLORIOUS", 2, 24);
         row("unknown usage", {r, "    05  A USAGE IS BIG."}, "USAGE BIG is not supported", 2, 27);
-        row("pointer", {r, "    05  A POINTER."}, "USAGE POINTER is not supported", 2, 18);
+        row("program pointer", {r, "    05  A PROGRAM-POINTER."}, "USAGE PROGRAM-POINTER is not supported",
+            2, 18);
         row("synchronized", {r, "    05  A PIC S9(4) COMP SYNC."}, "SYNCHRONIZED is not supported",
             2, 33);
         row("external", {"01  R EXTERNAL.", "    05  A PIC X."}, "EXTERNAL is not supported", 1,
