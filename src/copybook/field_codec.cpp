@@ -215,7 +215,7 @@ FieldError FieldError::writing(const Location &where, const QString &reason) {
     if (!item.picture.isEmpty())
         picture << QStringLiteral("PIC ") + item.picture;
     if (item.usage != Usage::Display)
-        picture << usageName(item.usage);
+        picture << usageClause(item);
     QString message = picture.isEmpty()
                           ? QStringLiteral("%1: %2").arg(field, reason)
                           : QStringLiteral("%1 (%2): %3").arg(field, picture.join(u' '), reason);

@@ -48,6 +48,14 @@ QLatin1StringView usageName(Usage usage) {
     return {};
 }
 
+QString usageClause(const Item &item) {
+    const bool sized = item.usage >= Usage::BinaryChar && item.usage <= Usage::BinaryDouble;
+    QString clause = usageName(item.usage);
+    if (sized && item.sign == SignPosition::None)
+        clause += QLatin1StringView(" UNSIGNED");
+    return clause;
+}
+
 bool Record::isVariable() const {
     return std::any_of(items.begin(), items.end(),
                        [](const Item &item) { return item.dependingOn != kNone; });

@@ -70,6 +70,11 @@ QLatin1StringView usageName(Usage usage);
 
 inline constexpr int kNone = -1;
 
+struct Item;
+// The usage clause as a copybook writes it: usageName's, with UNSIGNED for an unsigned
+// BINARY-CHAR to BINARY-DOUBLE.
+QString usageClause(const Item &item);
+
 // One data description entry of levels 01-49 or 77, with its 88 levels.
 struct Item {
     int level = 0;

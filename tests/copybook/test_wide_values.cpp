@@ -332,10 +332,11 @@ private slots:
         QTest::newRow("binary-char too large") << "BINARY-CHAR"
                                                << "128"
                                                << "F (BINARY-CHAR): does not fit in 1 bytes";
-        QTest::newRow("unsigned negative") << "BINARY-SHORT UNSIGNED"
-                                           << "-1"
-                                           << "F (BINARY-SHORT): -1 is negative and the picture "
-                                              "is unsigned";
+        QTest::newRow("unsigned negative")
+            << "BINARY-SHORT UNSIGNED"
+            << "-1"
+            << "F (BINARY-SHORT UNSIGNED): -1 is negative and the picture "
+               "is unsigned";
         QTest::newRow("comp-6 negative")
             << "PIC 9(3) COMP-6"
             << "-1"
