@@ -179,8 +179,8 @@ CodePage::CodePage(QString name, QString icuName, QString language)
             // ICU decodes a byte of no character as its substitution, U+001A in EBCDIC.
             if (character == u'\u001A' && !mapsBack)
                 character = u'\uFFFD';
-            setByte(static_cast<unsigned char>(byte), character,
-                    QString(QChar(character)).toUtf8(), mapsBack);
+            setByte(static_cast<unsigned char>(byte), character, QString(QChar(character)).toUtf8(),
+                    mapsBack);
         }
     }
     std::sort(m_fromOther.begin(), m_fromOther.end());

@@ -83,6 +83,9 @@ public:
     // The same for UTF-8 text; a byte that is not part of well-formed UTF-8 is one character.
     qsizetype encode(std::string_view utf8, char *out, qsizetype capacity, char substitute,
                      int *substituted = nullptr) const;
+    // The UTF-16 of UTF-8 text, a byte order mark kept; a byte that is not part of
+    // well-formed UTF-8 is U+FFFD.
+    static std::u16string utf16(std::string_view utf8);
     // The characters (code points) of UTF-8 text, as encode counts them.
     static qsizetype characterCount(std::string_view utf8);
     // Writes the leading ASCII characters of UTF-8 text that the code page holds, at most

@@ -41,8 +41,9 @@ UConverter *converterOf(const QString &icuName) {
     return converters.back().second.get();
 }
 
-// UTF-16 of UTF-8 text; a byte that is not part of well-formed UTF-8 becomes U+FFFD.
-std::u16string utf16Of(std::string_view utf8) {
+} // namespace
+
+std::u16string CodePage::utf16(std::string_view utf8) {
     std::u16string text;
     text.reserve(utf8.size());
     const auto *bytes = reinterpret_cast<const uint8_t *>(utf8.data());
@@ -59,6 +60,8 @@ std::u16string utf16Of(std::string_view utf8) {
     }
     return text;
 }
+
+namespace {
 
 // Decodes every byte, stopping at one that is not a character: false then.
 bool decodeAll(UConverter *converter, std::string_view bytes, std::string &out) {
@@ -126,12 +129,12 @@ bool CodePage::appendDoubleByteUtf8(std::string_view bytes, std::string &out) co
 
 std::string CodePage::encodeMixed(std::string_view utf8, int *substituted) const {
     UConverter *converter = converterOf(m_icuName);
-    return converter ? encodeAll(converter, utf16Of(utf8), substituted) : std::string();
+    return converter ? encodeAll(converter, utf16(utf8), substituted) : std::string();
 }
 
 bool CodePage::encodeDoubleBytes(std::string_view utf8, std::string &out, QString *missing) const {
     UConverter *converter = converterOf(m_icuName);
-    const std::u16string text = utf16Of(utf8);
+    const std::u16string text = utf16(utf8);
     for (size_t at = 0; converter && at < text.size();) {
         const size_t length = U16_IS_LEAD(text[at]) && at + 1 < text.size() ? 2 : 1;
         const std::u16string_view character(text.data() + at, length);

@@ -505,7 +505,8 @@ private:
                 fail(*clauses.signToken, QStringLiteral("SIGN needs an S in the PICTURE"));
         }
         if (clauses.justifiedToken) {
-            if (item.category != Category::Alphanumeric && item.category != Category::Alphabetic)
+            if (item.category != Category::Alphanumeric && item.category != Category::Alphabetic &&
+                item.category != Category::National && item.category != Category::Dbcs)
                 fail(*clauses.justifiedToken,
                      QStringLiteral("JUSTIFIED is for alphanumeric and alphabetic items"));
             item.justifiedRight = true;

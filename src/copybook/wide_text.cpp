@@ -36,12 +36,10 @@ bool appendNational(std::string_view bytes, std::string &out) {
 }
 
 std::string nationalOf(std::string_view utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     std::string bytes;
-    bytes.reserve(size_t(2 * text.size()));
-    for (const QChar unit : text) {
-        bytes += static_cast<char>(unit.unicode() >> 8);
-        bytes += static_cast<char>(unit.unicode() & 0xFF);
+    for (const char16_t unit : CodePage::utf16(utf8)) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
     }
     return bytes;
 }
@@ -74,16 +72,18 @@ bool FieldCodec::decodeWideText(const char *bytes, std::string &out, const Locat
             bytes, where,
             qPrintable(
                 QStringLiteral("code page %1 has no double-byte characters").arg(page.name())));
-    // Blanks pad the text; in mixed text only single bytes after the last shift-in do.
+    // Mixed text ends in single bytes, as it would not write back otherwise; so the blanks
+    // that pad it are single bytes.
+    const size_t shiftIn = text.rfind(kShiftIn);
+    if (m_kind == Kind::MixedText &&
+        (shiftIn == std::string_view::npos || text.rfind(kShiftOut) > shiftIn))
+        return invalid(bytes, where, "a shift-out without its shift-in");
     const std::string pad = blank();
     const std::string_view lowValue("\0\0", pad.size());
-    const size_t shiftIn = text.rfind(kShiftIn);
-    const bool shiftedOut = m_kind == Kind::MixedText &&
-                            (shiftIn == std::string_view::npos || text.rfind(kShiftOut) > shiftIn);
     const auto padded = [&](std::string_view unit) {
         return unit == pad || (m_options.trimLowValues && unit == lowValue);
     };
-    if (!m_options.keepTrailingBlanks && !shiftedOut) {
+    if (!m_options.keepTrailingBlanks) {
         const size_t unit = pad.size();
         if (m_justifiedRight)
             while (text.size() >= unit && padded(text.substr(0, unit)))

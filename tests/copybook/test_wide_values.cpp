@@ -62,7 +62,9 @@ struct Field {
     QString decode(const QByteArray &bytes) const {
         std::string value;
         codec().decode(bytes.constData(), value, where());
-        return QString::fromStdString(value);
+        // As it is: Qt's conversions from UTF drop a leading byte order mark.
+        const std::u16string text = CodePage::utf16(value);
+        return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
     }
     // The reason of the error that writing the value gives, or of reading the bytes.
     QString refusal(const QString &value) const {
@@ -162,17 +164,27 @@ private slots:
     }
 
     void nationalIsUtf16BigEndian_data() {
+        QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("latin") << QStringLiteral("Zoë") << QByteArray::fromHex("005A006F00EB0020");
-        QTest::newRow("pair") << QStringLiteral("😀") << QByteArray::fromHex("D83DDE0000200020");
-        QTest::newRow("blank") << QString() << QByteArray::fromHex("0020002000200020");
+        QTest::newRow("justified") << "PIC N(4) JUSTIFIED RIGHT" << QStringLiteral("Zoë")
+                                   << QByteArray::fromHex("0020005A006F00EB");
+        QTest::newRow("latin") << "PIC N(4)" << QStringLiteral("Zoë")
+                               << QByteArray::fromHex("005A006F00EB0020");
+        QTest::newRow("pair") << "PIC N(4)" << QStringLiteral("😀")
+                              << QByteArray::fromHex("D83DDE0000200020");
+        // A byte order mark is a character of the text, not a mark to drop.
+        QTest::newRow("byte order mark")
+            << "PIC N(4)" << QStringLiteral("\uFEFFA") << QByteArray::fromHex("FEFF004100200020");
+        QTest::newRow("blank") << "PIC N(4)" << QString()
+                               << QByteArray::fromHex("0020002000200020");
     }
     void nationalIsUtf16BigEndian() {
+        QFETCH(QString, entry);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         const Dialect dialect = Dialect::ibm();
-        const Field field{recordOf(QStringLiteral("PIC N(4)"), dialect), dialect, {}};
+        const Field field{recordOf(entry, dialect), dialect, {}};
         QCOMPARE(field.record.items[1].usage, Usage::National);
         QCOMPARE(hexOf(field.encode(text)), hexOf(bytes));
         QCOMPARE(field.decode(bytes), text);
@@ -249,6 +261,10 @@ private slots:
             << "930"
             << "PIC X(4)" << QByteArray::fromHex("0E41FF0F")
             << "F at offset 0: not mixed text of code page 930: 0E 41 FF 0F";
+        QTest::newRow("mixed, no shift-in")
+            << "1399"
+            << "PIC X(4)" << QByteArray::fromHex("C10E4562")
+            << "F at offset 0: a shift-out without its shift-in: C1 0E 45 62";
         QTest::newRow("double bytes, a shift byte")
             << "939"
             << "PIC G(2)" << QByteArray::fromHex("0E45620F")
