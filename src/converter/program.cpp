@@ -70,9 +70,6 @@ copybook::Dialect dialectOf(const Options &options) {
     return chosen;
 }
 
-namespace {
-
-// The field and views that --segment-field and --segment name, each a path below the record.
 Segments segmentsOf(const Options &options, const copybook::Record &record) {
     Segments segments;
     if (options.segments.empty())
@@ -114,6 +111,8 @@ Segments segmentsOf(const Options &options, const copybook::Record &record) {
                                .arg(options.segmentField));
     return segments;
 }
+
+namespace {
 
 // The 01 records that --segment names, each with its plan; nullptr when it names views.
 std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copybook::Copybook &book,
@@ -242,9 +241,10 @@ int convert(const Options &options, const copybook::Copybook &book,
     }
 
     const bool decoding = options.command == Command::Decode;
-    // A block of vb is read as one record led by its descriptor word.
+    // A block of vb is read as one unit led by its descriptor word.
     const Unit unit = !decoding                           ? Unit::Lines
                       : options.framing == Framing::Fixed ? Unit::FixedRecords
+                      : options.framing == Framing::Vb    ? Unit::Blocks
                                                           : Unit::RdwRecords;
     const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
     ChunkReader reader(options.inputs, unit, recordLength, longestLine);

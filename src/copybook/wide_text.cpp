@@ -115,7 +115,7 @@ std::string FieldCodec::encodeWide(std::string_view value, int *substituted,
         return nationalOf(value);
     if (m_kind == Kind::MixedText)
         return page.encodeMixed(value, substituted);
-    if (!page.hasDoubleBytes())
+    if (!page.hasDoubleBytes() && !value.empty())
         throw FieldError::writing(
             where, QStringLiteral("code page %1 has no double-byte characters").arg(page.name()));
     std::string bytes;
