@@ -67,7 +67,6 @@ Dialect Dialect::gnucobol(const CodePage &codePage) {
     dialect.codePage = &codePage;
     dialect.zonedSign = ZonedSign::Ascii;
     dialect.nativeBinaryOrder = ByteOrder::LittleEndian;
-    dialect.pointerLength = 8;
     dialect.floatFormat = FloatFormat::IeeeLittleEndian;
     dialect.substitute = codePage.substitute();
     return dialect;

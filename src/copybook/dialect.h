@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 // How a compiler and a platform lay out and hold values: the sizes of binary items, the code
@@ -36,7 +37,8 @@ enum class ZonedSign {
     Overpunch,
 };
 
-enum class ByteOrder { BigEndian, LittleEndian };
+// One byte, so that the dialect each field's codec holds stays small.
+enum class ByteOrder : std::uint8_t { BigEndian, LittleEndian };
 // The order that "big" or "little" names.
 std::optional<ByteOrder> byteOrderNamed(QStringView name);
 
@@ -54,7 +56,6 @@ struct Dialect {
     ByteOrder binaryOrder = ByteOrder::BigEndian; // COMP, COMP-4, BINARY, COMP-X
     // COMP-5, BINARY-CHAR to BINARY-DOUBLE, POINTER and INDEX
     ByteOrder nativeBinaryOrder = ByteOrder::BigEndian;
-    int pointerLength = 4; // a 31-bit mainframe's; 8 on a 64-bit PC
     FloatFormat floatFormat = FloatFormat::IbmHexadecimal;
     // COMP, COMP-4 and BINARY hold only the digits of their picture; when false they hold
     // their whole binary range, as COMP-5 does (a compiler's binary truncation turned off).
@@ -82,6 +83,8 @@ struct Dialect {
     static std::optional<Dialect> chosen(Compiler compiler, QStringView codePage, bool fullBinary,
                                          std::optional<BinarySizes> sizes = std::nullopt);
 
+    // The bytes of a pointer: a 31-bit mainframe's 4, a 64-bit PC's 8.
+    int pointerLength() const { return compiler == Compiler::GnuCobol ? 8 : 4; }
     // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
     int binaryLength(bool native, int storedDigits) const;
     // The bytes of a COMP-X item of a numeric picture: the fewest that hold its digits

@@ -744,7 +744,7 @@ private:
             item.length = 1 << (int(item.usage) - int(Usage::BinaryChar));
             break;
         case Usage::Pointer:
-            item.length = m_dialect.pointerLength;
+            item.length = m_dialect.pointerLength();
             item.sign = SignPosition::None;
             break;
         case Usage::Index:
