@@ -25,10 +25,11 @@ public:
         FreeFormat = 1u << 5,
         Records = 1u << 6,
         KeepBlanks = 1u << 7,
+        BinaryOrder = 1u << 8,
     };
-    // What lays a copybook's record out.
+    // What lays a copybook's record out, and the byte order its binary items are read in.
     static constexpr unsigned kLayout =
-        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat;
+        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat | BinaryOrder;
     // What reads and writes records too.
     static constexpr unsigned kAll = kLayout | Records | KeepBlanks;
 
