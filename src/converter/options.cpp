@@ -34,6 +34,43 @@ ParsedCommandLine usageError(const QString &message) {
         2};
 }
 
+// A whole number from low to high, or nullopt.
+std::optional<int> numberIn(const QString &given, int low, int high) {
+    bool ok = false;
+    const int value = given.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// The options of how records lie beyond --records; an error, or empty.
+QString readFraming(const QCommandLineParser &parser, const QCommandLineOption &lengthField,
+                    const QCommandLineOption &lengthAdjust, const QCommandLineOption &blockSize,
+                    Options &options) {
+    options.lengthField = parser.value(lengthField).toUpper();
+    if (parser.isSet(lengthField) && options.lengthField.isEmpty())
+        return QStringLiteral("--record-length-field: a field is needed");
+    if (!options.lengthField.isEmpty() && options.framing != Framing::Fixed)
+        return QStringLiteral("--record-length-field is for records of no descriptor word "
+                              "(--records fixed)");
+    const std::optional<int> adjust = numberIn(parser.value(lengthAdjust), -65535, 65535);
+    if (!adjust)
+        return QStringLiteral("--record-length-adjust: '%1' is not a number from -65535 to 65535")
+            .arg(parser.value(lengthAdjust));
+    if (parser.isSet(lengthAdjust) && options.lengthField.isEmpty())
+        return QStringLiteral("--record-length-adjust goes with --record-length-field");
+    options.lengthAdjust = *adjust;
+    const std::optional<int> size = numberIn(parser.value(blockSize), 9, 32760);
+    if (!size)
+        return QStringLiteral("--block-size: '%1' is not a number from 9 to 32760")
+            .arg(parser.value(blockSize));
+    if (parser.isSet(blockSize) && options.framing != Framing::Vb &&
+        options.framing != Framing::Vbs)
+        return QStringLiteral("--block-size is for blocked records (--records vb or vbs)");
+    options.blockSize = *size;
+    return {};
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList &arguments) {
@@ -81,8 +118,24 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
                                     QStringLiteral("NAME"));
     const QCommandLineOption records(
         QStringLiteral("records"),
-        QStringLiteral("fixed (the default), rdw, or vb (blocks of them)."),
+        QStringLiteral("fixed (the default), rdw, vb (blocks of them), or vbs (records spanned "
+                       "over segments of blocks)."),
         QStringLiteral("FRAMING"), QStringLiteral("fixed"));
+    const QCommandLineOption lengthField(
+        QStringLiteral("record-length-field"),
+        QStringLiteral("Records of no descriptor word, each as many bytes as this numeric field "
+                       "of it says; encode checks the field against the record's length."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption lengthAdjust(
+        QStringLiteral("record-length-adjust"),
+        QStringLiteral("What to add to the length field's value for the record's length "
+                       "(default 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption blockSize(
+        QStringLiteral("block-size"),
+        QStringLiteral("The largest block encode writes for vb and vbs, from 9 to 32760 (the "
+                       "default)."),
+        QStringLiteral("N"), QStringLiteral("32760"));
     const QCommandLineOption keepBlanks(QStringLiteral("keep-blanks"),
                                         QStringLiteral("Text keeps its trailing blanks."));
     const QCommandLineOption onError(
@@ -106,9 +159,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("VALUE=NAME"));
     const QCommandLineOption freeFormat(QStringLiteral("free"),
                                         QStringLiteral("The copybook is in free format."));
-    parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
-                       records, keepBlanks, onError, output, threads, freeFormat, segmentField,
-                       segment});
+    parser.addOptions({help,    version, json,    format,      codePage,     dialect,   binarySize,
+                       binary,  record,  records, lengthField, lengthAdjust, blockSize, keepBlanks,
+                       onError, output,  threads, freeFormat,  segmentField, segment});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -161,10 +214,12 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("dialect"), parser.value(dialect),
         {{"ibm", int(copybook::Compiler::Ibm)}, {"gnucobol", int(copybook::Compiler::GnuCobol)}},
         error);
-    const auto framing = choose<Framing>(
-        QStringLiteral("records"), parser.value(records),
-        {{"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}},
-        error);
+    const auto framing = choose<Framing>(QStringLiteral("records"), parser.value(records),
+                                         {{"fixed", int(Framing::Fixed)},
+                                          {"rdw", int(Framing::Rdw)},
+                                          {"vb", int(Framing::Vb)},
+                                          {"vbs", int(Framing::Vbs)}},
+                                         error);
     const auto policy = choose<ErrorPolicy>(
         QStringLiteral("on-error"), parser.value(onError),
         {{"stop", int(ErrorPolicy::Stop)}, {"skip", int(ErrorPolicy::Skip)}}, error);
@@ -203,6 +258,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     }
     if (options.segmentField.isEmpty() != options.segments.empty())
         return usageError(QStringLiteral("--segment-field and --segment go together"));
+    const QString framingError = readFraming(parser, lengthField, lengthAdjust, blockSize, options);
+    if (!framingError.isEmpty())
+        return usageError(framingError);
     if (parser.isSet(threads)) {
         bool ok = false;
         options.threads = parser.value(threads).toInt(&ok);

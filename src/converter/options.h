@@ -15,7 +15,7 @@ namespace converter {
 
 enum class Command { Layout, Decode, Encode, CodePages };
 enum class OutputFormat { JsonLines, Csv };
-enum class Framing { Fixed, Rdw, Vb };
+enum class Framing { Fixed, Rdw, Vb, Vbs };
 enum class ErrorPolicy { Stop, Skip };
 
 struct Options {
@@ -32,6 +32,10 @@ struct Options {
     bool fullBinary = false;
     QString recordName; // empty: the copybook's only record, or its first
     Framing framing = Framing::Fixed;
+    // Records of no descriptor word, each as long as this field's value plus lengthAdjust.
+    QString lengthField;
+    int lengthAdjust = 0;
+    int blockSize = 32760; // the largest block encode writes for vb and vbs
     bool keepBlanks = false;
     ErrorPolicy onError = ErrorPolicy::Stop;
     QString outputPath; // empty: standard output

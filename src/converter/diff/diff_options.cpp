@@ -21,8 +21,9 @@ const char kHelp[] =
     "  -h, --help          shows this help\n"
     "\n"
     "The codec options are those of decode: --codepage NAME, --dialect NAME, --binary-size\n"
-    "SIZES, --binary RANGE, --record NAME, --records FRAMING, --keep-blanks, --free,\n"
-    "--segment-field NAME, --segment VALUE=NAME. Either file may be - for standard input.\n"
+    "SIZES, --binary RANGE, --record NAME, --records FRAMING, --record-length-field NAME,\n"
+    "--record-length-adjust N, --keep-blanks, --free, --segment-field NAME, --segment\n"
+    "VALUE=NAME. Either file may be - for standard input.\n"
     "The exit status is 0 when the files hold the same records, 1 when they differ, 2 for\n"
     "bad usage, a bad copybook, a file that cannot be read, or a record that does not\n"
     "decode (named by its file and number).\n";
