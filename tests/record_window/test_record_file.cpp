@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/record_file.h"
+#include "record_window/record_file.h"
 #include "support/descriptor_words.h"
 
 #include <QDateTime>
