@@ -104,6 +104,18 @@ QList<QStringList> decodedRecords(const QByteArray &jsonLines) {
     return records;
 }
 
+// The records of a GnuCOBOL sequential file of variable records: each led by a header of
+// two bytes of big-endian length, which leaves the header out, and two of zero.
+QByteArrayList recordsOfHeaders(const QByteArray &bytes) {
+    QByteArrayList records;
+    for (qsizetype at = 0; at + 4 <= bytes.size();) {
+        const int length = uchar(bytes[at]) << 8 | uchar(bytes[at + 1]);
+        records << bytes.mid(at + 4, length);
+        at += 4 + length;
+    }
+    return records;
+}
+
 QStringList sorted(QStringList fields) {
     fields.sort();
     return fields;
@@ -188,14 +200,12 @@ void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
     QVERIFY(cobolFile.open(QIODevice::ReadOnly));
     const QByteArray cobolBytes = cobolFile.readAll();
     QByteArray records;
-    for (qsizetype at = 0; at + 4 <= cobolBytes.size();) {
-        const int length = (uchar(cobolBytes[at]) << 8 | uchar(cobolBytes[at + 1]));
-        const int described = length + 4;
+    for (const QByteArray &record : recordsOfHeaders(cobolBytes)) {
+        const qsizetype described = record.size() + 4;
         records += char(described >> 8);
         records += char(described & 0xFF);
         records += QByteArray(2, '\0');
-        records += cobolBytes.mid(at + 4, length);
-        at += 4 + length;
+        records += record;
     }
     QCOMPARE(records.size(), cobolBytes.size());
 
@@ -256,12 +266,7 @@ void TestConverterCobol::lengthFieldWrittenByCobolDecodesAndEncodesBack() {
     QFile cobolFile(file);
     QVERIFY(cobolFile.open(QIODevice::ReadOnly));
     const QByteArray cobolBytes = cobolFile.readAll();
-    QByteArray records;
-    for (qsizetype at = 0; at + 4 <= cobolBytes.size();) {
-        const int length = (uchar(cobolBytes[at]) << 8 | uchar(cobolBytes[at + 1]));
-        records += cobolBytes.mid(at + 4, length);
-        at += 4 + length;
-    }
+    const QByteArray records = recordsOfHeaders(cobolBytes).join();
     QCOMPARE(records.size() + 4 * displayed.size(), cobolBytes.size());
     const QByteArray input = headersKept ? cobolBytes : records;
 
