@@ -25,14 +25,15 @@ public:
         FreeFormat = 1u << 5,
         Records = 1u << 6,
         KeepBlanks = 1u << 7,
-        LengthField = 1u << 8,  // --record-length-field
-        LengthAdjust = 1u << 9, // --record-length-adjust
-        BlockSize = 1u << 10,
-        Spanned = 1u << 11, // --records takes vbs too
+        BinaryOrder = 1u << 8,
+        LengthField = 1u << 9,   // --record-length-field
+        LengthAdjust = 1u << 10, // --record-length-adjust
+        BlockSize = 1u << 11,
+        Spanned = 1u << 12, // --records takes vbs too
     };
-    // What lays a copybook's record out.
+    // What lays a copybook's record out, and the byte order its binary items are read in.
     static constexpr unsigned kLayout =
-        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat;
+        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat | BinaryOrder;
     // What reads and writes records too.
     static constexpr unsigned kAll =
         kLayout | Records | KeepBlanks | LengthField | LengthAdjust | BlockSize | Spanned;
