@@ -52,20 +52,27 @@ private:
         request.program = m_options.program;
         request.commarea = QByteArray::fromStdString(record);
         request.timeoutSeconds = m_options.timeoutSeconds;
-        const runner::CallOutcome outcome = m_caller.call(request, [this](const QByteArray &line) {
-            const QByteArray marked = m_displayPrefix + line + '\n';
-            std::fwrite(marked.constData(), 1, std::size_t(marked.size()), stderr);
-        });
+        const runner::CallOutcome outcome =
+            m_caller.call(request, [this](const QByteArray &line, runner::OutputKind kind) {
+                // The program's own lines under its name; what the runtime or the caller
+                // says about them under the converter's, as its other reports are.
+                const QByteArray marked = kind == runner::OutputKind::Program
+                                              ? m_displayPrefix + line + '\n'
+                                              : where().toUtf8() + m_displayPrefix + line + '\n';
+                std::fwrite(marked.constData(), 1, std::size_t(marked.size()), stderr);
+            });
         const bool quiet = outcome.ending == runner::Ending::Returned && outcome.returnCode == 0 &&
-                           outcome.lastException.isEmpty();
-        if (!quiet) {
-            print(stderr,
-                  QStringLiteral("commarea: %1 %2: %3\n")
-                      .arg(m_options.raw ? QStringLiteral("record") : QStringLiteral("line"))
-                      .arg(m_source.number())
-                      .arg(runner::describeOutcome(m_options.program, outcome)));
-        }
+                           outcome.lastException.isEmpty() && runner::endedNormally(outcome);
+        if (!quiet)
+            print(stderr, where() + runner::describeOutcome(m_options.program, outcome) + '\n');
         return writeResult(record, outcome.commarea) && runner::endedNormally(outcome);
+    }
+
+    // "commarea: line 3: ", for a report about the record called with.
+    QString where() const {
+        return QStringLiteral("commarea: %1 %2: ")
+            .arg(m_options.raw ? QStringLiteral("record") : QStringLiteral("line"))
+            .arg(m_source.number());
     }
 
     bool writeResult(const std::string &before, const QByteArray &after) {
