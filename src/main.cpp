@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "platform/error_report.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/file_problem.h"
-#include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
@@ -47,7 +47,8 @@ RecordFile::Framing framingOf(codec_options::Framing framing) {
 // Call Program… through the registry's programs.
 int runRecordWindow(const CommandLine &line, const automation::Registry &registry) {
     FieldWindow window(FieldLayout::unavailable(QString()));
-    offerProgramCalls(window, programsFrom(registry));
+    offerProgramCalls(window, programsFrom(registry), suitesFrom(registry));
+    offerTestRuns(window, suitesFrom(registry));
     window.placeBeside(nullptr);
     window.show();
     window.activateWindow();

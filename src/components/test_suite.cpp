@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "components/test_suite.h"
 
+#include "components/sample_commarea.h"
 #include "platform/automation.h"
+#include "runner/shipped_examples.h"
 
 #include <converter/failure.h>
 #include <test_suite/case_file.h>
@@ -83,6 +85,14 @@ QString shellWord(const QString &word) {
 TestSuite::TestSuite() = default;
 
 TestSuite::~TestSuite() = default;
+
+QString TestSuite::sampleModule() const {
+    return runner::shippedExample(QStringLiteral("sampupd.so"));
+}
+
+QString TestSuite::sampleCopybook() const {
+    return ::sampleCopybook();
+}
 
 QString TestSuite::commandLine() const {
     QStringList words{QStringLiteral("commarea"), QStringLiteral("test")};

@@ -34,6 +34,9 @@ class TestSuite : public QObject {
     Q_PROPERTY(QString Name MEMBER m_name)
     Q_PROPERTY(qint16 TimeoutSeconds MEMBER m_timeoutSeconds)
     Q_PROPERTY(QString CasesFile MEMBER m_casesFile)
+    // The sample program's module and its record's copybook, as Mox.Program offers them.
+    Q_PROPERTY(QString SampleModule READ sampleModule CONSTANT)
+    Q_PROPERTY(QString SampleCopybook READ sampleCopybook CONSTANT)
     // What SaveCase saves: the case's name, the record the call was given, and how the call
     // ended, as Mox.Program's Ending and ReturnCode say.
     Q_PROPERTY(QString CaseName MEMBER m_caseName)
@@ -53,6 +56,8 @@ public:
     TestSuite();
     ~TestSuite() override;
 
+    QString sampleModule() const;
+    QString sampleCopybook() const;
     QString notes() const { return m_notes; }
     QString commandLine() const;
     QString results() const { return m_results; }
