@@ -2,6 +2,7 @@
 // Test cases from the record window, offscreen: a call saved as a case that `commarea test`
 // then passes, and fails once its expectation is changed; Run Tests… showing the failed cases
 // first with what differs, a program that loops ending as a timeout, and Cancel ending a run.
+#include "call_layouts.h"
 #include "components/registration.h"
 #include "record_window_fixture.h"
 #include "run_commarea.h"
@@ -25,17 +26,6 @@
 namespace {
 
 constexpr int kTimeout = 30000;
-
-std::shared_ptr<const FieldLayout> sampleLayout() {
-    return FieldLayout::fromFile(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice());
-}
-
-// The test program that misbehaves: a mode letter and a counter, in ASCII.
-std::shared_ptr<const FieldLayout> misbehaveLayout() {
-    LayoutChoice choice;
-    choice.codePage = QStringLiteral("ascii");
-    return FieldLayout::fromFile(QStringLiteral(MISBEHAVE_COPYBOOK), choice);
-}
 
 // A record of the layout with those fields' values, written by the layout's own encoder.
 QByteArray recordOf(const FieldLayout &layout, const QHash<QString, QString> &values) {
