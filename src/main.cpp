@@ -38,6 +38,7 @@ RecordFile::Framing framingOf(codec_options::Framing framing) {
     case codec_options::Framing::Vb:
         return RecordFile::Framing::Vb;
     case codec_options::Framing::Fixed:
+    case codec_options::Framing::Vbs: // refused by the command line
         break;
     }
     return RecordFile::Framing::Fixed;

@@ -8,7 +8,9 @@
 namespace commands {
 namespace {
 
-const codec_options::CodecOptionParser kCodec(codec_options::CodecOptionParser::kAll);
+// Blocks are written by encode alone.
+const codec_options::CodecOptionParser kCodec(codec_options::CodecOptionParser::kAll &
+                                              ~codec_options::CodecOptionParser::BlockSize);
 
 } // namespace
 
