@@ -64,6 +64,7 @@ public:
     const QString &fileName() const { return m_copybook.fileName; }
     const LayoutChoice &choice() const { return m_choice; }
     const copybook::CodePage &codePage() const { return *m_dialect.codePage; }
+    const copybook::Dialect &dialect() const { return m_dialect; }
     // The names of the copybook's 01 records, for a choice among them.
     QStringList recordNames() const;
 
@@ -81,6 +82,11 @@ public:
     // written.
     QString write(QByteArray &record, const FieldReading &field, const QString &value,
                   RecordLength length = RecordLength::Kept) const;
+
+    // A new record as the copybook's VALUE clauses make it, spaces and zeros elsewhere; blank,
+    // with why in *problem, where a VALUE cannot be held. One whose length follows its counts
+    // ends where they say.
+    QByteArray initialRecord(RecordLength length, QString *problem) const;
 
     // Every occurrence of every item, in the order of the layout: a group before its items.
     std::vector<FieldReading> read(QByteArrayView commArea) const;

@@ -30,6 +30,22 @@ void RecordTableModel::recordChanged(qint64 record) {
     emit dataChanged(index(int(record), 0), index(int(record), columnCount() - 1));
 }
 
+void RecordTableModel::insertingRecords(qint64 first, qint64 count,
+                                        const std::function<void()> &change) {
+    beginInsertRows({}, int(first), int(first + count - 1));
+    change();
+    m_rows.clear();
+    endInsertRows();
+}
+
+void RecordTableModel::removingRecords(qint64 first, qint64 count,
+                                       const std::function<void()> &change) {
+    beginRemoveRows({}, int(first), int(first + count - 1));
+    change();
+    m_rows.clear();
+    endRemoveRows();
+}
+
 int RecordTableModel::columnOf(const QString &path) const {
     return m_columnOf.value(path, -1);
 }
