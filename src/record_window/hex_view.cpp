@@ -82,8 +82,8 @@ bool HexView::overtype(const QString &text) {
     }
     const int coded = hex->codePage().fromUnicode(char32_t(characters.front()));
     if (coded < 0) {
-        emit refused(QStringLiteral("'%1' is not in code page %2")
-                         .arg(text, hex->codePage().name()));
+        emit refused(
+            QStringLiteral("'%1' is not in code page %2").arg(text, hex->codePage().name()));
         return true;
     }
     emit overtyped(offset, static_cast<unsigned char>(coded));

@@ -65,8 +65,8 @@ void RecordActions::addActions(QMenu *file, QAction *save) {
     file->insertAction(after, action(QStringLiteral("Save &As…"), "saveAs",
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                                      &RecordActions::chooseSaveAs));
-    file->insertAction(after, action(QStringLiteral("&Export…"), "export", {},
-                                     &RecordActions::chooseExport));
+    file->insertAction(
+        after, action(QStringLiteral("&Export…"), "export", {}, &RecordActions::chooseExport));
 
     QMenu *records = m_window.menuBar()->addMenu(QStringLiteral("Re&cords"));
     records->addAction(action(QStringLiteral("&Insert New Record"), "insertRecord",
@@ -79,8 +79,8 @@ void RecordActions::addActions(QMenu *file, QAction *save) {
     records->addSeparator();
     // Ctrl+C and Ctrl+V copy records only in the table; elsewhere they keep their own use.
     QTableView *table = m_window.recordView();
-    for (QAction *clip : {action(QStringLiteral("&Copy Records"), "copyRecords",
-                                 QKeySequence::Copy, &RecordActions::copyRecords),
+    for (QAction *clip : {action(QStringLiteral("&Copy Records"), "copyRecords", QKeySequence::Copy,
+                                 &RecordActions::copyRecords),
                           action(QStringLiteral("&Paste Records"), "pasteRecords",
                                  QKeySequence::Paste, &RecordActions::pasteRecords)}) {
         clip->setShortcutContext(Qt::WidgetShortcut);
@@ -138,8 +138,8 @@ bool RecordActions::insertAfterCurrent(const QList<QByteArray> &records, const Q
             return false;
         }
     RecordFile::Runs runs = m_window.addRecords(records);
-    m_window.undoStack()->push(RecordRunsEdit::inserting(
-        m_window, m_window.currentRecord() + 1, std::move(runs), step));
+    m_window.undoStack()->push(
+        RecordRunsEdit::inserting(m_window, m_window.currentRecord() + 1, std::move(runs), step));
     return true;
 }
 
@@ -156,8 +156,8 @@ void RecordActions::insertNew() {
         &problem);
     // A fixed-length file's records are as long as it says, whatever the layout's length.
     if (fixed && record.size() != file->recordLength())
-        record = record.leftJustified(file->recordLength(), m_window.layout()->codePage().space(),
-                                      true);
+        record =
+            record.leftJustified(file->recordLength(), m_window.layout()->codePage().space(), true);
     if (insertAfterCurrent({record}, QStringLiteral("Insert Record")) && !problem.isEmpty())
         tell(QStringLiteral("The new record is blank: %1").arg(problem));
 }
@@ -240,8 +240,11 @@ void RecordActions::overtype(int offset, unsigned char byte) {
 
 void RecordActions::chooseSaveAs() {
     const RecordFile *file = m_window.recordFile();
-    const QString path = save_dialog::ask(&m_window, QStringLiteral("Save As"),
-                                          file ? file->path() : QString());
+    // In the folder of the records, with no name chosen: the file they came from is not one
+    // to write over by an Enter too many.
+    const QString path =
+        save_dialog::ask(&m_window, QStringLiteral("Save As"),
+                         file ? QFileInfo(file->path()).absolutePath() : QString());
     if (!path.isEmpty())
         m_window.saveAs(path);
 }
@@ -278,9 +281,8 @@ bool RecordActions::exportTo(const QString &path, converter::OutputFormat format
         writer.write(records[at] + 1, file->record(records[at]));
     written = written && writer.isWritten() && out.commit();
     if (!written) {
-        QMessageBox::warning(
-            &m_window, QStringLiteral("Not Exported"),
-            QStringLiteral("%1: cannot write: %2").arg(path, out.errorString()));
+        QMessageBox::warning(&m_window, QStringLiteral("Not Exported"),
+                             QStringLiteral("%1: cannot write: %2").arg(path, out.errorString()));
         return false;
     }
     const QString done = QStringLiteral("Exported %1 of %2 records to %3")

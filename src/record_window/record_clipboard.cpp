@@ -23,12 +23,12 @@ QByteArray layoutKey(const FieldLayout &layout) {
     hash.addData(layout.choice().describe().toUtf8());
     const copybook::Record *record = layout.record();
     for (const FieldReading &reading : layout.occurrences()) {
-        const QString line = QStringLiteral("\n%1 %2 %3 %4")
-                                 .arg(reading.path)
-                                 .arg(reading.offset)
-                                 .arg(reading.length)
-                                 .arg(FieldLayout::pictureAndUsage(
-                                     record->items[size_t(reading.item)]));
+        const QString line =
+            QStringLiteral("\n%1 %2 %3 %4")
+                .arg(reading.path)
+                .arg(reading.offset)
+                .arg(reading.length)
+                .arg(FieldLayout::pictureAndUsage(record->items[size_t(reading.item)]));
         hash.addData(line.toUtf8());
     }
     return hash.result();

@@ -120,6 +120,7 @@ bool RecordFile::load(QString *error) {
     m_marks.clear();
     m_broken.clear();
     m_records = 0;
+    ++m_generation;
     m_blocks.clear();
     m_added.clear();
     m_order.reset(0);
@@ -560,9 +561,9 @@ bool RecordFile::save(QString *error) {
 
 bool RecordFile::isOpenFile(const QString &path) const {
     struct stat named {};
-    return path == m_path || (stat(QFile::encodeName(path).constData(), &named) == 0 &&
-                              quint64(named.st_ino) == m_stamp.inode &&
-                              quint64(named.st_dev) == m_stamp.device);
+    return path == m_path ||
+           (stat(QFile::encodeName(path).constData(), &named) == 0 &&
+            quint64(named.st_ino) == m_stamp.inode && quint64(named.st_dev) == m_stamp.device);
 }
 
 bool RecordFile::saveAs(const QString &path, QString *error) {
@@ -576,7 +577,7 @@ bool RecordFile::saveAs(const QString &path, QString *error) {
         return false;
     }
     error->clear();
-    const bool written = writable() && (!m_order.isFilesOwn()          ? writeInOrder(out, error)
+    const bool written = writable() && (!m_order.isFilesOwn()         ? writeInOrder(out, error)
                                         : m_framing == Framing::Fixed ? writeFixed(out)
                                                                       : writeVariable(out, error));
     if (!written || !writable()) {

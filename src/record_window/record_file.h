@@ -65,6 +65,9 @@ public:
     Runs take(qint64 index, qint64 count);
     // Whether the record was added since the file was read.
     bool isAdded(qint64 index) const { return m_order.at(index).added; }
+    // Counts the times the file was read: records taken out before it was read again are put
+    // back by their bytes, since its records are no longer those they name.
+    quint64 generation() const { return m_generation; }
 
     // How another program changed the file since it was read; empty while it has not. Looked
     // at before each use of the file's bytes. A file removed or renamed over is read on as it
@@ -157,4 +160,5 @@ private:
     qint64 m_firstOutside = 0;
     RecordOrder m_order;
     std::vector<QByteArray> m_added;
+    quint64 m_generation = 0;
 };

@@ -25,8 +25,8 @@ public:
         m_room = std::max(m_room, room);
     }
     bool fits(qsizetype piece) const {
-        return m_gathered.isEmpty() || m_gathered.size() + piece + qsizetype(kDescriptorBytes) <=
-                                           qsizetype(m_room);
+        return m_gathered.isEmpty() ||
+               m_gathered.size() + piece + qsizetype(kDescriptorBytes) <= qsizetype(m_room);
     }
     void add(const QByteArray &piece) { m_gathered += piece; }
     bool close() {
@@ -84,7 +84,8 @@ bool RecordFile::writeInOrder(QFileDevice &out, QString *error) const {
             continue;
         }
         if (piece.size() + qsizetype(kDescriptorBytes) > qsizetype(framing::kMostDescribed)) {
-            *error = QStringLiteral("%1: record %2 would not fit in a block").arg(m_path).arg(index + 1);
+            *error =
+                QStringLiteral("%1: record %2 would not fit in a block").arg(m_path).arg(index + 1);
             return false;
         }
         const qint64 key = source.added ? (block.isOpen() ? block.key() : BlockGatherer::kNew)

@@ -8,7 +8,8 @@
 class FieldWindow;
 
 // Records put into a file of records or taken out of it, as one step: an insert undone takes
-// them out again, a delete undone puts the very records back where they were.
+// them out again, a delete undone puts the very records back where they were (copies of
+// them, once the file has been saved and read again).
 class RecordRunsEdit : public QUndoCommand {
 public:
     // The records of runs put in before the one at index.
@@ -31,5 +32,7 @@ private:
     bool m_inserts;
     qint64 m_index;
     qint64 m_count;
-    RecordFile::Runs m_runs; // while they are out of the file
+    RecordFile::Runs m_runs;     // while they are out of the file
+    QList<QByteArray> m_records; // the same records' bytes, for a file read again since
+    quint64 m_generation;        // of the file the runs name
 };

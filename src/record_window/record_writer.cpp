@@ -25,16 +25,16 @@ bool RecordWriter::write(qint64 number, const QByteArray &bytes) {
     m_chunk.spans.clear();
     if (!fixed) {
         m_chunk.bytes.append("\0\0\0\0", converter::kDescriptorBytes);
-        m_chunk.spans.push_back({std::uint32_t(converter::kDescriptorBytes),
-                                 std::uint32_t(bytes.size())});
+        m_chunk.spans.push_back(
+            {std::uint32_t(converter::kDescriptorBytes), std::uint32_t(bytes.size())});
     }
     m_chunk.bytes.append(bytes.constData(), std::size_t(bytes.size()));
     m_decoder.convert(m_chunk, m_result);
     put(m_result.output.view());
     // The decoder names the record by its place in a file; the window by its number.
     const QString place = QStringLiteral("record: record %1 at byte 0: ").arg(number);
-    for (const QString &line : QString::fromStdString(m_result.diagnostics)
-                                   .split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromStdString(m_result.diagnostics).split(u'\n', Qt::SkipEmptyParts)) {
         const QString why = line.startsWith(place) ? line.mid(place.size()) : line;
         m_problems << QStringLiteral("record %1: %2").arg(number).arg(why);
     }

@@ -5,8 +5,8 @@
 
 namespace save_dialog {
 
-QString ask(QWidget *parent, const QString &title, const QString &start,
-            const QStringList &filters, QString *filter) {
+QString ask(QWidget *parent, const QString &title, const QString &start, const QStringList &filters,
+            QString *filter) {
     QFileDialog dialog(parent, title, start);
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
