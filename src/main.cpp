@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "platform/error_report.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/file_problem.h"
-#include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
@@ -17,21 +17,19 @@
 namespace {
 
 LayoutChoice choiceOf(const CommandLine &line) {
-    LayoutChoice choice;
-    choice.format = line.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
-    choice.record = line.record;
-    choice.codePage = line.codePage;
-    choice.dialect = line.dialect;
-    choice.fullBinary = line.fullBinary;
-    choice.binarySize = line.binarySize;
-    return choice;
+    return LayoutChoice::fromOptions(line.codec, line.segments);
 }
 
-RecordFile::Framing framingOf(const QString &name) {
-    if (name == QLatin1StringView("rdw"))
+RecordFile::Framing framingOf(codec_options::Framing framing) {
+    switch (framing) {
+    case codec_options::Framing::Rdw:
         return RecordFile::Framing::Rdw;
-    if (name == QLatin1StringView("vb"))
+    case codec_options::Framing::Vb:
         return RecordFile::Framing::Vb;
+    case codec_options::Framing::Fixed:
+    case codec_options::Framing::Vbs: // refused by the command line
+        break;
+    }
     return RecordFile::Framing::Fixed;
 }
 
@@ -39,12 +37,13 @@ RecordFile::Framing framingOf(const QString &name) {
 // Call Program… through the registry's programs.
 int runRecordWindow(const CommandLine &line, const automation::Registry &registry) {
     FieldWindow window(FieldLayout::unavailable(QString()));
-    offerProgramCalls(window, programsFrom(registry));
+    offerProgramCalls(window, programsFrom(registry), suitesFrom(registry));
+    offerTestRuns(window, suitesFrom(registry));
     window.placeBeside(nullptr);
     window.show();
     window.activateWindow();
     if (window.openCopybook(line.copybook, choiceOf(line)) && !line.records.isEmpty())
-        window.openRecords(line.records, framingOf(line.framing),
+        window.openRecords(line.records, framingOf(line.codec.framing),
                            window.layout()->record()->maxLength());
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "copybook/layout.h"
 #include "copybook/record_codec.h"
 #include "record_window/layout_choice.h"
+#include "record_window/record_types.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,6 +63,8 @@ public:
     // Why there is no record; empty when there is one.
     const QString &error() const { return m_error; }
     const QString &fileName() const { return m_copybook.fileName; }
+    // The copybook's text, as it was read.
+    const QString &copybookText() const { return m_copybook.text; }
     const LayoutChoice &choice() const { return m_choice; }
     const copybook::CodePage &codePage() const { return *m_dialect.codePage; }
     const copybook::Dialect &dialect() const { return m_dialect; }
@@ -109,5 +112,6 @@ private:
     LayoutChoice m_choice;
     copybook::Dialect m_dialect;
     std::optional<copybook::RecordCodec> m_codec;
+    std::optional<RecordTypes> m_types; // none: every view of every record
     QString m_error;
 };

@@ -7,9 +7,12 @@
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
 #include "record_window/record_actions.h"
+#include "record_window/record_columns.h"
 #include "record_window/record_edit.h"
+#include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 #include "record_window/return_edits.h"
+#include "record_window/rows_height.h"
 #include "record_window/value_delegate.h"
 #include "record_window/window_placement.h"
 
@@ -101,10 +104,16 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     m_hexView->horizontalHeader()->setMinimumSectionSize(0);
     m_hexView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    m_columns = new RecordColumns(m_recordView);
     auto *splitter = new QSplitter(Qt::Vertical);
     for (QAbstractItemView *pane :
          std::initializer_list<QAbstractItemView *>{m_recordView, m_tree, m_hexView})
         splitter->addWidget(new FocusFrame(pane));
+    // Height the window gains goes to the records and the fields; the bytes take their rows.
+    new RowsHeight(m_hexView, splitter->widget(2));
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 0);
     new ReturnEdits(m_recordView);
     new ReturnEdits(m_tree);
     m_recordView->setItemDelegate(new ValueDelegate(m_recordView));
@@ -125,6 +134,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     statusBar()->setAccessibleName(QStringLiteral("Status"));
 
     buildMenus();
+    buildFindMenu();
     resize(kInitialSize);
 
     // It goes with the window it stands beside.
@@ -192,6 +202,11 @@ void FieldWindow::buildMenus() {
     m_callProgram->setObjectName(QStringLiteral("callProgram"));
     m_callProgram->setVisible(false);
     RecordActions::install(*this, file, saving);
+}
+
+void FieldWindow::buildFindMenu() {
+    m_finder = new RecordFinder(*this);
+    m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -321,7 +336,7 @@ void FieldWindow::markSelectedField() {
     // The same field's cell in the record's row of the table.
     if (m_records && m_current >= 0) {
         const int column = m_records->columnOf(field.path);
-        const QModelIndex cell = m_records->index(int(m_current), std::max(column, 0));
+        const QModelIndex cell = m_records->index(m_records->rowOf(m_current), std::max(column, 0));
         if (cell.isValid() && m_recordView->currentIndex() != cell) {
             const QSignalBlocker quiet(m_recordView->selectionModel());
             m_recordView->selectionModel()->setCurrentIndex(cell,
@@ -361,8 +376,8 @@ void FieldWindow::recordCellChosen() {
     const QModelIndex cell = m_recordView->currentIndex();
     if (!cell.isValid())
         return;
-    if (cell.row() != m_current)
-        showRecord(cell.row());
+    if (const qint64 record = m_records->recordOf(cell.row()); record != m_current)
+        showRecord(record);
     const QModelIndex field = m_fields->indexOfPath(m_records->pathOf(cell.column()));
     if (field.isValid()) {
         m_tree->selectionModel()->setCurrentIndex(field, QItemSelectionModel::ClearAndSelect |
@@ -378,8 +393,8 @@ void FieldWindow::showRecord(qint64 record) {
     m_hasBytes = true;
     m_bytes = m_file->record(record);
     showBytes();
-    const QModelIndex row =
-        m_records->index(int(record), std::max(0, m_recordView->currentIndex().column()));
+    const QModelIndex row = m_records->index(m_records->rowOf(record),
+                                             std::max(0, m_recordView->currentIndex().column()));
     if (m_recordView->currentIndex().row() != row.row()) {
         m_recordView->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
         m_recordView->scrollTo(row);

@@ -19,6 +19,8 @@ class QLabel;
 class QTableView;
 class QTreeView;
 class QUndoStack;
+class RecordColumns;
+class RecordFinder;
 class RecordTableModel;
 
 // A window of its own, not modal, that shows a record field by field: the tree of its layout,
@@ -62,6 +64,8 @@ public:
     HexModel *hexModel() const { return m_hex; }
     RecordTableModel *recordModel() const { return m_records; }
     QUndoStack *undoStack() const { return m_undo; }
+    RecordFinder *finder() const { return m_finder; }
+    RecordColumns *columns() const { return m_columns; }
     const RecordFile *recordFile() const { return m_file.get(); }
     // The record shown: its number from 0 in the file, or -1 for a record of no file.
     qint64 currentRecord() const { return m_current; }
@@ -108,6 +112,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildFindMenu();
     void useLayout(std::shared_ptr<const FieldLayout> layout);
     void showRecord(qint64 record);
     void closeRecords();
@@ -158,4 +163,6 @@ private:
     CommAreaWriter m_commAreaWriter;
     UnsavedEdits m_unsaved;
     bool m_writingCommArea = false; // the CommArea shown again is the edit's own
+    RecordFinder *m_finder = nullptr;
+    RecordColumns *m_columns = nullptr;
 };

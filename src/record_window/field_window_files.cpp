@@ -5,6 +5,8 @@
 #include "record_window/field_model.h"
 #include "record_window/file_problem.h"
 #include "record_window/open_dialogs.h"
+#include "record_window/record_columns.h"
+#include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 
 #include <QCloseEvent>
@@ -96,6 +98,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
             },
             Qt::QueuedConnection);
     });
+    m_finder->recordsChanged();
     RecordTableModel *old = m_records;
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
@@ -111,7 +114,10 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     m_recordView->setModel(m_records);
     delete old;
     m_recordView->verticalHeader()->setDefaultSectionSize(m_recordView->fontMetrics().height() + 6);
-    m_recordView->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    // The columns as the user left them for this record of this copybook.
+    m_columns->useModel(QFileInfo(m_copybookPath.isEmpty() ? m_layout->fileName() : m_copybookPath)
+                            .absoluteFilePath() +
+                        u'|' + m_layout->record()->name());
     connect(m_recordView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FieldWindow::recordCellChosen);
     m_recordView->show();
@@ -130,6 +136,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
 }
 
 void FieldWindow::closeRecords() {
+    m_finder->recordsChanged();
     m_recordView->setModel(nullptr);
     delete m_records;
     m_records = nullptr;

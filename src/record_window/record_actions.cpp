@@ -97,9 +97,10 @@ QList<qint64> RecordActions::selectedRecords() const {
     const QItemSelectionModel *selection = m_window.recordView()->selectionModel();
     if (!selection || !m_window.recordFile())
         return {};
+    // Rows are records as the table shows them, which a filter chooses among.
     std::set<qint64> rows;
     for (const QModelIndex &cell : selection->selectedIndexes())
-        rows.insert(cell.row());
+        rows.insert(m_window.recordModel()->recordOf(cell.row()));
     if (rows.size() < 2 && selection->selectedRows().isEmpty())
         return {};
     return QList<qint64>(rows.begin(), rows.end());
@@ -117,7 +118,7 @@ QList<qint64> RecordActions::shownRecords() const {
     const QTableView *table = m_window.recordView();
     for (int row = 0; table->model() && row < table->model()->rowCount(); ++row)
         if (!table->isRowHidden(row))
-            shown << row;
+            shown << m_window.recordModel()->recordOf(row);
     return shown;
 }
 

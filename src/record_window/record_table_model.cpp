@@ -5,11 +5,25 @@
 #include "record_window/record_file.h"
 
 #include <QColor>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
 // Enough for several screens of rows, however tall the screen.
 constexpr int kRowsKept = 512;
+
+// "LEDGER-DAY(2)": the field's own name, with its subscripts where it is in a table.
+QString shortName(const copybook::Item &item, const FieldReading &reading) {
+    if (reading.subscripts.empty())
+        return item.name;
+    QStringList subscripts;
+    for (const int subscript : reading.subscripts)
+        subscripts << QString::number(subscript);
+    return QStringLiteral("%1(%2)").arg(item.name, subscripts.join(u','));
+}
 
 } // namespace
 
@@ -22,16 +36,41 @@ RecordTableModel::RecordTableModel(std::shared_ptr<const FieldLayout> layout,
             continue;
         m_columnOf.insert(reading.path, int(m_columns.size()) + 1);
         m_columns.push_back(reading.path);
+        m_names.push_back(shortName(record->items[size_t(reading.item)], reading));
     }
 }
 
 void RecordTableModel::recordChanged(qint64 record) {
     m_rows.remove(record);
-    emit dataChanged(index(int(record), 0), index(int(record), columnCount() - 1));
+    if (const int shown = rowOf(record); shown >= 0)
+        emit dataChanged(index(shown, 0), index(shown, columnCount() - 1));
+}
+
+void RecordTableModel::showOnly(std::shared_ptr<const std::vector<qint64>> records) {
+    beginResetModel();
+    m_shown = std::move(records);
+    endResetModel();
+}
+
+qint64 RecordTableModel::recordOf(int row) const {
+    if (!m_shown)
+        return row;
+    return row >= 0 && size_t(row) < m_shown->size() ? (*m_shown)[size_t(row)] : -1;
+}
+
+int RecordTableModel::rowOf(qint64 record) const {
+    if (!m_shown)
+        return record >= 0 && record < rowCount() ? int(record) : -1;
+    const auto found = std::lower_bound(m_shown->begin(), m_shown->end(), record);
+    return found != m_shown->end() && *found == record && found - m_shown->begin() < INT_MAX
+               ? int(found - m_shown->begin())
+               : -1;
 }
 
 void RecordTableModel::insertingRecords(qint64 first, qint64 count,
                                         const std::function<void()> &change) {
+    if (m_shown)
+        return refilter(first, count, change);
     beginInsertRows({}, int(first), int(first + count - 1));
     change();
     m_rows.clear();
@@ -40,10 +79,37 @@ void RecordTableModel::insertingRecords(qint64 first, qint64 count,
 
 void RecordTableModel::removingRecords(qint64 first, qint64 count,
                                        const std::function<void()> &change) {
+    if (m_shown)
+        return refilter(first, -count, change);
     beginRemoveRows({}, int(first), int(first + count - 1));
     change();
     m_rows.clear();
     endRemoveRows();
+}
+
+// The records a filter shows move with the records around them; new ones show, since the user
+// put them there.
+void RecordTableModel::refilter(qint64 first, qint64 moved, const std::function<void()> &change) {
+    beginResetModel();
+    change();
+    auto shown = std::make_shared<std::vector<qint64>>();
+    for (const qint64 record : *m_shown) {
+        if (record < first)
+            shown->push_back(record);
+        else if (moved < 0 && record < first - moved)
+            continue;
+        else
+            shown->push_back(record + moved);
+    }
+    if (moved > 0) {
+        const auto at = std::lower_bound(shown->begin(), shown->end(), first + moved);
+        std::vector<qint64> added(static_cast<size_t>(moved));
+        std::iota(added.begin(), added.end(), first);
+        shown->insert(at, added.begin(), added.end());
+    }
+    m_shown = std::move(shown);
+    m_rows.clear();
+    endResetModel();
 }
 
 int RecordTableModel::columnOf(const QString &path) const {
@@ -78,7 +144,8 @@ const RecordTableModel::Row &RecordTableModel::row(qint64 record) const {
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const {
     // A view counts rows in int; a file of more records than that shows its first ones.
-    return parent.isValid() ? 0 : int(std::min<qint64>(m_file.count(), INT_MAX));
+    const qint64 rows = m_shown ? qint64(m_shown->size()) : m_file.count();
+    return parent.isValid() ? 0 : int(std::min<qint64>(rows, INT_MAX));
 }
 
 int RecordTableModel::columnCount(const QModelIndex &parent) const {
@@ -88,7 +155,8 @@ int RecordTableModel::columnCount(const QModelIndex &parent) const {
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
-    const Row &shown = row(index.row());
+    const qint64 record = recordOf(index.row());
+    const Row &shown = row(record);
     const bool bad = !shown.problem.isEmpty();
     if (index.column() == kProblemColumn) {
         switch (role) {
@@ -97,9 +165,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
             return shown.problem;
         case Qt::AccessibleTextRole:
             return bad ? QStringLiteral("Record %1 does not read: %2")
-                             .arg(index.row() + 1)
+                             .arg(record + 1)
                              .arg(shown.problem)
-                       : QStringLiteral("Record %1 reads").arg(index.row() + 1);
+                       : QStringLiteral("Record %1 reads").arg(record + 1);
         case Qt::ForegroundRole:
             return bad ? QVariant(QColor(Qt::red)) : QVariant();
         case BadRole:
@@ -111,7 +179,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     const FieldReading *field = at < 0 ? nullptr : &shown.readings[size_t(at)];
     const copybook::Item *item = field ? &m_layout->record()->items[size_t(field->item)] : nullptr;
     const QString text = field ? condition_names::shown(*item, *field) : QString();
-    const bool edited = field && m_edits && m_edits->edited(index.row(), *field);
+    const bool edited = field && m_edits && m_edits->edited(record, *field);
     switch (role) {
     case Qt::DisplayRole:
         return text;
@@ -120,8 +188,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     case Qt::ToolTipRole:
         return text;
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1: %2").arg(headerData(index.column(), Qt::Horizontal).toString(),
-                                            text.isEmpty() ? QStringLiteral("none") : text);
+        return QStringLiteral("%1: %2").arg(
+            headerData(index.column(), Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+            text.isEmpty() ? QStringLiteral("none") : text);
     case Qt::ForegroundRole:
         return !field || !field->isBad() ? QVariant()
                : field->isView           ? QVariant(QColor(Qt::darkGray))
@@ -141,22 +210,28 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
         return {};
     if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QString::number(section + 1)
-                                       : QStringLiteral("Record %1").arg(section + 1);
+        return role == Qt::DisplayRole ? QString::number(recordOf(section) + 1)
+                                       : QStringLiteral("Record %1").arg(recordOf(section) + 1);
     if (section == kProblemColumn)
-        return QStringLiteral("Problem");
-    // Below the record, as the converter names it.
+        return role == Qt::ToolTipRole ? QStringLiteral("Why the record does not read")
+                                       : QStringLiteral("Problem");
+    if (section < 1 || section > int(m_names.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_names[size_t(section - 1)];
+    // The whole path for the tooltip; below the record, as the converter names the field, for
+    // what is read aloud.
     const QString path = pathOf(section);
-    return path.mid(path.indexOf(u'.') + 1);
+    return role == Qt::ToolTipRole ? path : path.mid(path.indexOf(u'.') + 1);
 }
 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() != kProblemColumn && m_writer &&
-        row(index.row()).ofColumn[size_t(index.column() - 1)] >= 0)
+        row(recordOf(index.row())).ofColumn[size_t(index.column() - 1)] >= 0)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -164,11 +239,11 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {
 bool RecordTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const Row &shown = row(index.row());
+    const Row &shown = row(recordOf(index.row()));
     const FieldReading field = shown.readings[size_t(shown.ofColumn[size_t(index.column() - 1)])];
     if (value.toString() == field.text && !field.isBad())
         return true;
-    const QString refusal = m_writer(index.row(), field, value.toString());
+    const QString refusal = m_writer(recordOf(index.row()), field, value.toString());
     if (refusal.isEmpty())
         return true;
     emit refused(index, refusal);

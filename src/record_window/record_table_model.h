@@ -44,6 +44,12 @@ public:
     int columnOf(const QString &path) const;
     // The path of the field in that column; empty for the problem column.
     QString pathOf(int column) const;
+    // Shows only those records (sorted), one a row; none given shows every one.
+    void showOnly(std::shared_ptr<const std::vector<qint64>> records);
+    bool isFiltered() const { return m_shown != nullptr; }
+    // The record a row shows, and the row that shows a record (-1 when none does).
+    qint64 recordOf(int row) const;
+    int rowOf(qint64 record) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -57,6 +63,7 @@ signals:
     void refused(const QModelIndex &index, const QString &reason);
 
 private:
+    void refilter(qint64 first, qint64 moved, const std::function<void()> &change);
     struct Row {
         std::vector<FieldReading> readings;
         std::vector<int> ofColumn; // the reading of each field column; -1 where none
@@ -67,8 +74,10 @@ private:
     std::shared_ptr<const FieldLayout> m_layout;
     const RecordFile &m_file;
     std::vector<QString> m_columns; // the path of each field column
+    std::vector<QString> m_names;   // the field's own name in each, with its subscripts
     QHash<QString, int> m_columnOf;
     mutable QCache<qint64, Row> m_rows;
     Writer m_writer;
     const UnsavedEdits *m_edits = nullptr;
+    std::shared_ptr<const std::vector<qint64>> m_shown; // none: every record
 };

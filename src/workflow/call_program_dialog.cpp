@@ -2,10 +2,11 @@
 #include "workflow/call_program_dialog.h"
 
 #include "record_window/field_layout.h"
-#include "record_window/program_settings.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
+#include "workflow/program_choice.h"
 #include "workflow/program_run.h"
+#include "workflow/save_case_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,15 +28,17 @@
 
 namespace {
 
-const QString kModuleKey = QStringLiteral("CallProgram/module");
-const QString kNameKey = QStringLiteral("CallProgram/name");
-const QString kTimeoutKey = QStringLiteral("CallProgram/timeoutSeconds");
-const QString kSampleName = QStringLiteral("sampupd");
-constexpr int kDefaultTimeout = 10;
-constexpr int kLongestTimeout = 3600;
-
 QString textOf(const FieldReading &reading) {
     return reading.isBad() ? reading.error : reading.value;
+}
+
+// "Passes the 37 bytes of SAMPLE-COMMAREA in /home/pat/sample.cpy"
+QString describePassed(const FieldLayout *layout, qsizetype bytes) {
+    if (!layout || !layout->record())
+        return CallProgramDialog::tr("Passes %1 bytes").arg(bytes);
+    return CallProgramDialog::tr("Passes the %1 bytes of %2 in %3")
+        .arg(bytes)
+        .arg(layout->record()->name(), QDir::toNativeSeparators(layout->fileName()));
 }
 
 } // namespace
@@ -47,19 +49,15 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
       m_busy(new QProgressBar(this)), m_outcome(new QLabel(this)), m_fields(new QTreeWidget(this)),
       m_output(new QPlainTextEdit(this)), m_call(new QPushButton(tr("C&all"), this)),
       m_cancel(new QPushButton(tr("Cancel"), this)), m_keep(new QPushButton(tr("&Keep"), this)),
-      m_discard(new QPushButton(tr("&Discard"), this)) {
+      m_discard(new QPushButton(tr("&Discard"), this)),
+      m_saveCase(new QPushButton(tr("Save as &Test Case…"), this)), m_saved(new QLabel(this)) {
     setObjectName(QStringLiteral("callProgramDialog"));
     setWindowTitle(tr("Call Program"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // What was used last, or the sample program that comes with the window.
-    const QSettings settings = programSettings();
-    const QString sample = m_host.program.get(QStringLiteral("SampleModule")).toString();
-    m_module->setText(settings.value(kModuleKey, sample).toString());
-    m_name->setText(settings.value(kNameKey, kSampleName).toString());
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
-    m_timeout->setValue(settings.value(kTimeoutKey, kDefaultTimeout).toInt());
+    offerProgram();
     m_module->setObjectName(QStringLiteral("module"));
     m_name->setObjectName(QStringLiteral("programName"));
     m_timeout->setObjectName(QStringLiteral("timeout"));
@@ -74,20 +72,13 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     moduleLabel->setBuddy(m_module);
     form->addRow(moduleLabel, moduleRow);
     form->addRow(tr("&Program:"), m_name);
+    auto *passes = new QLabel(describePassed(m_host.layout.get(), m_host.commArea.size()), this);
+    passes->setObjectName(QStringLiteral("passes"));
+    passes->setWordWrap(true);
+    form->addRow(tr("Record:"), passes);
     form->addRow(tr("&Timeout:"), m_timeout);
 
-    m_busy->setObjectName(QStringLiteral("busy"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
-    // pointer on its way to Cancel or Keep.
-    QSizePolicy busyPolicy = m_busy->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    m_busy->setSizePolicy(busyPolicy);
-    m_busy->hide();
-    m_outcome->setObjectName(QStringLiteral("outcome"));
-    m_outcome->setWordWrap(true);
-    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUpBusyAndOutcome();
     m_fields->setObjectName(QStringLiteral("fields"));
     m_fields->setHeaderLabels({tr("Field"), tr("Before"), tr("After")});
     m_fields->setRootIsDecorated(false);
@@ -110,6 +101,15 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
     m_keep->setEnabled(false);
     m_discard->setEnabled(false);
+    // A call that came back, with what it was given and how it ended, is a case of a suite.
+    m_saveCase->setObjectName(QStringLiteral("saveCase"));
+    buttons->addButton(m_saveCase, QDialogButtonBox::ActionRole);
+    m_saveCase->setVisible(m_host.suites && m_host.layout && m_host.layout->record());
+    m_saveCase->setEnabled(false);
+    m_saved->setObjectName(QStringLiteral("savedCase"));
+    m_saved->setWordWrap(true);
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_saved->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -117,6 +117,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     layout->addWidget(m_outcome);
     layout->addWidget(m_fields, 1);
     layout->addWidget(m_output);
+    layout->addWidget(m_saved);
     layout->addWidget(buttons);
 
     connect(browse, &QPushButton::clicked, this,
@@ -125,15 +126,42 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &CallProgramDialog::reject);
     connect(m_discard, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_keep, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::keep));
+    connect(m_saveCase, &QPushButton::clicked, this,
+            guardedHandler(this, &CallProgramDialog::saveCase));
     connect(m_run, &ProgramRun::finished, this,
             guardedHandler(this, &CallProgramDialog::showResult));
 }
 
 CallProgramDialog::~CallProgramDialog() = default;
 
+void CallProgramDialog::setUpBusyAndOutcome() {
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
+    // pointer on its way to Cancel or Keep.
+    QSizePolicy busyPolicy = m_busy->sizePolicy();
+    busyPolicy.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(busyPolicy);
+    m_busy->hide();
+    m_outcome->setObjectName(QStringLiteral("outcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void CallProgramDialog::offerProgram() {
+    // What was used last on this record, or the sample program that comes with the window
+    // when the record is the one it takes; for another record, nothing until one is chosen.
+    const ProgramChoice choice = ProgramChoice::rememberedFor(m_host.layout.get(), m_host.program);
+    m_module->setText(choice.module);
+    m_name->setText(choice.name);
+    m_timeout->setValue(choice.timeoutSeconds);
+}
+
 void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
                              const QByteArray &commArea,
-                             std::function<void(const QByteArray &)> keep, QWidget *parent) {
+                             std::function<void(const QByteArray &)> keep, QWidget *parent,
+                             ProgramMaker suites) {
     automation::Object program;
     try {
         program = make();
@@ -141,8 +169,8 @@ void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const Fie
         showMessageBox(parent, tr("Call Program"), error.message());
         return;
     }
-    auto *dialog =
-        new CallProgramDialog({program, std::move(layout), commArea, std::move(keep)}, parent);
+    auto *dialog = new CallProgramDialog(
+        {program, std::move(layout), commArea, std::move(keep), std::move(suites)}, parent);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
     // Without a window manager nothing activates a new window, and keys go nowhere.
@@ -152,6 +180,26 @@ void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const Fie
 void CallProgramDialog::keep() {
     m_host.keep(m_returned);
     accept();
+}
+
+void CallProgramDialog::saveCase() {
+    automation::Object suite;
+    try {
+        suite = m_host.suites();
+    } catch (const automation::Error &error) {
+        showMessageBox(this, tr("Save as Test Case"), error.message());
+        return;
+    }
+    const ProgramChoice program{m_module->text(), m_name->text().trimmed(), m_timeout->value()};
+    auto *dialog = new SaveCaseDialog(
+        {suite, m_host.layout, program, m_host.commArea, m_returned, m_ending, m_returnCode}, this);
+    connect(dialog, &SaveCaseDialog::saved, this, [this](const QString &told) {
+        m_saved->setText(told);
+        m_saved->show();
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    dialog->activateWindow();
 }
 
 void CallProgramDialog::reject() {
@@ -175,10 +223,8 @@ void CallProgramDialog::chooseModule() {
 void CallProgramDialog::call() {
     if (m_run->isRunning())
         return;
-    QSettings settings = programSettings();
-    settings.setValue(kModuleKey, m_module->text());
-    settings.setValue(kNameKey, m_name->text().trimmed());
-    settings.setValue(kTimeoutKey, m_timeout->value());
+    ProgramChoice{m_module->text(), m_name->text().trimmed(), m_timeout->value()}.rememberFor(
+        m_host.layout.get());
     try {
         m_host.program.set(QStringLiteral("Module"), m_module->text());
         m_host.program.set(QStringLiteral("Name"), m_name->text().trimmed());
@@ -193,6 +239,8 @@ void CallProgramDialog::call() {
     m_output->clear();
     m_keep->setEnabled(false);
     m_discard->setEnabled(false);
+    m_saveCase->setEnabled(false);
+    m_saved->hide();
     m_outcome->setText(tr("Calling %1…").arg(m_name->text().trimmed()));
     setRunning(true);
     m_run->start(m_host.commArea);
@@ -216,6 +264,9 @@ void CallProgramDialog::showResult() {
     }
     m_outcome->setText(result.outcome);
     m_returned = result.commArea;
+    m_ending = result.ending;
+    m_returnCode = result.returnCode;
+    m_saveCase->setEnabled(m_ending != QLatin1StringView("cancelled"));
     showFields(result.commArea);
     m_output->setPlainText(result.output);
     m_keep->setEnabled(true);
