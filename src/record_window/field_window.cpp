@@ -8,7 +8,6 @@
 #include "record_window/hex_view.h"
 #include "record_window/record_actions.h"
 #include "record_window/record_columns.h"
-#include "record_window/record_edit.h"
 #include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 #include "record_window/return_edits.h"
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -53,9 +51,9 @@ QLabel *statusLabel(const QString &name) {
 } // namespace
 
 FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_fields(nullptr), m_hex(new HexModel(this)),
-      m_tree(new QTreeView), m_hexView(new HexView), m_recordView(new QTableView),
-      m_problem(new QLabel), m_undo(new QUndoStack(this)),
+    : QMainWindow(parent, Qt::Window), m_document(new RecordDocument(std::move(layout), this)),
+      m_fields(nullptr), m_hex(new HexModel(this)), m_tree(new QTreeView), m_hexView(new HexView),
+      m_recordView(new QTableView), m_problem(new QLabel),
       m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
       m_recordStatus(statusLabel(QStringLiteral("recordStatus"))),
       m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
@@ -143,21 +141,44 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
 
     connect(m_hexView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldWindow::bytesSelected);
-    connect(m_undo, &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
-    connect(m_undo, &QUndoStack::indexChanged, m_saveStatus, &QWidget::hide);
-    useLayout(std::move(layout));
+    followDocument();
+    useLayout();
+}
+
+void FieldWindow::followDocument() {
+    RecordDocument *document = m_document;
+    connect(document->undoStack(), &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
+    connect(document->undoStack(), &QUndoStack::indexChanged, m_saveStatus, &QWidget::hide);
+    connect(document, &RecordDocument::layoutChanged, this, &FieldWindow::useLayout);
+    connect(document, &RecordDocument::recordsAboutToChange, m_finder,
+            &RecordFinder::recordsChanged);
+    connect(document, &RecordDocument::recordsChanged, this, &FieldWindow::useRecordModel);
+    // The table's current row moves with the rows; the record shown is chosen after.
+    connect(document, &RecordDocument::recordsAboutToMove, this,
+            [this] { m_recordView->selectionModel()->blockSignals(true); });
+    connect(document, &RecordDocument::recordsMoved, this,
+            [this] { m_recordView->selectionModel()->blockSignals(false); });
+    connect(document, &RecordDocument::bytesChanged, this, &FieldWindow::showBytes);
+    connect(document, &RecordDocument::recordShown, this, &FieldWindow::showRecordRow);
+    connect(document, &RecordDocument::stateChanged, this, [this] {
+        updateTitle();
+        updateStatus();
+    });
+    connect(document, &RecordDocument::saved, this, &FieldWindow::tellSaved);
+    connect(document, &RecordDocument::fileChanged, this, [this](const QString &change) {
+        QMessageBox::warning(this, QStringLiteral("File Changed"),
+                             QStringLiteral("%1. The edits not saved are kept.").arg(change));
+    });
 }
 
 // Nothing that goes with the window reaches it once it goes: the views first, with nothing to
 // write to, since an edit they end on the way would be written into records already gone.
 FieldWindow::~FieldWindow() {
     m_fields->setWriter({});
-    if (m_records)
-        m_records->setWriter({});
     for (QObject *child : children())
         child->disconnect(this);
     delete takeCentralWidget();
-    delete m_undo;
+    delete m_document;
 }
 
 void FieldWindow::buildMenus() {
@@ -183,9 +204,9 @@ void FieldWindow::buildMenus() {
     closing->setShortcuts(closeKeys);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    QAction *undo = undoStack()->createUndoAction(this, QStringLiteral("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QAction *redo = undoStack()->createRedoAction(this, QStringLiteral("&Redo"));
     redo->setShortcut(QKeySequence::Redo);
     edit->addAction(undo);
     edit->addAction(redo);
@@ -215,12 +236,12 @@ bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
-    m_layout = std::move(layout);
+void FieldWindow::useLayout() {
+    const std::shared_ptr<const FieldLayout> &layout = m_document->layout();
     FieldModel *old = m_fields;
-    m_fields = new FieldModel(m_layout, this);
+    m_fields = new FieldModel(layout, this);
     m_fields->setWriter([this](const FieldReading &field, const QString &value) {
-        return write(m_current, field, value);
+        return m_document->write(m_document->currentRecord(), field, value);
     });
     connect(
         m_fields, &FieldModel::refused, this,
@@ -240,30 +261,23 @@ void FieldWindow::useLayout(std::shared_ptr<const FieldLayout> layout) {
                         current.siblingAtColumn(FieldModel::Value), QItemSelectionModel::NoUpdate);
             });
     m_tree->expandAll();
-    m_hex->setCodePage(m_layout->codePage());
-    m_problem->setText(m_layout->error());
-    m_problem->setVisible(!m_layout->error().isEmpty());
+    m_hex->setCodePage(layout->codePage());
+    m_problem->setText(layout->error());
+    m_problem->setVisible(!layout->error().isEmpty());
     updateTitle();
     updateStatus();
 }
 
 void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
-    // Once the user has opened a copybook or records of their own, the window is theirs.
-    if (!showsGivenCommArea() || m_writingCommArea)
-        return;
-    m_hasBytes = commArea.has_value();
-    m_bytes = commArea.value_or(QByteArray());
-    m_undo->clear();
-    m_unsaved.clear();
-    showBytes();
+    m_document->showCommArea(commArea);
 }
 
 void FieldWindow::showBytes() {
     const QModelIndexList selected = m_tree->selectionModel()->selectedRows();
     const QString path = selected.isEmpty() ? QString() : m_fields->reading(selected.front()).path;
-    m_fields->markEdits(&m_unsaved, m_current);
-    m_fields->setCommArea(m_hasBytes ? std::optional(m_bytes) : std::nullopt);
-    m_hex->setBytes(m_bytes);
+    m_fields->markEdits(m_document->unsavedEdits(), currentRecord());
+    m_fields->setCommArea(m_document->hasBytes() ? std::optional(recordBytes()) : std::nullopt);
+    m_hex->setBytes(recordBytes());
     const QModelIndex again = path.isEmpty() ? QModelIndex() : m_fields->indexOfPath(path);
     if (again.isValid() && !m_tree->selectionModel()->isRowSelected(again.row(), again.parent()))
         m_tree->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
@@ -334,9 +348,10 @@ void FieldWindow::markSelectedField() {
     if (first.isValid())
         m_hexView->scrollTo(first);
     // The same field's cell in the record's row of the table.
-    if (m_records && m_current >= 0) {
-        const int column = m_records->columnOf(field.path);
-        const QModelIndex cell = m_records->index(m_records->rowOf(m_current), std::max(column, 0));
+    if (RecordTableModel *records = recordModel(); records && currentRecord() >= 0) {
+        const int column = records->columnOf(field.path);
+        const QModelIndex cell =
+            records->index(records->rowOf(currentRecord()), std::max(column, 0));
         if (cell.isValid() && m_recordView->currentIndex() != cell) {
             const QSignalBlocker quiet(m_recordView->selectionModel());
             m_recordView->selectionModel()->setCurrentIndex(cell,
@@ -376,9 +391,9 @@ void FieldWindow::recordCellChosen() {
     const QModelIndex cell = m_recordView->currentIndex();
     if (!cell.isValid())
         return;
-    if (const qint64 record = m_records->recordOf(cell.row()); record != m_current)
-        showRecord(record);
-    const QModelIndex field = m_fields->indexOfPath(m_records->pathOf(cell.column()));
+    if (const qint64 record = recordModel()->recordOf(cell.row()); record != currentRecord())
+        m_document->showRecord(record);
+    const QModelIndex field = m_fields->indexOfPath(recordModel()->pathOf(cell.column()));
     if (field.isValid()) {
         m_tree->selectionModel()->setCurrentIndex(field, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
@@ -386,15 +401,9 @@ void FieldWindow::recordCellChosen() {
     }
 }
 
-void FieldWindow::showRecord(qint64 record) {
-    if (!m_file || record < 0 || record >= m_file->count())
-        return;
-    m_current = record;
-    m_hasBytes = true;
-    m_bytes = m_file->record(record);
-    showBytes();
-    const QModelIndex row = m_records->index(m_records->rowOf(record),
-                                             std::max(0, m_recordView->currentIndex().column()));
+void FieldWindow::showRecordRow(qint64 record) {
+    const QModelIndex row = recordModel()->index(
+        recordModel()->rowOf(record), std::max(0, m_recordView->currentIndex().column()));
     if (m_recordView->currentIndex().row() != row.row()) {
         m_recordView->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
         m_recordView->scrollTo(row);
@@ -403,41 +412,7 @@ void FieldWindow::showRecord(qint64 record) {
 }
 
 void FieldWindow::goToRecord(qint64 number) {
-    showRecord(number - 1);
-}
-
-QString FieldWindow::write(qint64 record, const FieldReading &field, const QString &value) {
-    QByteArray bytes = record == m_current ? m_bytes : m_file->record(record);
-    const QByteArray before = bytes;
-    const QString refusal =
-        m_layout->write(bytes, field, value,
-                        m_file && m_file->framing() != RecordFile::Framing::Fixed
-                            ? FieldLayout::RecordLength::FollowsCounts
-                            : FieldLayout::RecordLength::Kept);
-    if (!refusal.isEmpty())
-        return refusal;
-    m_undo->push(
-        new RecordEdit(*this, record, before, bytes, QStringLiteral("Edit %1").arg(field.field)));
-    return {};
-}
-
-void FieldWindow::putRecord(qint64 record, const QByteArray &bytes) {
-    m_unsaved.editing(record, record == m_current || !m_file ? m_bytes : m_file->record(record));
-    if (m_file && record >= 0) {
-        m_file->replace(record, bytes);
-        m_records->recordChanged(record);
-        if (record != m_current)
-            showRecord(record);
-    }
-    if (record == m_current) {
-        m_bytes = bytes;
-        showBytes();
-    }
-    if (record < 0 && editsAreKept()) {
-        const QScopedValueRollback writing(m_writingCommArea, true);
-        m_commAreaWriter(bytes);
-    }
-    updateTitle();
+    m_document->showRecord(number - 1);
 }
 
 // Told once the edit has ended, with the focus back on the field and its bytes as they were.
@@ -465,7 +440,7 @@ void FieldWindow::copyBytesAsHex() {
             first = std::min(first, m_hex->offsetOf(cell));
             last = std::max(last, m_hex->offsetOf(cell));
         }
-        bytes = m_bytes.mid(first, last - first + 1);
+        bytes = recordBytes().mid(first, last - first + 1);
     } else if (const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
                !rows.isEmpty()) {
         bytes = m_fields->reading(rows.front()).bytes;
@@ -475,16 +450,17 @@ void FieldWindow::copyBytesAsHex() {
 }
 
 void FieldWindow::updateStatus() {
+    const RecordFile *file = recordFile();
     m_fileStatus->setText(
-        m_file ? QStringLiteral("%1 (%2)").arg(QFileInfo(m_file->path()).fileName(),
-                                               RecordFile::framingName(m_file->framing()))
-               : QStringLiteral("No file of records"));
+        file ? QStringLiteral("%1 (%2)").arg(QFileInfo(file->path()).fileName(),
+                                             RecordFile::framingName(file->framing()))
+             : QStringLiteral("No file of records"));
     m_recordStatus->setText(
-        m_file ? QStringLiteral("Record %1 of %2").arg(m_current + 1).arg(m_file->count())
-               : QString());
-    m_recordStatus->setVisible(m_file != nullptr);
-    m_codePageStatus->setText(m_layout->choice().describe());
-    m_codePageStatus->setToolTip(codePageTitle(m_layout->choice().codePageName()));
+        file ? QStringLiteral("Record %1 of %2").arg(currentRecord() + 1).arg(file->count())
+             : QString());
+    m_recordStatus->setVisible(file != nullptr);
+    m_codePageStatus->setText(layout()->choice().describe());
+    m_codePageStatus->setToolTip(codePageTitle(layout()->choice().codePageName()));
     const QModelIndexList rows =
         m_tree->selectionModel() ? m_tree->selectionModel()->selectedRows() : QModelIndexList();
     if (rows.isEmpty()) {

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "record_window/field_layout.h"
-#include "record_window/record_file.h"
-#include "record_window/unsaved_edits.h"
+#include "record_window/record_document.h"
 
 #include <QMainWindow>
 
@@ -56,29 +55,22 @@ public:
     // or of the selected field.
     void copyBytesAsHex();
 
-    const std::shared_ptr<const FieldLayout> &layout() const { return m_layout; }
+    const std::shared_ptr<const FieldLayout> &layout() const { return m_document->layout(); }
+    RecordDocument *document() const { return m_document; }
     QTreeView *tree() const { return m_tree; }
     QTableView *hexView() const { return m_hexView; }
     QTableView *recordView() const { return m_recordView; }
     FieldModel *fieldModel() const { return m_fields; }
     HexModel *hexModel() const { return m_hex; }
-    RecordTableModel *recordModel() const { return m_records; }
-    QUndoStack *undoStack() const { return m_undo; }
+    RecordTableModel *recordModel() const { return m_document->recordModel(); }
+    QUndoStack *undoStack() const { return m_document->undoStack(); }
     RecordFinder *finder() const { return m_finder; }
     RecordColumns *columns() const { return m_columns; }
-    const RecordFile *recordFile() const { return m_file.get(); }
+    const RecordFile *recordFile() const { return m_document->recordFile(); }
     // The record shown: its number from 0 in the file, or -1 for a record of no file.
-    qint64 currentRecord() const { return m_current; }
-    const QByteArray &recordBytes() const { return m_bytes; }
+    qint64 currentRecord() const { return m_document->currentRecord(); }
+    const QByteArray &recordBytes() const { return m_document->recordBytes(); }
 
-    // Puts bytes in place of a record's, as an edit and its undo do.
-    void putRecord(qint64 record, const QByteArray &bytes);
-    // New records for the file of records, held aside until inserted; each must fit it.
-    RecordFile::Runs addRecords(const QList<QByteArray> &records);
-    // Puts records in before the one at index and shows the first; takes count out from index
-    // on and shows the one after. As a step of record operations and its undo do.
-    void insertRecords(qint64 index, const RecordFile::Runs &runs);
-    RecordFile::Runs removeRecords(qint64 index, qint64 count);
     // Writes the records, or the record of no file, to another file, which the window then
     // shows; the file they came from is left as it was.
     bool saveAs(const QString &path);
@@ -86,8 +78,10 @@ public:
     // Takes the CommArea's bytes after each edit of it and each undo, so that the window that
     // gave the CommArea holds them too; the edits are then never unsaved here. Only while the
     // window shows that CommArea, not a copybook or records of the user's own.
-    using CommAreaWriter = std::function<void(const QByteArray &)>;
-    void writeCommAreaEditsTo(CommAreaWriter writer) { m_commAreaWriter = std::move(writer); }
+    using CommAreaWriter = RecordDocument::CommAreaWriter;
+    void writeCommAreaEditsTo(CommAreaWriter writer) {
+        m_document->writeCommAreaEditsTo(std::move(writer));
+    }
 
     // What Call Program… hands on: the record shown, the layout that reads it, and what takes
     // the bytes the program returned when the user keeps them.
@@ -113,9 +107,10 @@ protected:
 private:
     void buildMenus();
     void buildFindMenu();
-    void useLayout(std::shared_ptr<const FieldLayout> layout);
-    void showRecord(qint64 record);
-    void closeRecords();
+    void followDocument();
+    void useLayout();
+    void useRecordModel();
+    void showRecordRow(qint64 record);
     void showBytes();
     void markSelectedField();
     void bytesSelected();
@@ -124,35 +119,24 @@ private:
     void updateStatus();
     void updateTitle();
     void tellSaved(const QString &path);
+    bool tellNotSaved(bool saved, const QString &error);
     void updateCallAction();
     void keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned);
-    QString write(qint64 record, const FieldReading &field, const QString &value);
     void refuse(QAbstractItemView *view, const QModelIndex &index, const QString &reason);
     bool askToKeepEdits();
     void chooseCopybook();
     void chooseRecords();
     void chooseRecordNumber();
     void rememberGeometry() const;
-    bool showsGivenCommArea() const { return m_copybookPath.isEmpty() && !m_file; }
-    // Edits that are held elsewhere as soon as they are made.
-    bool editsAreKept() const { return showsGivenCommArea() && bool(m_commAreaWriter); }
 
-    std::shared_ptr<const FieldLayout> m_layout;
-    std::unique_ptr<RecordFile> m_file;
-    QByteArray m_bytes;      // of the record shown
-    bool m_hasBytes = false; // no CommArea yet
+    RecordDocument *m_document;
     bool m_columnsFitted = false;
-    qint64 m_current = -1;
-    QString m_copybookPath;
-    QString m_savedPath; // of a record of no file, once saved
     FieldModel *m_fields;
     HexModel *m_hex;
-    RecordTableModel *m_records = nullptr;
     QTreeView *m_tree;
     QTableView *m_hexView;
     QTableView *m_recordView;
     QLabel *m_problem;
-    QUndoStack *m_undo;
     QLabel *m_fileStatus;
     QLabel *m_recordStatus;
     QLabel *m_codePageStatus;
@@ -160,9 +144,6 @@ private:
     QLabel *m_saveStatus; // what the last save did, until the next edit
     QAction *m_callProgram = nullptr;
     ProgramCaller m_programCaller;
-    CommAreaWriter m_commAreaWriter;
-    UnsavedEdits m_unsaved;
-    bool m_writingCommArea = false; // the CommArea shown again is the edit's own
     RecordFinder *m_finder = nullptr;
     RecordColumns *m_columns = nullptr;
 };

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -33,13 +32,14 @@ const QStringList kCopybookSuffixes = {QStringLiteral("cpy"), QStringLiteral("co
 } // namespace
 
 void FieldWindow::chooseRecordNumber() {
-    if (!m_file || m_file->count() == 0)
+    const RecordFile *file = recordFile();
+    if (!file || file->count() == 0)
         return;
     bool chosen = false;
     const int number = QInputDialog::getInt(
         this, QStringLiteral("Go to Record"),
-        QStringLiteral("Record (1 to %1):").arg(m_file->count()), int(m_current + 1), 1,
-        int(std::min<qint64>(m_file->count(), INT_MAX)), 1, &chosen);
+        QStringLiteral("Record (1 to %1):").arg(file->count()), int(currentRecord() + 1), 1,
+        int(std::min<qint64>(file->count(), INT_MAX)), 1, &chosen);
     if (chosen)
         goToRecord(number);
 }
@@ -52,28 +52,23 @@ bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) 
     }
     if (!askToKeepEdits())
         return false;
-    m_copybookPath = path;
-    m_undo->clear();
-    m_unsaved.clear();
-    useLayout(std::move(layout));
+    m_document->useCopybook(path, std::move(layout));
     // The file of records open is read again in the new layout, or let go.
-    if (m_file) {
-        if (!openRecords(m_file->path(), m_file->framing(), m_layout->record()->maxLength()))
-            closeRecords();
+    if (const RecordFile *file = recordFile()) {
+        const QString records = file->path();
+        if (!openRecords(records, file->framing(), this->layout()->record()->maxLength()))
+            m_document->closeRecords();
         return true;
     }
     // A record of the new layout, blank until one is read.
-    m_current = -1;
-    m_hasBytes = true;
-    m_bytes = m_layout->blankRecord();
-    showBytes();
+    m_document->showBlankRecord();
     return true;
 }
 
 bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, int recordLength) {
-    if (!m_layout->record()) {
+    if (!layout()->record()) {
         QMessageBox::warning(this, QStringLiteral("Records Not Read"),
-                             QStringLiteral("Open a copybook first: %1").arg(m_layout->error()));
+                             QStringLiteral("Open a copybook first: %1").arg(layout()->error()));
         return false;
     }
     QString error = unreadableFile(path);
@@ -85,108 +80,58 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     }
     if (!askToKeepEdits())
         return false;
-    m_undo->clear();
-    m_unsaved.clear();
-    // Said once the event that read the changed file is over; the edits stay.
-    file->setChangeNotice([this](const QString &change) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, change] {
-                QMessageBox::warning(
-                    this, QStringLiteral("File Changed"),
-                    QStringLiteral("%1. The edits not saved are kept.").arg(change));
-            },
-            Qt::QueuedConnection);
-    });
-    m_finder->recordsChanged();
-    RecordTableModel *old = m_records;
-    // The table lets go of the file it shows before the file goes.
-    const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
-    m_records = new RecordTableModel(m_layout, *m_file, this);
-    m_records->markEdits(&m_unsaved);
-    m_records->setWriter([this](qint64 record, const FieldReading &field, const QString &value) {
-        return write(record, field, value);
-    });
-    connect(m_records, &RecordTableModel::refused, this,
+    m_document->useRecords(std::move(file));
+    return true;
+}
+
+// The table of another file of records, or none.
+void FieldWindow::useRecordModel() {
+    RecordTableModel *records = recordModel();
+    m_recordView->setModel(records);
+    if (!records) {
+        m_recordView->hide();
+        return;
+    }
+    connect(records, &RecordTableModel::refused, this,
             [this](const QModelIndex &index, const QString &reason) {
                 refuse(m_recordView, index, reason);
             });
-    m_recordView->setModel(m_records);
-    delete old;
     m_recordView->verticalHeader()->setDefaultSectionSize(m_recordView->fontMetrics().height() + 6);
     // The columns as the user left them for this record of this copybook.
-    m_columns->useModel(QFileInfo(m_copybookPath.isEmpty() ? m_layout->fileName() : m_copybookPath)
-                            .absoluteFilePath() +
-                        u'|' + m_layout->record()->name());
+    const QString copybook = m_document->copybookPath();
+    m_columns->useModel(
+        QFileInfo(copybook.isEmpty() ? layout()->fileName() : copybook).absoluteFilePath() + u'|' +
+        layout()->record()->name());
     connect(m_recordView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FieldWindow::recordCellChosen);
     m_recordView->show();
-    m_current = -1;
     m_columnsFitted = false;
-    if (m_file->count() > 0) {
-        showRecord(0);
-    } else {
-        m_hasBytes = false;
-        m_bytes.clear();
-        showBytes();
-    }
-    updateTitle();
-    updateStatus();
-    return true;
-}
-
-void FieldWindow::closeRecords() {
-    m_finder->recordsChanged();
-    m_recordView->setModel(nullptr);
-    delete m_records;
-    m_records = nullptr;
-    m_file.reset();
-    m_recordView->hide();
-    m_current = -1;
-    m_hasBytes = true;
-    m_bytes = m_layout->blankRecord();
-    showBytes();
-    updateTitle();
-    updateStatus();
 }
 
 bool FieldWindow::save() {
-    QString error;
-    if (m_file) {
-        if (!m_file->save(&error)) {
-            QMessageBox::warning(this, QStringLiteral("Not Saved"), error);
+    if (!recordFile()) {
+        if (!m_document->hasBytes())
             return false;
-        }
-        m_undo->setClean();
-        // The edits were the file's own now; the table reads it afresh.
-        m_records->recordChanged(m_current);
-        m_recordView->viewport()->update();
-        tellSaved(m_file->path());
-        return true;
+        if (m_document->savePath().isEmpty())
+            m_document->setSavePath(
+                QFileDialog::getSaveFileName(this, QStringLiteral("Save Record")));
     }
-    if (!m_hasBytes)
-        return false;
-    if (m_savedPath.isEmpty())
-        m_savedPath = QFileDialog::getSaveFileName(this, QStringLiteral("Save Record"));
-    if (m_savedPath.isEmpty())
-        return false;
-    QSaveFile out(m_savedPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_bytes) != m_bytes.size() || !out.commit()) {
-        QMessageBox::warning(
-            this, QStringLiteral("Not Saved"),
-            QStringLiteral("%1: cannot write: %2").arg(m_savedPath, out.errorString()));
-        m_savedPath.clear();
-        return false;
-    }
-    m_undo->setClean();
-    tellSaved(m_savedPath);
-    return true;
+    QString error;
+    return tellNotSaved(m_document->save(&error), error);
+}
+
+bool FieldWindow::saveAs(const QString &path) {
+    QString error;
+    return tellNotSaved(m_document->saveAs(path, &error), error);
+}
+
+bool FieldWindow::tellNotSaved(bool saved, const QString &error) {
+    if (!saved && !error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Not Saved"), error);
+    return saved;
 }
 
 void FieldWindow::tellSaved(const QString &path) {
-    // What is saved is no longer marked as edited.
-    m_unsaved.clear();
-    showBytes();
     m_recordView->viewport()->update();
     m_saveStatus->setText(QStringLiteral("Saved to %1").arg(QFileInfo(path).fileName()));
     m_saveStatus->setToolTip(path);
@@ -195,7 +140,7 @@ void FieldWindow::tellSaved(const QString &path) {
 
 // Before edits not saved are let go: true to go on (saved, or let go), false to stay.
 bool FieldWindow::askToKeepEdits() {
-    if (m_undo->isClean() || editsAreKept())
+    if (!m_document->hasUnsavedEdits())
         return true;
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Unsaved Edits"),
@@ -216,14 +161,14 @@ void FieldWindow::closeEvent(QCloseEvent *event) {
 }
 
 void FieldWindow::chooseCopybook() {
-    CopybookDialog dialog(m_copybookPath, m_layout->choice(), this);
+    CopybookDialog dialog(m_document->copybookPath(), layout()->choice(), this);
     if (dialog.exec() == QDialog::Accepted)
         openCopybook(dialog.path(), dialog.choice());
 }
 
 void FieldWindow::chooseRecords() {
-    RecordsDialog dialog(m_file ? m_file->path() : QString(),
-                         m_layout->record() ? m_layout->record()->maxLength() : 0, this);
+    RecordsDialog dialog(recordFile() ? recordFile()->path() : QString(),
+                         layout()->record() ? layout()->record()->maxLength() : 0, this);
     if (dialog.exec() == QDialog::Accepted)
         openRecords(dialog.path(), dialog.framing(), dialog.recordLength());
 }
@@ -242,25 +187,24 @@ void FieldWindow::dropEvent(QDropEvent *event) {
         return;
     event->acceptProposedAction();
     const QString path = urls.front().toLocalFile();
-    if (kCopybookSuffixes.contains(QFileInfo(path).suffix().toLower()) || !m_layout->record()) {
-        openCopybook(path, m_layout->choice());
+    if (kCopybookSuffixes.contains(QFileInfo(path).suffix().toLower()) || !layout()->record()) {
+        openCopybook(path, layout()->choice());
         return;
     }
-    openRecords(path, m_file ? m_file->framing() : RecordFile::Framing::Fixed,
-                m_layout->record()->maxLength());
+    openRecords(path, recordFile() ? recordFile()->framing() : RecordFile::Framing::Fixed,
+                layout()->record()->maxLength());
 }
 
 // What the window shows: a file of records and its copybook, a copybook, or the CommArea
 // it was given.
 void FieldWindow::updateTitle() {
-    const QString copybook = QFileInfo(m_copybookPath).fileName();
+    const QString copybook = QFileInfo(m_document->copybookPath()).fileName();
     QString title = QStringLiteral("CommArea Fields");
-    if (m_file)
+    if (const RecordFile *file = recordFile())
         title = copybook.isEmpty()
-                    ? QFileInfo(m_file->path()).fileName()
-                    : QStringLiteral("%1 — %2").arg(QFileInfo(m_file->path()).fileName(), copybook);
+                    ? QFileInfo(file->path()).fileName()
+                    : QStringLiteral("%1 — %2").arg(QFileInfo(file->path()).fileName(), copybook);
     else if (!copybook.isEmpty())
         title = copybook;
-    setWindowTitle(title +
-                   (m_undo->isClean() || editsAreKept() ? QString() : QStringLiteral(" *")));
+    setWindowTitle(title + (m_document->hasUnsavedEdits() ? QStringLiteral(" *") : QString()));
 }

@@ -17,18 +17,18 @@ void FieldWindow::offerProgramCalls(ProgramCaller caller) {
 }
 
 void FieldWindow::updateCallAction() {
-    m_callProgram->setEnabled(m_programCaller && m_hasBytes);
+    m_callProgram->setEnabled(m_programCaller && m_document->hasBytes());
 }
 
 void FieldWindow::callProgram() {
-    if (!m_programCaller || !m_hasBytes)
+    if (!m_programCaller || !m_document->hasBytes())
         return;
     // The caller may keep what it is given for as long as its run takes: it reaches the
     // window only while the window is there.
     const QPointer<FieldWindow> window(this);
-    const qint64 record = m_current;
-    const QByteArray sent = m_bytes;
-    m_programCaller({m_layout, sent, [window, record, sent](const QByteArray &returned) {
+    const qint64 record = currentRecord();
+    const QByteArray sent = recordBytes();
+    m_programCaller({layout(), sent, [window, record, sent](const QByteArray &returned) {
                          if (window)
                              window->keepReturned(record, sent, returned);
                      }});
@@ -36,7 +36,7 @@ void FieldWindow::callProgram() {
 
 void FieldWindow::keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned) {
     // Bytes made from a record that is no longer the one shown would undo whatever it became.
-    if (record != m_current || sent != m_bytes) {
+    if (record != currentRecord() || sent != recordBytes()) {
         QMessageBox::warning(this, QStringLiteral("Not Kept"),
                              QStringLiteral("The record changed while the program ran, so what "
                                             "the program returned was not kept."));
@@ -52,5 +52,6 @@ void FieldWindow::keepReturned(qint64 record, const QByteArray &sent, const QByt
     }
     if (returned == sent)
         return;
-    m_undo->push(new RecordEdit(*this, record, sent, returned, QStringLiteral("Call Program")));
+    undoStack()->push(
+        new RecordEdit(*m_document, record, sent, returned, QStringLiteral("Call Program")));
 }

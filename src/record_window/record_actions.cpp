@@ -138,9 +138,9 @@ bool RecordActions::insertAfterCurrent(const QList<QByteArray> &records, const Q
                      .arg(file->recordLength()));
             return false;
         }
-    RecordFile::Runs runs = m_window.addRecords(records);
-    m_window.undoStack()->push(
-        RecordRunsEdit::inserting(m_window, m_window.currentRecord() + 1, std::move(runs), step));
+    RecordFile::Runs runs = m_window.document()->addRecords(records);
+    m_window.undoStack()->push(RecordRunsEdit::inserting(
+        *m_window.document(), m_window.currentRecord() + 1, std::move(runs), step));
     return true;
 }
 
@@ -184,7 +184,8 @@ void RecordActions::deleteRecords() {
         qsizetype start = end - 1;
         while (start > 0 && records[start - 1] == records[start] - 1)
             --start;
-        RecordRunsEdit::removing(m_window, records[start], end - start, step->text(), step);
+        RecordRunsEdit::removing(*m_window.document(), records[start], end - start, step->text(),
+                                 step);
         end = start;
     }
     m_window.undoStack()->push(step);
@@ -235,7 +236,8 @@ void RecordActions::overtype(int offset, unsigned char byte) {
     const QByteArray before = after;
     after[offset] = char(byte);
     if (after != before)
-        m_window.undoStack()->push(new RecordEdit(m_window, m_window.currentRecord(), before, after,
+        m_window.undoStack()->push(new RecordEdit(*m_window.document(), m_window.currentRecord(),
+                                                  before, after,
                                                   QStringLiteral("Overtype Byte %1").arg(offset)));
 }
 
