@@ -3,6 +3,7 @@
 
 #include "record_window/code_page_titles.h"
 #include "record_window/field_model.h"
+#include "record_window/file_actions.h"
 #include "record_window/focus_frame.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
@@ -52,9 +53,9 @@ QLabel *statusLabel(const QString &name) {
 
 FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_document(new RecordDocument(std::move(layout), this)),
-      m_fields(nullptr), m_hex(new HexModel(this)), m_tree(new QTreeView), m_hexView(new HexView),
-      m_recordView(new QTableView), m_problem(new QLabel),
-      m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
+      m_files(new FileActions(*m_document, *this)), m_fields(nullptr), m_hex(new HexModel(this)),
+      m_tree(new QTreeView), m_hexView(new HexView), m_recordView(new QTableView),
+      m_problem(new QLabel), m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
       m_recordStatus(statusLabel(QStringLiteral("recordStatus"))),
       m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
       m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))),
@@ -165,10 +166,6 @@ void FieldWindow::followDocument() {
         updateStatus();
     });
     connect(document, &RecordDocument::saved, this, &FieldWindow::tellSaved);
-    connect(document, &RecordDocument::fileChanged, this, [this](const QString &change) {
-        QMessageBox::warning(this, QStringLiteral("File Changed"),
-                             QStringLiteral("%1. The edits not saved are kept.").arg(change));
-    });
 }
 
 // Nothing that goes with the window reaches it once it goes: the views first, with nothing to
@@ -183,25 +180,7 @@ FieldWindow::~FieldWindow() {
 
 void FieldWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *openCopybook =
-        file->addAction(QStringLiteral("Open &Copybook…"), this, &FieldWindow::chooseCopybook);
-    openCopybook->setShortcut(QKeySequence::Open);
-    openCopybook->setObjectName(QStringLiteral("openCopybook"));
-    QAction *openRecords =
-        file->addAction(QStringLiteral("Open &Records…"), this, &FieldWindow::chooseRecords);
-    openRecords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    openRecords->setObjectName(QStringLiteral("openRecords"));
-    QAction *saving = file->addAction(QStringLiteral("&Save"), this, &FieldWindow::save);
-    saving->setShortcut(QKeySequence::Save);
-    saving->setObjectName(QStringLiteral("save"));
-    file->addSeparator();
-    // Esc is left to what it cancels, an edit; a window closed by it loses the user's place.
-    QAction *closing = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
-    closing->setObjectName(QStringLiteral("close"));
-    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
-        closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
-    closing->setShortcuts(closeKeys);
+    QAction *saving = m_files->addTo(file);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QAction *undo = undoStack()->createUndoAction(this, QStringLiteral("&Undo"));

@@ -11,6 +11,7 @@
 #include <optional>
 
 class FieldModel;
+class FileActions;
 class QAbstractItemView;
 class QAction;
 class HexModel;
@@ -119,17 +120,14 @@ private:
     void updateStatus();
     void updateTitle();
     void tellSaved(const QString &path);
-    bool tellNotSaved(bool saved, const QString &error);
     void updateCallAction();
     void keepReturned(qint64 record, const QByteArray &sent, const QByteArray &returned);
     void refuse(QAbstractItemView *view, const QModelIndex &index, const QString &reason);
-    bool askToKeepEdits();
-    void chooseCopybook();
-    void chooseRecords();
     void chooseRecordNumber();
     void rememberGeometry() const;
 
     RecordDocument *m_document;
+    FileActions *m_files;
     bool m_columnsFitted = false;
     FieldModel *m_fields;
     HexModel *m_hex;
