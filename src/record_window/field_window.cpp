@@ -1,177 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include "record_window/field_window.h"
 
-#include "record_window/code_page_titles.h"
-#include "record_window/field_model.h"
+#include "record_window/edit_actions.h"
 #include "record_window/file_actions.h"
-#include "record_window/focus_frame.h"
-#include "record_window/hex_model.h"
-#include "record_window/hex_view.h"
 #include "record_window/record_actions.h"
-#include "record_window/record_columns.h"
 #include "record_window/record_finder.h"
-#include "record_window/record_table_model.h"
-#include "record_window/return_edits.h"
-#include "record_window/rows_height.h"
-#include "record_window/value_delegate.h"
+#include "record_window/record_status.h"
 #include "record_window/window_placement.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QScrollBar>
-#include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTreeView>
 #include <QUndoStack>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
 constexpr QSize kInitialSize(860, 620);
 constexpr const char *kSettingsKey = "FieldWindow";
-// The room the bytes column keeps when the value would take it: four bytes.
-constexpr int kBytesColumnCharacters = 12;
-
-QLabel *statusLabel(const QString &name) {
-    auto *label = new QLabel;
-    label->setObjectName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 } // namespace
 
 FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_document(new RecordDocument(std::move(layout), this)),
-      m_files(new FileActions(*m_document, *this)), m_fields(nullptr), m_hex(new HexModel(this)),
-      m_tree(new QTreeView), m_hexView(new HexView), m_recordView(new QTableView),
-      m_problem(new QLabel), m_fileStatus(statusLabel(QStringLiteral("fileStatus"))),
-      m_recordStatus(statusLabel(QStringLiteral("recordStatus"))),
-      m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
-      m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))),
-      m_saveStatus(statusLabel(QStringLiteral("saveStatus"))) {
+      m_views(new RecordViews(*m_document, *this)), m_files(new FileActions(*m_document, *this)),
+      m_edits(new EditActions(*m_document, *m_views, *this)),
+      m_programs(new ProgramCalls(*m_document, *this)) {
     setAccessibleName(QStringLiteral("CommArea Fields"));
     setAcceptDrops(true);
-
-    m_problem->setObjectName(QStringLiteral("layoutProblem"));
-    m_problem->setWordWrap(true);
-    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-
-    m_recordView->setObjectName(QStringLiteral("recordTable"));
-    m_recordView->setAccessibleName(QStringLiteral("Records"));
-    m_recordView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_recordView->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                  QAbstractItemView::EditKeyPressed);
-    m_recordView->setTabKeyNavigation(false);
-    m_recordView->setWordWrap(false);
-    // Rows of one height, never measured: a file of millions of them scrolls at once. Set
-    // while the table is empty, since each row hears of a new height.
-    m_recordView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_recordView->verticalHeader()->setDefaultSectionSize(m_recordView->fontMetrics().height() + 6);
-    m_recordView->horizontalHeader()->setResizeContentsPrecision(64);
-    m_recordView->hide();
-
-    m_tree->setObjectName(QStringLiteral("fieldTree"));
-    m_tree->setAccessibleName(QStringLiteral("Fields"));
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setAllColumnsShowFocus(true);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    m_tree->header()->setStretchLastSection(true);
-    m_tree->setTextElideMode(Qt::ElideRight);
-
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_hexView->setObjectName(QStringLiteral("hexView"));
-    m_hexView->setAccessibleName(QStringLiteral("Bytes"));
-    m_hexView->setModel(m_hex);
-    m_hexView->setFont(fixed);
-    m_hexView->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_hexView->setShowGrid(false);
-    m_hexView->setTabKeyNavigation(false);
-    m_hexView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_hexView->horizontalHeader()->setMinimumSectionSize(0);
-    m_hexView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-
-    m_columns = new RecordColumns(m_recordView);
-    auto *splitter = new QSplitter(Qt::Vertical);
-    for (QAbstractItemView *pane :
-         std::initializer_list<QAbstractItemView *>{m_recordView, m_tree, m_hexView})
-        splitter->addWidget(new FocusFrame(pane));
-    // Height the window gains goes to the records and the fields; the bytes take their rows.
-    new RowsHeight(m_hexView, splitter->widget(2));
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setStretchFactor(2, 0);
-    new ReturnEdits(m_recordView);
-    new ReturnEdits(m_tree);
-    m_recordView->setItemDelegate(new ValueDelegate(m_recordView));
-    m_tree->setItemDelegateForColumn(FieldModel::Value, new ValueDelegate(m_tree));
-    splitter->setChildrenCollapsible(false);
-    auto *central = new QWidget;
-    auto *column = new QVBoxLayout(central);
-    column->addWidget(m_problem);
-    column->addWidget(splitter);
-    setCentralWidget(central);
-    setTabOrder(m_recordView, m_tree);
-    setTabOrder(m_tree, m_hexView);
-
-    for (QLabel *label :
-         {m_fileStatus, m_recordStatus, m_codePageStatus, m_fieldStatus, m_saveStatus})
-        statusBar()->addWidget(label);
-    m_saveStatus->hide();
-    statusBar()->setAccessibleName(QStringLiteral("Status"));
-
+    new RecordStatus(*m_document, *m_views, statusBar());
     buildMenus();
-    buildFindMenu();
     resize(kInitialSize);
-
     // It goes with the window it stands beside.
     if (parent)
         parent->installEventFilter(this);
-
-    connect(m_hexView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FieldWindow::bytesSelected);
-    followDocument();
-    useLayout();
-}
-
-void FieldWindow::followDocument() {
-    RecordDocument *document = m_document;
-    connect(document->undoStack(), &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
-    connect(document->undoStack(), &QUndoStack::indexChanged, m_saveStatus, &QWidget::hide);
-    connect(document, &RecordDocument::layoutChanged, this, &FieldWindow::useLayout);
-    connect(document, &RecordDocument::recordsAboutToChange, m_finder,
+    connect(m_document, &RecordDocument::recordsAboutToChange, m_finder,
             &RecordFinder::recordsChanged);
-    connect(document, &RecordDocument::recordsChanged, this, &FieldWindow::useRecordModel);
-    // The table's current row moves with the rows; the record shown is chosen after.
-    connect(document, &RecordDocument::recordsAboutToMove, this,
-            [this] { m_recordView->selectionModel()->blockSignals(true); });
-    connect(document, &RecordDocument::recordsMoved, this,
-            [this] { m_recordView->selectionModel()->blockSignals(false); });
-    connect(document, &RecordDocument::bytesChanged, this, &FieldWindow::showBytes);
-    connect(document, &RecordDocument::recordShown, this, &FieldWindow::showRecordRow);
-    connect(document, &RecordDocument::stateChanged, this, [this] {
-        updateTitle();
-        updateStatus();
-    });
-    connect(document, &RecordDocument::saved, this, &FieldWindow::tellSaved);
+    connect(m_document->undoStack(), &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
+    connect(m_document, &RecordDocument::layoutChanged, this, &FieldWindow::updateTitle);
+    connect(m_document, &RecordDocument::stateChanged, this, &FieldWindow::updateTitle);
+    updateTitle();
 }
 
 // Nothing that goes with the window reaches it once it goes: the views first, with nothing to
 // write to, since an edit they end on the way would be written into records already gone.
 FieldWindow::~FieldWindow() {
-    m_fields->setWriter({});
+    m_views->stopWriting();
+    m_document->disconnect();
     for (QObject *child : children())
         child->disconnect(this);
     delete takeCentralWidget();
@@ -180,31 +57,12 @@ FieldWindow::~FieldWindow() {
 
 void FieldWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *saving = m_files->addTo(file);
-
+    QAction *save = m_files->addTo(file);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction *undo = undoStack()->createUndoAction(this, QStringLiteral("&Undo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = undoStack()->createRedoAction(this, QStringLiteral("&Redo"));
-    redo->setShortcut(QKeySequence::Redo);
-    edit->addAction(undo);
-    edit->addAction(redo);
+    m_edits->addTo(edit);
     edit->addSeparator();
-    QAction *copy =
-        edit->addAction(QStringLiteral("Copy Bytes as &Hex"), this, &FieldWindow::copyBytesAsHex);
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    QAction *goTo =
-        edit->addAction(QStringLiteral("&Go to Record…"), this, &FieldWindow::chooseRecordNumber);
-    goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    edit->addSeparator();
-    m_callProgram =
-        edit->addAction(QStringLiteral("Call &Program…"), this, &FieldWindow::callProgram);
-    m_callProgram->setObjectName(QStringLiteral("callProgram"));
-    m_callProgram->setVisible(false);
-    RecordActions::install(*this, file, saving);
-}
-
-void FieldWindow::buildFindMenu() {
+    m_programs->addTo(edit);
+    RecordActions::install(*this, file, save);
     m_finder = new RecordFinder(*this);
     m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
 }
@@ -215,94 +73,34 @@ bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FieldWindow::useLayout() {
-    const std::shared_ptr<const FieldLayout> &layout = m_document->layout();
-    FieldModel *old = m_fields;
-    m_fields = new FieldModel(layout, this);
-    m_fields->setWriter([this](const FieldReading &field, const QString &value) {
-        return m_document->write(m_document->currentRecord(), field, value);
-    });
-    connect(
-        m_fields, &FieldModel::refused, this,
-        [this](const QModelIndex &index, const QString &reason) { refuse(m_tree, index, reason); });
-    connect(m_fields, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
-    m_tree->setModel(m_fields);
-    m_columnsFitted = false;
-    delete old;
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FieldWindow::markSelectedField);
-    // Whole rows are selected, and the arrows never leave the first column: the current cell
-    // is kept on the value, so that F2 and Return edit it.
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && current.column() != FieldModel::Value)
-                    m_tree->selectionModel()->setCurrentIndex(
-                        current.siblingAtColumn(FieldModel::Value), QItemSelectionModel::NoUpdate);
-            });
-    m_tree->expandAll();
-    m_hex->setCodePage(layout->codePage());
-    m_problem->setText(layout->error());
-    m_problem->setVisible(!layout->error().isEmpty());
-    updateTitle();
-    updateStatus();
-}
-
-void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
-    m_document->showCommArea(commArea);
-}
-
-void FieldWindow::showBytes() {
-    const QModelIndexList selected = m_tree->selectionModel()->selectedRows();
-    const QString path = selected.isEmpty() ? QString() : m_fields->reading(selected.front()).path;
-    m_fields->markEdits(m_document->unsavedEdits(), currentRecord());
-    m_fields->setCommArea(m_document->hasBytes() ? std::optional(recordBytes()) : std::nullopt);
-    m_hex->setBytes(recordBytes());
-    const QModelIndex again = path.isEmpty() ? QModelIndex() : m_fields->indexOfPath(path);
-    if (again.isValid() && !m_tree->selectionModel()->isRowSelected(again.row(), again.parent()))
-        m_tree->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-    markSelectedField();
-    updateCallAction();
-    // A new layout's columns fit what the first record shows; later ones keep the user's.
-    if (!m_columnsFitted) {
-        fitColumns();
-        m_columnsFitted = isVisible();
+void FieldWindow::closeEvent(QCloseEvent *event) {
+    if (!m_files->askToKeepEdits()) {
+        event->ignore();
+        return;
     }
+    window_placement::remember(*this, kSettingsKey);
+    QMainWindow::closeEvent(event);
 }
 
 void FieldWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
-    if (!m_columnsFitted) {
-        fitColumns();
-        m_columnsFitted = true;
-    }
+    m_views->shown();
 }
 
-// Every column readable at once in the tree's width: each as wide as what it shows, but the
-// value no wider than leaves the bytes a few bytes' room, and the bytes, which may be as wide
-// as the record, in what is left (the whole of them in their tooltip).
-void FieldWindow::fitColumns() {
-    QHeaderView *header = m_tree->header();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    for (int column = 0; column < FieldModel::ColumnCount; ++column)
-        m_tree->resizeColumnToContents(column);
-    const int digit = m_tree->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    // The rows may yet grow a scroll bar beside them.
-    const int room =
-        m_tree->viewport()->width() -
-        (m_tree->verticalScrollBar()->isVisible()
-             ? 0
-             : m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree));
-    int fixed = 0;
-    for (int column = 0; column < FieldModel::ColumnCount; ++column)
-        if (column != FieldModel::Value && column != FieldModel::Bytes)
-            fixed += header->sectionSize(column);
-    const int fewestBytes = digit * kBytesColumnCharacters;
-    const int value = std::clamp(room - fixed - fewestBytes, digit * 12,
-                                 std::max(digit * 12, header->sectionSize(FieldModel::Value)));
-    header->resizeSection(FieldModel::Value, value);
-    header->resizeSection(FieldModel::Bytes,
-                          std::max(room - fixed - value, header->minimumSectionSize()));
+void FieldWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (FileActions::isFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void FieldWindow::dropEvent(QDropEvent *event) {
+    if (!FileActions::isFile(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    m_files->openDropped(event->mimeData());
+}
+
+void FieldWindow::showCommArea(const std::optional<QByteArray> &commArea) {
+    m_document->showCommArea(commArea);
 }
 
 void FieldWindow::placeBeside(const QWidget *other) {
@@ -310,145 +108,36 @@ void FieldWindow::placeBeside(const QWidget *other) {
         window_placement::besides(*this, *other);
 }
 
-void FieldWindow::rememberGeometry() const {
-    window_placement::remember(*this, kSettingsKey);
+bool FieldWindow::openCopybook(const QString &path, const LayoutChoice &choice) {
+    return m_files->openCopybook(path, choice);
 }
 
-void FieldWindow::markSelectedField() {
-    const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        m_hex->mark(0, 0);
-        updateStatus();
-        return;
-    }
-    const FieldReading &field = m_fields->reading(rows.front());
-    m_hex->mark(field.offset, field.length);
-    const QModelIndex first = m_hex->indexOf(field.offset);
-    if (first.isValid())
-        m_hexView->scrollTo(first);
-    // The same field's cell in the record's row of the table.
-    if (RecordTableModel *records = recordModel(); records && currentRecord() >= 0) {
-        const int column = records->columnOf(field.path);
-        const QModelIndex cell =
-            records->index(records->rowOf(currentRecord()), std::max(column, 0));
-        if (cell.isValid() && m_recordView->currentIndex() != cell) {
-            const QSignalBlocker quiet(m_recordView->selectionModel());
-            m_recordView->selectionModel()->setCurrentIndex(cell,
-                                                            QItemSelectionModel::ClearAndSelect);
-            m_recordView->viewport()->update();
-            m_recordView->horizontalHeader()->viewport()->update();
-            m_recordView->verticalHeader()->viewport()->update();
-            m_recordView->scrollTo(cell);
-        }
-    }
-    updateStatus();
-}
-
-// Marking a field's bytes leaves the bytes selected as they are, so the tree may follow the
-// hex view without the two feeding back into each other.
-void FieldWindow::bytesSelected() {
-    int first = -1;
-    int last = -1;
-    for (const QModelIndex &cell : m_hexView->selectionModel()->selectedIndexes()) {
-        const int offset = m_hex->offsetOf(cell);
-        if (offset < 0)
-            continue;
-        first = first < 0 ? offset : std::min(first, offset);
-        last = std::max(last, offset);
-    }
-    if (first < 0)
-        return;
-    const QModelIndex field = m_fields->indexOf(m_fields->readingHolding(first, last));
-    if (!field.isValid())
-        return;
-    m_tree->selectionModel()->setCurrentIndex(field, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
-    m_tree->scrollTo(field);
-}
-
-void FieldWindow::recordCellChosen() {
-    const QModelIndex cell = m_recordView->currentIndex();
-    if (!cell.isValid())
-        return;
-    if (const qint64 record = recordModel()->recordOf(cell.row()); record != currentRecord())
-        m_document->showRecord(record);
-    const QModelIndex field = m_fields->indexOfPath(recordModel()->pathOf(cell.column()));
-    if (field.isValid()) {
-        m_tree->selectionModel()->setCurrentIndex(field, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-        m_tree->scrollTo(field);
-    }
-}
-
-void FieldWindow::showRecordRow(qint64 record) {
-    const QModelIndex row = recordModel()->index(
-        recordModel()->rowOf(record), std::max(0, m_recordView->currentIndex().column()));
-    if (m_recordView->currentIndex().row() != row.row()) {
-        m_recordView->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
-        m_recordView->scrollTo(row);
-    }
-    updateStatus();
+bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, int recordLength) {
+    return m_files->openRecords(path, framing, recordLength);
 }
 
 void FieldWindow::goToRecord(qint64 number) {
     m_document->showRecord(number - 1);
 }
 
-// Told once the edit has ended, with the focus back on the field and its bytes as they were.
-void FieldWindow::refuse(QAbstractItemView *view, const QModelIndex &index, const QString &reason) {
-    const QPersistentModelIndex field(index);
-    QMetaObject::invokeMethod(
-        this,
-        [this, view, field, reason] {
-            QMessageBox::warning(this, QStringLiteral("Value Refused"), reason);
-            if (field.isValid())
-                view->setCurrentIndex(field);
-            activateWindow();
-            view->setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+bool FieldWindow::save() {
+    return m_files->save();
 }
 
-void FieldWindow::copyBytesAsHex() {
-    QByteArray bytes;
-    const QModelIndexList cells = m_hexView->selectionModel()->selectedIndexes();
-    if (m_hexView->hasFocus() && !cells.isEmpty()) {
-        int first = INT_MAX;
-        int last = -1;
-        for (const QModelIndex &cell : cells) {
-            first = std::min(first, m_hex->offsetOf(cell));
-            last = std::max(last, m_hex->offsetOf(cell));
-        }
-        bytes = recordBytes().mid(first, last - first + 1);
-    } else if (const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
-               !rows.isEmpty()) {
-        bytes = m_fields->reading(rows.front()).bytes;
-    }
-    if (!bytes.isEmpty())
-        QApplication::clipboard()->setText(QString::fromLatin1(bytes.toHex(' ').toUpper()));
+bool FieldWindow::saveAs(const QString &path) {
+    return m_files->saveAs(path);
 }
 
-void FieldWindow::updateStatus() {
-    const RecordFile *file = recordFile();
-    m_fileStatus->setText(
-        file ? QStringLiteral("%1 (%2)").arg(QFileInfo(file->path()).fileName(),
-                                             RecordFile::framingName(file->framing()))
-             : QStringLiteral("No file of records"));
-    m_recordStatus->setText(
-        file ? QStringLiteral("Record %1 of %2").arg(currentRecord() + 1).arg(file->count())
-             : QString());
-    m_recordStatus->setVisible(file != nullptr);
-    m_codePageStatus->setText(layout()->choice().describe());
-    m_codePageStatus->setToolTip(codePageTitle(layout()->choice().codePageName()));
-    const QModelIndexList rows =
-        m_tree->selectionModel() ? m_tree->selectionModel()->selectedRows() : QModelIndexList();
-    if (rows.isEmpty()) {
-        m_fieldStatus->setText(QStringLiteral("No field selected"));
-        return;
-    }
-    const FieldReading &field = m_fields->reading(rows.front());
-    m_fieldStatus->setText(QStringLiteral("%1: offset %2, length %3")
-                               .arg(field.name)
-                               .arg(field.offset)
-                               .arg(field.length));
+// What the window shows: a file of records and its copybook, a copybook, or the CommArea
+// it was given.
+void FieldWindow::updateTitle() {
+    const QString copybook = QFileInfo(m_document->copybookPath()).fileName();
+    QString title = QStringLiteral("CommArea Fields");
+    if (const RecordFile *file = recordFile())
+        title = copybook.isEmpty()
+                    ? QFileInfo(file->path()).fileName()
+                    : QStringLiteral("%1 — %2").arg(QFileInfo(file->path()).fileName(), copybook);
+    else if (!copybook.isEmpty())
+        title = copybook;
+    setWindowTitle(title + (m_document->hasUnsavedEdits() ? QStringLiteral(" *") : QString()));
 }
