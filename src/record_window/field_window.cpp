@@ -36,8 +36,6 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     // It goes with the window it stands beside.
     if (parent)
         parent->installEventFilter(this);
-    connect(m_document, &RecordDocument::recordsAboutToChange, m_finder,
-            &RecordFinder::recordsChanged);
     connect(m_document->undoStack(), &QUndoStack::cleanChanged, this, &FieldWindow::updateTitle);
     connect(m_document, &RecordDocument::layoutChanged, this, &FieldWindow::updateTitle);
     connect(m_document, &RecordDocument::stateChanged, this, &FieldWindow::updateTitle);
@@ -62,8 +60,8 @@ void FieldWindow::buildMenus() {
     m_edits->addTo(edit);
     edit->addSeparator();
     m_programs->addTo(edit);
-    RecordActions::install(*this, file, save);
-    m_finder = new RecordFinder(*this);
+    (new RecordActions(*m_document, *m_views, *m_files, *this))->addTo(file, save);
+    m_finder = new RecordFinder(*m_document, *m_views, *this);
     m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
 }
 

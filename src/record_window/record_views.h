@@ -38,6 +38,8 @@ public:
     // The field selected in the tree; none when none is.
     const FieldReading *selectedField() const;
 
+    // Selects the field of the tree's index, when there is one, and scrolls to it.
+    void selectField(const QModelIndex &field);
     // Puts a field's bytes as hexadecimal text on the clipboard: those of the selected bytes,
     // or of the selected field.
     void copyBytesAsHex();
@@ -62,7 +64,6 @@ private:
     void markFieldCell(const FieldReading &field);
     void bytesSelected();
     void recordCellChosen();
-    void selectField(const QModelIndex &field);
     void fitColumns();
     void refuse(QAbstractItemView *view, const QModelIndex &index, const QString &reason);
 
