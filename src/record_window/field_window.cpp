@@ -6,6 +6,7 @@
 #include "record_window/record_actions.h"
 #include "record_window/record_finder.h"
 #include "record_window/record_status.h"
+#include "record_window/record_table_model.h"
 #include "record_window/window_placement.h"
 
 #include <QCloseEvent>
@@ -46,6 +47,8 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
 // write to, since an edit they end on the way would be written into records already gone.
 FieldWindow::~FieldWindow() {
     m_views->stopWriting();
+    if (RecordTableModel *records = recordModel())
+        records->setWriter({});
     m_document->disconnect();
     for (QObject *child : children())
         child->disconnect(this);

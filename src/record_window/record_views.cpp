@@ -54,6 +54,8 @@ RecordViews::RecordViews(RecordDocument &document, QMainWindow &window)
 
 void RecordViews::stopWriting() {
     m_fields->setWriter({});
+    for (QObject *child : children())
+        child->disconnect(this);
 }
 
 void RecordViews::buildTable() {

@@ -26,7 +26,7 @@ class RecordViews : public QObject {
 public:
     // The panes become the window's central widget.
     RecordViews(RecordDocument &document, QMainWindow &window);
-    // An edit that ends as the panes go writes nothing.
+    // An edit that ends as the panes go writes nothing, and the models tell the panes nothing.
     void stopWriting();
 
     QTreeView *tree() const { return m_tree; }
