@@ -2,6 +2,7 @@
 #include <call/call_command.h>
 #include <converter/program.h>
 #include <diff/diff_command.h>
+#include <inspect/inspect_command.h>
 
 #include <QCoreApplication>
 
@@ -14,5 +15,7 @@ int main(int argc, char *argv[]) {
         return call::run(arguments);
     if (arguments.value(1) == QLatin1StringView("diff"))
         return diff::run(arguments);
+    if (arguments.value(1) == QLatin1StringView("inspect"))
+        return inspect::run(arguments);
     return converter::run(arguments);
 }

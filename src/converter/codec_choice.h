@@ -11,6 +11,9 @@
 // The record and the dialect that the options choose, for every command that codes records.
 namespace converter {
 
+// The copybook of the options, in their dialect and format; throws UsageFailure naming where
+// it does not read.
+copybook::Copybook readCopybook(const Options &options);
 // The record that --record names, or the copybook's only one; throws UsageFailure.
 const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name);
 // The dialect of --dialect in the code page of --codepage; throws UsageFailure.

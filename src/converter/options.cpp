@@ -46,7 +46,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
         "  encode COPYBOOK [FILE...] JSON lines to records\n"
         "  call PROGRAM COPYBOOK [FILE] each record through a COBOL program (call --help)\n"
-        "  diff COPYBOOK A B         two files compared record by record (diff --help)"));
+        "  diff COPYBOOK A B         two files compared record by record (diff --help)\n"
+        "  inspect FILE [COPYBOOK]   what a file most likely is (inspect --help)"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
@@ -212,6 +213,21 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         }
     }
     return {options, QString(), 0};
+}
+
+QString outputOnlyOption(const Options &options) {
+    const Options defaults;
+    if (options.format != defaults.format)
+        return QStringLiteral("--format");
+    if (options.onError != defaults.onError)
+        return QStringLiteral("--on-error");
+    if (!options.outputPath.isEmpty())
+        return QStringLiteral("--output");
+    if (options.threads != defaults.threads)
+        return QStringLiteral("--threads");
+    if (options.layoutJson)
+        return QStringLiteral("--json");
+    return {};
 }
 
 } // namespace converter

@@ -53,4 +53,8 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const QStringList &arguments);
 
+// An option of decode's output that means nothing to a command that only reads records
+// (--format, --on-error, --output, --threads, --json), or empty when none was given.
+QString outputOnlyOption(const Options &options);
+
 } // namespace converter

@@ -37,18 +37,6 @@ QByteArrayView viewOf(std::string_view bytes) {
     return {bytes.data(), qsizetype(bytes.size())};
 }
 
-copybook::Copybook readCopybook(const converter::Options &options) {
-    copybook::ReadOptions readOptions;
-    readOptions.dialect = converter::dialectOf(options);
-    if (options.freeFormat)
-        readOptions.format = copybook::SourceFormat::Free;
-    try {
-        return copybook::readFile(options.copybookPath, readOptions);
-    } catch (const copybook::CopybookError &error) {
-        throw converter::UsageFailure(error.text());
-    }
-}
-
 // Both files, record for record; true when they differ. Records of equal bytes are not
 // decoded, so that files mostly alike compare at the speed of reading them.
 bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options) {
@@ -82,7 +70,7 @@ bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options)
 }
 
 int compare(const DiffOptions &options) {
-    const copybook::Copybook book = readCopybook(options.codec);
+    const copybook::Copybook book = converter::readCopybook(options.codec);
     for (const QString &warning : book.warnings)
         print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);

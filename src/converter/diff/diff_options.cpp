@@ -34,22 +34,6 @@ ParsedDiff usageError(const QString &message) {
             2};
 }
 
-// A decode option that means nothing to a comparison, or empty when none was given.
-QString decodeOnlyOption(const converter::Options &options) {
-    const converter::Options defaults;
-    if (options.format != defaults.format)
-        return QStringLiteral("--format");
-    if (options.onError != defaults.onError)
-        return QStringLiteral("--on-error");
-    if (!options.outputPath.isEmpty())
-        return QStringLiteral("--output");
-    if (options.threads != defaults.threads)
-        return QStringLiteral("--threads");
-    if (options.layoutJson)
-        return QStringLiteral("--json");
-    return {};
-}
-
 } // namespace
 
 ParsedDiff parseDiffCommandLine(const QStringList &arguments) {
@@ -71,7 +55,7 @@ ParsedDiff parseDiffCommandLine(const QStringList &arguments) {
         return {std::nullopt, parsed.text, parsed.exitStatus};
     DiffOptions options;
     options.codec = *parsed.options;
-    const QString refused = decodeOnlyOption(options.codec);
+    const QString refused = converter::outputOnlyOption(options.codec);
     if (!refused.isEmpty())
         return usageError(QStringLiteral("%1 is not an option of diff").arg(refused));
     const QStringList &files = options.codec.inputs;
