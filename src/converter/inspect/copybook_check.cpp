@@ -11,7 +11,7 @@
 
 #include <QRegularExpression>
 
-#include <map>
+#include <algorithm>
 #include <set>
 
 namespace inspect {
@@ -55,41 +55,51 @@ QString recordsLines(const FramingGuess &framing, int length, std::string_view s
 }
 
 struct FieldFailures {
+    QString field;
     int records = 0;
     int firstRecord = 0;
     QString firstError;
 };
 
-void addFailure(std::map<int, FieldFailures> &failures, std::set<int> &inRecord, int item,
-                int record, const QString &error) {
-    if (!inRecord.insert(item).second)
+// A field's failure in a record, counted once a record; a record too short for a field is
+// that field's failure.
+void addFailure(std::vector<FieldFailures> &failures, std::set<QString> &inRecord,
+                const QString &field, int record, const QString &error) {
+    if (!inRecord.insert(field).second)
         return;
-    FieldFailures &entry = failures[item];
-    if (entry.records++ == 0) {
-        entry.firstRecord = record;
-        entry.firstError = error;
-    }
+    auto entry = std::find_if(failures.begin(), failures.end(),
+                              [&](const FieldFailures &known) { return known.field == field; });
+    if (entry == failures.end())
+        entry = failures.insert(failures.end(), {field, 0, record, error});
+    ++entry->records;
+}
+
+// The field's path without its subscripts: every occurrence of a table's field is one.
+QString plainName(const converter::RecordPlan &plan, const copybook::FieldText &field) {
+    if (field.item != copybook::kNone)
+        return plan.item(field.item).name;
+    return QString(field.name).remove(QRegularExpression(QStringLiteral("\\([0-9, ]*\\)")));
 }
 
 // Each field that fails, in the order of the record, with the records it fails in.
 QString failureLines(const converter::RecordPlan &plan, const std::vector<std::string> &records,
                      bool lengthGiven) {
-    std::map<int, FieldFailures> failures; // by item; kNone: the record as a whole
+    std::vector<FieldFailures> failures; // in the order they are first found
     int failed = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         const std::string &record = records[index];
         const int number = int(index) + 1;
-        std::set<int> inRecord;
+        std::set<QString> inRecord;
         for (const copybook::FieldText &field : copybook::fieldTexts(
                  plan.codec(), QByteArrayView(record.data(), qsizetype(record.size())))) {
             const bool shown = field.item == copybook::kNone ||
                                (!plan.plan(field.item).hidden && !plan.plan(field.item).view);
             if (!field.error.isEmpty() && shown)
-                addFailure(failures, inRecord, field.item, number, field.error);
+                addFailure(failures, inRecord, plainName(plan, field), number, field.error);
         }
         const int laidOut = plan.codec().length(record);
         if (lengthGiven && int(record.size()) > laidOut && inRecord.empty())
-            addFailure(failures, inRecord, copybook::kNone, number,
+            addFailure(failures, inRecord, plan.record().name(), number,
                        QStringLiteral("the record holds %1 bytes, its layout %2")
                            .arg(record.size())
                            .arg(laidOut));
@@ -97,11 +107,9 @@ QString failureLines(const converter::RecordPlan &plan, const std::vector<std::s
     }
     QString text =
         line("checked", QString::number(records.size())) + line("failed", QString::number(failed));
-    for (const auto &[item, entry] : failures) {
-        const QString name =
-            item == copybook::kNone ? QStringLiteral("(record)") : plan.item(item).name;
+    for (const FieldFailures &entry : failures) {
         text += line("failing-field", QStringLiteral("%1: in %2 of %3 records, first record %4: %5")
-                                          .arg(name)
+                                          .arg(entry.field)
                                           .arg(entry.records)
                                           .arg(records.size())
                                           .arg(entry.firstRecord)

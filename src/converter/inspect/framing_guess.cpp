@@ -13,9 +13,10 @@ namespace {
 constexpr int kMaxRecordLength = 32760;
 // Bytes compared at each length: enough records to tell, little time whatever the file.
 constexpr std::size_t kComparedBytes = 64 * 1024;
-// How much of the best fit a length needs to fit as well: a multiple of the record length
-// fits a little better where records repeat, and the record length is the shortest.
-constexpr double kFitShare = 0.8;
+// How much of the best fit a length needs to fit as well. Where records repeat, a multiple
+// of the record length fits better than the length itself: the record length is the
+// shortest that divides the best one and fits about as well.
+constexpr double kFitShare = 0.5;
 // The least fit above chance that tells a fixed length.
 constexpr double kLeastFit = 0.3;
 // How much better a record length must fit than the lengths beside it: text matches itself
@@ -186,11 +187,16 @@ std::optional<FramingGuess> byRecordLength(std::string_view bytes, std::int64_t 
     }
     if (best < kLeastFit)
         return std::nullopt;
+    int bestLength = 0;
+    for (const auto &[length, fit, standing] : fits)
+        if (standing >= kLeastStandingOut && fit == best)
+            bestLength = length;
     FramingGuess guess;
     guess.kind = Framing::Fixed;
     double chosenFit = 0;
     for (const auto &[length, fit, standing] : fits) {
-        if (fit < best * kFitShare || standing < kLeastStandingOut ||
+        if (fit < best * kFitShare || fit < kLeastFit || standing < kLeastStandingOut ||
+            (guess.lengths.empty() && bestLength % length != 0) ||
             guess.lengths.size() == kMostLengthsListed)
             continue;
         if (guess.lengths.empty())
