@@ -215,6 +215,21 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     return {options, QString(), 0};
 }
 
+std::optional<QStringList> asDecodeArguments(const QStringList &arguments) {
+    QStringList passed{arguments.value(0), QStringLiteral("decode")};
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1StringView("--")) {
+            passed << arguments.mid(i);
+            break;
+        }
+        if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help"))
+            return std::nullopt;
+        passed << argument;
+    }
+    return passed;
+}
+
 QString outputOnlyOption(const Options &options) {
     const Options defaults;
     if (options.format != defaults.format)

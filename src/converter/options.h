@@ -53,6 +53,11 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const QStringList &arguments);
 
+// A command's arguments (the program, the command, then the rest) as decode's, for decode's
+// parser to read their codec options; nullopt when they ask for help (-h or --help before
+// "--").
+std::optional<QStringList> asDecodeArguments(const QStringList &arguments);
+
 // An option of decode's output that means nothing to a command that only reads records
 // (--format, --on-error, --output, --threads, --json), or empty when none was given.
 QString outputOnlyOption(const Options &options);

@@ -49,20 +49,9 @@ QString optionName(const QString &argument, QString *inlineValue) {
 
 // A decode option that means nothing to a call, or empty when none was given.
 QString decodeOnlyOption(const converter::Options &options) {
-    const converter::Options defaults;
-    if (options.format != defaults.format)
-        return QStringLiteral("--format");
-    if (options.framing != defaults.framing)
+    if (options.framing != converter::Options().framing)
         return QStringLiteral("--records");
-    if (options.onError != defaults.onError)
-        return QStringLiteral("--on-error");
-    if (!options.outputPath.isEmpty())
-        return QStringLiteral("--output");
-    if (options.threads != defaults.threads)
-        return QStringLiteral("--threads");
-    if (options.layoutJson)
-        return QStringLiteral("--json");
-    return {};
+    return converter::outputOnlyOption(options);
 }
 
 } // namespace

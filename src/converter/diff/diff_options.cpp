@@ -37,18 +37,10 @@ ParsedDiff usageError(const QString &message) {
 } // namespace
 
 ParsedDiff parseDiffCommandLine(const QStringList &arguments) {
-    QStringList passed{arguments.value(0), QStringLiteral("decode")};
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1StringView("--")) {
-            passed << arguments.mid(i);
-            break;
-        }
-        if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help"))
-            return {std::nullopt, QString::fromLatin1(kHelp), 0};
-        passed << argument;
-    }
-    const converter::ParsedCommandLine parsed = converter::parseCommandLine(passed);
+    const std::optional<QStringList> passed = converter::asDecodeArguments(arguments);
+    if (!passed)
+        return {std::nullopt, QString::fromLatin1(kHelp), 0};
+    const converter::ParsedCommandLine parsed = converter::parseCommandLine(*passed);
     if (!parsed.options && parsed.text.startsWith(QLatin1StringView("commarea: decode: ")))
         return usageError(QStringLiteral("a COPYBOOK and two files A and B are needed"));
     if (!parsed.options)

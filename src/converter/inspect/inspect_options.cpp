@@ -32,29 +32,28 @@ ParsedInspect usageError(const QString &message) {
             2};
 }
 
-bool given(const QStringList &arguments, const char *option) {
-    const QLatin1StringView name(option);
-    for (const QString &argument : arguments)
-        if (argument == name || argument.startsWith(name + u'='))
+// Whether the option is among the arguments before "--", as --name, -name or --name=VALUE.
+bool given(const QStringList &arguments, QLatin1StringView name) {
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1StringView("--"))
+            break;
+        QStringView option(argument);
+        if (!option.startsWith(u'-'))
+            continue;
+        option = option.mid(option.startsWith(u"--") ? 2 : 1);
+        if (option == name || option.startsWith(name + u'='))
             return true;
+    }
     return false;
 }
 
 } // namespace
 
 ParsedInspect parseInspectCommandLine(const QStringList &arguments) {
-    QStringList passed{arguments.value(0), QStringLiteral("decode")};
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1StringView("--")) {
-            passed << arguments.mid(i);
-            break;
-        }
-        if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help"))
-            return {std::nullopt, QString::fromLatin1(kHelp), 0};
-        passed << argument;
-    }
-    const converter::ParsedCommandLine parsed = converter::parseCommandLine(passed);
+    const std::optional<QStringList> passed = converter::asDecodeArguments(arguments);
+    if (!passed)
+        return {std::nullopt, QString::fromLatin1(kHelp), 0};
+    const converter::ParsedCommandLine parsed = converter::parseCommandLine(*passed);
     if (!parsed.options && parsed.text.startsWith(QLatin1StringView("commarea: decode: ")))
         return usageError(QStringLiteral("a FILE is needed"));
     if (!parsed.options)
@@ -73,7 +72,7 @@ ParsedInspect parseInspectCommandLine(const QStringList &arguments) {
         return usageError(QStringLiteral("FILE is a file, not standard input"));
     options.codec.copybookPath = options.copybook;
     options.codec.inputs = QStringList{options.file};
-    options.framingGiven = given(arguments, "--records");
+    options.framingGiven = given(arguments, QLatin1StringView("records"));
     options.codePageGiven = !options.codec.codePage.isEmpty();
     return {options, QString(), 0};
 }
