@@ -156,6 +156,13 @@ void TestConverterInspect::copybook_data() {
         << fixedFile(german, 30) << QStringList{"--codepage", "ascii"}
         << QStringList{"codepage: 273", "failed: 10",
                        "decode: commarea decode --codepage ascii COPYBOOK FILE"};
+    const QByteArray descriptors = rdwFile(german, 46, Order::Big);
+    QTest::newRow("the framing given")
+        << descriptors << QStringList{"--records", "fixed"}
+        << QStringList{"framing: rdw big",
+                       QStringLiteral("records: %1").arg(descriptors.size() / 46),
+                       QStringLiteral("left-over: %1").arg(descriptors.size() % 46),
+                       "decode: commarea decode --codepage 273 COPYBOOK FILE"};
     QTest::newRow("a framing the decoder does not read")
         << rdwFile(german, 30, Order::Little) << QStringList()
         << QStringList{"framing: rdw little", "records: 30",
@@ -182,10 +189,10 @@ void TestConverterInspect::copybook() {
     const QString decode = out.section(QStringLiteral("decode: commarea "), 1).section(u'\n', 0, 0);
     if (!decode.isEmpty() && !decode.startsWith(u"none")) {
         const CommareaRun decoded = runCommarea(decode.split(u' '));
-        QCOMPARE(decoded.status, out.contains(QStringLiteral("\nfailed: 0\n")) &&
-                                         !out.contains(QStringLiteral("left-over: 2"))
-                                     ? 0
-                                     : 1);
+        // Bytes left over are a short last record.
+        const bool reads = out.contains(QStringLiteral("\nfailed: 0\n")) &&
+                           !out.contains(QRegularExpression(QStringLiteral("\nleft-over: [1-9]")));
+        QCOMPARE(decoded.status, reads ? 0 : 1);
     }
 }
 

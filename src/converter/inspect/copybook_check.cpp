@@ -50,7 +50,11 @@ QString recordsLines(const FramingGuess &framing, int length, std::string_view s
                line("left-over", QString::number(fileSize % length));
     }
     const bool whole = fileSize == std::int64_t(start.size());
-    const QString count = QString::number(framing.records);
+    // A framing given rather than guessed has its records counted here.
+    const std::int64_t records =
+        framing.records > 0 ? framing.records
+                            : std::int64_t(firstRecords(start, framing, length, SIZE_MAX).size());
+    const QString count = QString::number(records);
     return line("records", whole ? count : QStringLiteral("at least ") + count);
 }
 
