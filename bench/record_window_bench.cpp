@@ -4,9 +4,9 @@
 // record. Run on a headless screen; prints one "FRAMING OPEN_NS LAST_NS" line a run.
 //
 //     record_window_bench COPYBOOK FOLDER RUNS
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
+#include "record_window/record_table_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 #include <converter/program.h>
 #include <diff/diff_command.h>
 #include <inspect/inspect_command.h>
+#include <test_suite/test_command.h>
 
 #include <QCoreApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1StringView("call"))
         return call::run(arguments);
+    if (arguments.value(1) == QLatin1StringView("test"))
+        return suite::run(arguments);
     if (arguments.value(1) == QLatin1StringView("diff"))
         return diff::run(arguments);
     if (arguments.value(1) == QLatin1StringView("inspect"))

@@ -238,9 +238,10 @@ int convert(const Options &options, const copybook::Copybook &book,
     }
 
     const bool decoding = options.command == Command::Decode;
-    // A block of vb is read as one record led by its descriptor word.
+    // A block of vb is read as one unit led by its descriptor word.
     const Unit unit = !decoding                           ? Unit::Lines
                       : options.framing == Framing::Fixed ? Unit::FixedRecords
+                      : options.framing == Framing::Vb    ? Unit::Blocks
                                                           : Unit::RdwRecords;
     const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
     ChunkReader reader(options.inputs, unit, recordLength, longestLine);

@@ -12,7 +12,7 @@ using copybook::FieldError;
 using copybook::kNone;
 using Type = JsonLine::Type;
 
-constexpr std::size_t kMaxDescribedLength = 0xFFFF - kDescriptorBytes;
+constexpr std::size_t kMaxDescribedLength = framing::kMostRecordBytes;
 
 const char *typeName(Type type) {
     switch (type) {
@@ -119,6 +119,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                 extent = members(child, start, *given);
                 written = 1;
             }
+        } else if (!given && m_partial) {
+            extent = kept(child, start);
         } else if (!given) {
             refuse(child, QStringLiteral("the line lacks this field"));
         } else {
@@ -128,8 +130,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
     });
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
-        if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
-            !m_viewWritten[std::size_t(child)])
+        if (!m_partial && shown.view && !shown.hidden && shown.viewBase == child &&
+            shown.namedView && !m_viewWritten[std::size_t(child)])
             refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
     }
     // A FILLER group's fields are its parent's, which checks them with its own.
@@ -162,6 +164,21 @@ int RecordEncoder::membersNamed(int group, std::string_view key) const {
             found += !shown.hidden && shown.name == key;
     }
     return found;
+}
+
+int RecordEncoder::kept(int index, int start) {
+    const copybook::Item &entry = m_plan.item(index);
+    if (!m_plan.plan(index).variable)
+        return entry.length * entry.occursMax;
+    return m_walk.occurrences(index, start, m_walk.countOf(index), [&](int, int at) {
+        return m_walk.members(index, at, [&](int child, int from) { return kept(child, from); });
+    });
+}
+
+void RecordEncoder::setBase(std::string base) {
+    base.resize(m_blank.size(), m_plan.space());
+    m_blank = std::move(base);
+    m_partial = true;
 }
 
 int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
@@ -242,10 +259,7 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                                 .arg(lineNumber)
                                 .arg(length);
                 } else if (m_framing == Framing::Rdw) {
-                    const std::size_t described = std::size_t(length) + kDescriptorBytes;
-                    const char word[kDescriptorBytes] = {char(described >> 8),
-                                                         char(described & 0xFF), 0, 0};
-                    result.output.append(word, kDescriptorBytes);
+                    framing::appendWord(result.output, std::size_t(length) + kDescriptorBytes);
                     result.output.append(m_record.data(), std::size_t(length));
                     ++result.units;
                     continue;

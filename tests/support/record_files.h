@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "support/descriptor_words.h"
+
 #include <copybook/codepage.h>
 
 #include <QByteArray>
@@ -80,12 +82,11 @@ inline QByteArray fixedFile(const copybook::CodePage &page, int count) {
     return file;
 }
 
+// A descriptor word in either byte order, its third byte a segment code.
 inline QByteArray word(qsizetype length, Order order = Order::Big, char flag = 0) {
-    const char high = char(length >> 8);
-    const char low = char(length & 0xFF);
-    QByteArray bytes(4, '\0');
-    bytes[0] = order == Order::Big ? high : low;
-    bytes[1] = order == Order::Big ? low : high;
+    QByteArray bytes = descriptor_words::word(int(length));
+    if (order == Order::Little)
+        std::swap(bytes[0], bytes[1]);
     bytes[2] = flag;
     return bytes;
 }
@@ -106,9 +107,9 @@ inline QByteArray vbFile(const copybook::CodePage &page, int count, int perBlock
         QByteArray block;
         for (int n = first; n < std::min(count, first + perBlock); ++n) {
             const QByteArray record = shortCustomer(page, n);
-            block += word(record.size() + 4) + record;
+            block += descriptor_words::rdw(record);
         }
-        file += word(block.size() + 4) + block;
+        file += descriptor_words::block(block);
     }
     return file;
 }

@@ -10,9 +10,10 @@ using converter::Framing;
 
 RecordStream::RecordStream(const QString &path, Framing framing, int recordLength)
     : m_framing(framing), m_recordLength(std::size_t(recordLength)),
-      // A block of vb is read as one record led by its descriptor word.
+      // A block of vb is read as one unit led by its descriptor word.
       m_reader({path},
                framing == Framing::Fixed ? converter::Unit::FixedRecords
+               : framing == Framing::Vb  ? converter::Unit::Blocks
                                          : converter::Unit::RdwRecords,
                recordLength, 0) {}
 
@@ -64,20 +65,21 @@ void RecordStream::splitBlocks() {
     std::vector<converter::Span> records;
     for (std::size_t i = 0; i < m_chunk.spans.size(); ++i) {
         const converter::Span block = m_chunk.spans[i];
+        std::size_t brokenAt = 0;
         const QString error = converter::recordsOfBlock(
-            m_chunk.bytes.view().substr(block.offset, block.length), records);
+            m_chunk.bytes.view().substr(block.offset, block.length), records, &brokenAt);
+        for (const converter::Span record : records)
+            m_spans.push_back({block.offset + record.offset, record.length});
         if (!error.isEmpty()) {
-            // The blocks before it are compared first; nothing after it is read.
-            m_pendingError = QStringLiteral("%1: block %2 at byte %3: %4")
+            // The records before it are compared first; nothing after it is read.
+            m_pendingError = QStringLiteral("%1: block %2: record %3 at byte %4: %5")
                                  .arg(m_chunk.fileName)
                                  .arg(m_chunk.firstUnit + std::int64_t(i))
-                                 .arg(m_chunk.fileOffset + std::int64_t(block.offset) -
-                                      std::int64_t(converter::kDescriptorBytes))
+                                 .arg(records.size() + 1)
+                                 .arg(m_chunk.fileOffset + std::int64_t(block.offset + brokenAt))
                                  .arg(error);
             return;
         }
-        for (const converter::Span record : records)
-            m_spans.push_back({block.offset + record.offset, record.length});
     }
 }
 
