@@ -10,6 +10,8 @@
 #include "workflow/program.h"
 #include "workflow/record_window_calls.h"
 
+#include <codec_options/codec_option_parser.h>
+
 #include <QFileInfo>
 
 #include <memory>
@@ -17,21 +19,27 @@
 namespace {
 
 LayoutChoice choiceOf(const CommandLine &line) {
+    const codec_options::CodecSettings &codec = line.codec;
     LayoutChoice choice;
-    choice.format = line.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
-    choice.record = line.record;
-    choice.codePage = line.codePage;
-    choice.dialect = line.dialect;
-    choice.fullBinary = line.fullBinary;
-    choice.binarySize = line.binarySize;
+    choice.format = codec.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
+    choice.record = codec.recordName;
+    choice.codePage = codec.codePage;
+    choice.dialect = codec_options::compilerName(codec.compiler);
+    choice.fullBinary = codec.fullBinary;
+    if (codec.binarySizes)
+        choice.binarySize = codec_options::binarySizesName(*codec.binarySizes);
     return choice;
 }
 
-RecordFile::Framing framingOf(const QString &name) {
-    if (name == QLatin1StringView("rdw"))
+RecordFile::Framing framingOf(codec_options::Framing framing) {
+    switch (framing) {
+    case codec_options::Framing::Rdw:
         return RecordFile::Framing::Rdw;
-    if (name == QLatin1StringView("vb"))
+    case codec_options::Framing::Vb:
         return RecordFile::Framing::Vb;
+    case codec_options::Framing::Fixed:
+        break;
+    }
     return RecordFile::Framing::Fixed;
 }
 
@@ -44,7 +52,7 @@ int runRecordWindow(const CommandLine &line, const automation::Registry &registr
     window.show();
     window.activateWindow();
     if (window.openCopybook(line.copybook, choiceOf(line)) && !line.records.isEmpty())
-        window.openRecords(line.records, framingOf(line.framing),
+        window.openRecords(line.records, framingOf(line.codec.framing),
                            window.layout()->record()->maxLength());
     return QApplication::exec();
 }

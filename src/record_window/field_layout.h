@@ -64,6 +64,7 @@ public:
     const QString &fileName() const { return m_copybook.fileName; }
     const LayoutChoice &choice() const { return m_choice; }
     const copybook::CodePage &codePage() const { return *m_dialect.codePage; }
+    const copybook::Dialect &dialect() const { return m_dialect; }
     // The names of the copybook's 01 records, for a choice among them.
     QStringList recordNames() const;
 

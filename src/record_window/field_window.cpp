@@ -7,6 +7,7 @@
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
 #include "record_window/record_edit.h"
+#include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 #include "record_window/return_edits.h"
 #include "record_window/value_delegate.h"
@@ -124,6 +125,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     statusBar()->setAccessibleName(QStringLiteral("Status"));
 
     buildMenus();
+    buildFindMenu();
     resize(kInitialSize);
 
     // It goes with the window it stands beside.
@@ -190,6 +192,11 @@ void FieldWindow::buildMenus() {
         edit->addAction(QStringLiteral("Call &Program…"), this, &FieldWindow::callProgram);
     m_callProgram->setObjectName(QStringLiteral("callProgram"));
     m_callProgram->setVisible(false);
+}
+
+void FieldWindow::buildFindMenu() {
+    m_finder = new RecordFinder(*this);
+    m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -319,7 +326,7 @@ void FieldWindow::markSelectedField() {
     // The same field's cell in the record's row of the table.
     if (m_records && m_current >= 0) {
         const int column = m_records->columnOf(field.path);
-        const QModelIndex cell = m_records->index(int(m_current), std::max(column, 0));
+        const QModelIndex cell = m_records->index(m_records->rowOf(m_current), std::max(column, 0));
         if (cell.isValid() && m_recordView->currentIndex() != cell) {
             const QSignalBlocker quiet(m_recordView->selectionModel());
             m_recordView->selectionModel()->setCurrentIndex(cell,
@@ -359,8 +366,8 @@ void FieldWindow::recordCellChosen() {
     const QModelIndex cell = m_recordView->currentIndex();
     if (!cell.isValid())
         return;
-    if (cell.row() != m_current)
-        showRecord(cell.row());
+    if (const qint64 record = m_records->recordOf(cell.row()); record != m_current)
+        showRecord(record);
     const QModelIndex field = m_fields->indexOfPath(m_records->pathOf(cell.column()));
     if (field.isValid()) {
         m_tree->selectionModel()->setCurrentIndex(field, QItemSelectionModel::ClearAndSelect |
@@ -376,8 +383,8 @@ void FieldWindow::showRecord(qint64 record) {
     m_hasBytes = true;
     m_bytes = m_file->record(record);
     showBytes();
-    const QModelIndex row =
-        m_records->index(int(record), std::max(0, m_recordView->currentIndex().column()));
+    const QModelIndex row = m_records->index(m_records->rowOf(record),
+                                             std::max(0, m_recordView->currentIndex().column()));
     if (m_recordView->currentIndex().row() != row.row()) {
         m_recordView->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
         m_recordView->scrollTo(row);

@@ -19,6 +19,7 @@ class QLabel;
 class QTableView;
 class QTreeView;
 class QUndoStack;
+class RecordFinder;
 class RecordTableModel;
 
 // A window of its own, not modal, that shows a record field by field: the tree of its layout,
@@ -62,6 +63,7 @@ public:
     HexModel *hexModel() const { return m_hex; }
     RecordTableModel *recordModel() const { return m_records; }
     QUndoStack *undoStack() const { return m_undo; }
+    RecordFinder *finder() const { return m_finder; }
     const RecordFile *recordFile() const { return m_file.get(); }
     // The record shown: its number from 0 in the file, or -1 for a record of no file.
     qint64 currentRecord() const { return m_current; }
@@ -99,6 +101,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildFindMenu();
     void useLayout(std::shared_ptr<const FieldLayout> layout);
     void showRecord(qint64 record);
     void closeRecords();
@@ -149,4 +152,5 @@ private:
     CommAreaWriter m_commAreaWriter;
     UnsavedEdits m_unsaved;
     bool m_writingCommArea = false; // the CommArea shown again is the edit's own
+    RecordFinder *m_finder = nullptr;
 };

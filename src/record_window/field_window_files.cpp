@@ -5,6 +5,7 @@
 #include "record_window/field_model.h"
 #include "record_window/file_problem.h"
 #include "record_window/open_dialogs.h"
+#include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
             },
             Qt::QueuedConnection);
     });
+    m_finder->recordsChanged();
     RecordTableModel *old = m_records;
     // The table lets go of the file it shows before the file goes.
     const std::unique_ptr<RecordFile> previous = std::exchange(m_file, std::move(file));
@@ -130,6 +132,7 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
 }
 
 void FieldWindow::closeRecords() {
+    m_finder->recordsChanged();
     m_recordView->setModel(nullptr);
     delete m_records;
     m_records = nullptr;

@@ -4,6 +4,7 @@
 #include "framing/descriptor_word.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -48,6 +49,16 @@ public:
     bool replace(qint64 index, const QByteArray &bytes);
     bool isEdited() const { return !m_edits.isEmpty(); }
 
+    // A reader of the same open file, with the edits as they are now, that shares nothing
+    // with this one: another thread reads through it while this one goes on, and it outlives
+    // this one. It notices a change by another program as this one does, but tells no one.
+    std::unique_ptr<RecordFile> snapshot() const;
+    // Calls visit(index, bytes) for each sound record of [first, end) in order, as edited;
+    // a record whose framing is broken is passed over. Reads ahead, straight from the file;
+    // stops when visit returns false. False when the file can no longer be read.
+    using Visit = std::function<bool(qint64 index, QByteArrayView bytes)>;
+    bool forEachRecord(qint64 first, qint64 end, const Visit &visit) const;
+
     // How another program changed the file since it was read; empty while it has not. Looked
     // at before each use of the file's bytes. A file removed or renamed over is read on as it
     // was opened, but not saved over.
@@ -83,6 +94,7 @@ private:
     };
     class Walk;
     friend class Walk;
+    class ReadAhead;
 
     RecordFile() = default;
     bool load(QString *error);

@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 namespace {
 
 // Enough for several screens of rows, however tall the screen.
@@ -27,7 +29,29 @@ RecordTableModel::RecordTableModel(std::shared_ptr<const FieldLayout> layout,
 
 void RecordTableModel::recordChanged(qint64 record) {
     m_rows.remove(record);
-    emit dataChanged(index(int(record), 0), index(int(record), columnCount() - 1));
+    if (const int shown = rowOf(record); shown >= 0)
+        emit dataChanged(index(shown, 0), index(shown, columnCount() - 1));
+}
+
+void RecordTableModel::showOnly(std::shared_ptr<const std::vector<qint64>> records) {
+    beginResetModel();
+    m_shown = std::move(records);
+    endResetModel();
+}
+
+qint64 RecordTableModel::recordOf(int row) const {
+    if (!m_shown)
+        return row;
+    return row >= 0 && size_t(row) < m_shown->size() ? (*m_shown)[size_t(row)] : -1;
+}
+
+int RecordTableModel::rowOf(qint64 record) const {
+    if (!m_shown)
+        return record >= 0 && record < rowCount() ? int(record) : -1;
+    const auto found = std::lower_bound(m_shown->begin(), m_shown->end(), record);
+    return found != m_shown->end() && *found == record && found - m_shown->begin() < INT_MAX
+               ? int(found - m_shown->begin())
+               : -1;
 }
 
 int RecordTableModel::columnOf(const QString &path) const {
@@ -62,7 +86,8 @@ const RecordTableModel::Row &RecordTableModel::row(qint64 record) const {
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const {
     // A view counts rows in int; a file of more records than that shows its first ones.
-    return parent.isValid() ? 0 : int(std::min<qint64>(m_file.count(), INT_MAX));
+    const qint64 rows = m_shown ? qint64(m_shown->size()) : m_file.count();
+    return parent.isValid() ? 0 : int(std::min<qint64>(rows, INT_MAX));
 }
 
 int RecordTableModel::columnCount(const QModelIndex &parent) const {
@@ -72,7 +97,8 @@ int RecordTableModel::columnCount(const QModelIndex &parent) const {
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
-    const Row &shown = row(index.row());
+    const qint64 record = recordOf(index.row());
+    const Row &shown = row(record);
     const bool bad = !shown.problem.isEmpty();
     if (index.column() == kProblemColumn) {
         switch (role) {
@@ -81,9 +107,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
             return shown.problem;
         case Qt::AccessibleTextRole:
             return bad ? QStringLiteral("Record %1 does not read: %2")
-                             .arg(index.row() + 1)
+                             .arg(record + 1)
                              .arg(shown.problem)
-                       : QStringLiteral("Record %1 reads").arg(index.row() + 1);
+                       : QStringLiteral("Record %1 reads").arg(record + 1);
         case Qt::ForegroundRole:
             return bad ? QVariant(QColor(Qt::red)) : QVariant();
         case BadRole:
@@ -95,7 +121,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     const FieldReading *field = at < 0 ? nullptr : &shown.readings[size_t(at)];
     const copybook::Item *item = field ? &m_layout->record()->items[size_t(field->item)] : nullptr;
     const QString text = field ? condition_names::shown(*item, *field) : QString();
-    const bool edited = field && m_edits && m_edits->edited(index.row(), *field);
+    const bool edited = field && m_edits && m_edits->edited(record, *field);
     switch (role) {
     case Qt::DisplayRole:
         return text;
@@ -128,8 +154,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QString::number(section + 1)
-                                       : QStringLiteral("Record %1").arg(section + 1);
+        return role == Qt::DisplayRole ? QString::number(recordOf(section) + 1)
+                                       : QStringLiteral("Record %1").arg(recordOf(section) + 1);
     if (section == kProblemColumn)
         return QStringLiteral("Problem");
     // Below the record, as the converter names it.
@@ -140,7 +166,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() != kProblemColumn && m_writer &&
-        row(index.row()).ofColumn[size_t(index.column() - 1)] >= 0)
+        row(recordOf(index.row())).ofColumn[size_t(index.column() - 1)] >= 0)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -148,11 +174,11 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {
 bool RecordTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const Row &shown = row(index.row());
+    const Row &shown = row(recordOf(index.row()));
     const FieldReading field = shown.readings[size_t(shown.ofColumn[size_t(index.column() - 1)])];
     if (value.toString() == field.text && !field.isBad())
         return true;
-    const QString refusal = m_writer(index.row(), field, value.toString());
+    const QString refusal = m_writer(recordOf(index.row()), field, value.toString());
     if (refusal.isEmpty())
         return true;
     emit refused(index, refusal);

@@ -40,6 +40,12 @@ public:
     int columnOf(const QString &path) const;
     // The path of the field in that column; empty for the problem column.
     QString pathOf(int column) const;
+    // Shows only those records (sorted), one a row; none given shows every one.
+    void showOnly(std::shared_ptr<const std::vector<qint64>> records);
+    bool isFiltered() const { return m_shown != nullptr; }
+    // The record a row shows, and the row that shows a record (-1 when none does).
+    qint64 recordOf(int row) const;
+    int rowOf(qint64 record) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -67,4 +73,5 @@ private:
     mutable QCache<qint64, Row> m_rows;
     Writer m_writer;
     const UnsavedEdits *m_edits = nullptr;
+    std::shared_ptr<const std::vector<qint64>> m_shown; // none: every record
 };

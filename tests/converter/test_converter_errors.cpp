@@ -21,6 +21,8 @@ private slots:
     void aFullOutputIsReported_data();
     void aFullOutputIsReported();
     void helpAndVersion();
+    void eachCommandHasItsHelp_data();
+    void eachCommandHasItsHelp();
     void fullDiskFails_data();
     void fullDiskFails();
 };
@@ -98,6 +100,18 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("layout of files")
         << QStringList{"layout", kSample, "records.bin"} << QByteArray() << 2
         << "commarea: layout takes a copybook and no files";
+    QTest::newRow("an option of layout's to decode")
+        << QStringList{"decode", "--json", kSample} << QByteArray() << 2
+        << "commarea: --json is not an option of decode\nTry 'commarea --help'";
+    QTest::newRow("an option of decode's to layout")
+        << QStringList{"layout", "--threads", "2", kSample} << QByteArray() << 2
+        << "commarea: --threads is not an option of layout";
+    QTest::newRow("a codec option to codepages")
+        << QStringList{"codepages", "--dialect=ibm"} << QByteArray() << 2
+        << "commarea: --dialect is not an option of codepages";
+    QTest::newRow("an option of call's to encode")
+        << QStringList{"encode", "--module", "sample.so", kSample} << QByteArray() << 2
+        << "commarea: --module is not an option of encode";
     QTest::newRow("no such copybook") << QStringList{"decode", "/nonexistent/book.cpy"}
                                       << QByteArray() << 2 << "commarea: /nonexistent/book.cpy";
     QTest::newRow("a bad copybook")
@@ -463,6 +477,47 @@ void TestConverterErrors::helpAndVersion() {
     const CommareaRun version = runCommarea({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("commarea " COMMAREA_VERSION "\n"));
+}
+
+void TestConverterErrors::eachCommandHasItsHelp_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+
+    QTest::newRow("layout") << "layout"
+                            << "Usage: commarea layout [options] COPYBOOK\n"
+                            << QStringList{"--json", "--dialect", "--version"}
+                            << QStringList{"--threads", "--records", "--module"};
+    QTest::newRow("codepages") << "codepages"
+                               << "Usage: commarea codepages [options]\n"
+                               << QStringList{"--help"} << QStringList{"--dialect", "--json"};
+    QTest::newRow("decode") << "decode"
+                            << "Usage: commarea decode [options] COPYBOOK [FILE...]\n"
+                            << QStringList{"--format", "--records", "--segment", "-o, --output"}
+                            << QStringList{"--json", "--module"};
+    QTest::newRow("call") << "call"
+                          << "Usage: commarea call [options] PROGRAM COPYBOOK [FILE]\n"
+                          << QStringList{"--module", "--timeout", "--binary-size", "--keep-blanks",
+                                         "gnucobol (the default) or ibm."}
+                          << QStringList{"--records", "--segment", "--output", "--threads"};
+}
+
+// Each command's --help tells of its own options and no other command's.
+void TestConverterErrors::eachCommandHasItsHelp() {
+    QFETCH(QString, command);
+    QFETCH(QString, usage);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+    const CommareaRun run = runCommarea({command, "--help"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString help = QString::fromUtf8(run.out);
+    QVERIFY2(help.startsWith(usage), run.out.constData());
+    for (const QString &option : listed)
+        QVERIFY2(help.contains(option), qPrintable(option));
+    for (const QString &option : notListed)
+        QVERIFY2(!help.contains(option), qPrintable(option));
 }
 
 void TestConverterErrors::fullDiskFails_data() {

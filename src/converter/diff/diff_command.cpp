@@ -3,7 +3,6 @@
 
 #include "diff/decoded_record.h"
 #include "diff/diff_line.h"
-#include "diff/diff_options.h"
 #include "diff/record_stream.h"
 
 #include <converter/codec_choice.h>
@@ -70,9 +69,8 @@ bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options)
 }
 
 int compare(const DiffOptions &options) {
-    const copybook::Copybook book = converter::readCopybook(options.codec);
-    for (const QString &warning : book.warnings)
-        print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
+    const copybook::Copybook book =
+        converter::readCopybook(options.codec.copybookPath, options.codec);
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
     if (record.maxLength() <= 0)
         throw converter::UsageFailure(
@@ -94,14 +92,9 @@ int compare(const DiffOptions &options) {
 
 } // namespace
 
-int run(const QStringList &arguments) {
-    const ParsedDiff parsed = parseDiffCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
+int run(const DiffOptions &options) {
     try {
-        return compare(*parsed.options);
+        return compare(options);
     } catch (const converter::Failure &failure) {
         std::fflush(stdout);
         print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));

@@ -160,20 +160,17 @@ QStringList codecArguments(const converter::Options &codec, const FramingGuess &
     return arguments;
 }
 
-// The decode command that reads the file, if decode takes its framing.
+// The decode command that reads the file, if decode takes its framing and its arguments.
 QString decodeLine(const InspectOptions &options, const FramingGuess &framing,
-                   const QString &codePage) {
+                   const QString &codePage, const DecodeCheck &decodeRefusal) {
     if (framing.kind == Framing::Rdw && framing.order == ByteOrder::Little)
         return line("decode", QStringLiteral("none: decode reads descriptor words big-endian"));
     QStringList arguments =
         QStringList{QStringLiteral("decode")} + codecArguments(options.codec, framing, codePage);
     arguments << options.copybook << options.file;
-    const converter::ParsedCommandLine parsed =
-        converter::parseCommandLine(QStringList{QStringLiteral("commarea")} + arguments);
-    if (!parsed.options)
-        return line("decode",
-                    QStringLiteral("none: ") +
-                        parsed.text.section(u'\n', 0, 0).remove(QStringLiteral("commarea: ")));
+    const QString refused = decodeRefusal(arguments);
+    if (!refused.isEmpty())
+        return line("decode", QStringLiteral("none: ") + refused);
     QStringList shown{QStringLiteral("commarea")};
     for (const QString &argument : arguments)
         shown << quoted(argument);
@@ -183,8 +180,8 @@ QString decodeLine(const InspectOptions &options, const FramingGuess &framing,
 } // namespace
 
 QString copybookLines(const InspectOptions &options, const FileGuess &guess, std::string_view start,
-                      std::int64_t fileSize) {
-    const copybook::Copybook book = converter::readCopybook(options.codec);
+                      std::int64_t fileSize, const DecodeCheck &decodeRefusal) {
+    const copybook::Copybook book = converter::readCopybook(options.copybook, options.codec);
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
     const int length = record.maxLength();
     if (length <= 0)
@@ -203,7 +200,7 @@ QString copybookLines(const InspectOptions &options, const FileGuess &guess, std
                    line("record-length", QString::number(length)) +
                    recordsLines(framing, length, start, fileSize);
     text += failureLines(plan, firstRecords(start, framing, length, kCheckedRecords), lengthGiven);
-    return text + decodeLine(options, framing, codePage);
+    return text + decodeLine(options, framing, codePage, decodeRefusal);
 }
 
 } // namespace inspect

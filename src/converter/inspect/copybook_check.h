@@ -16,8 +16,9 @@ namespace inspect {
 // The records checked at most.
 inline constexpr std::size_t kCheckedRecords = 10;
 
-// Lines of KEY: VALUE. Throws converter::UsageFailure for a copybook that does not read.
+// Lines of KEY: VALUE, the decode command among them as decodeRefusal takes it. Throws
+// converter::UsageFailure for a copybook that does not read.
 QString copybookLines(const InspectOptions &options, const FileGuess &guess, std::string_view start,
-                      std::int64_t fileSize);
+                      std::int64_t fileSize, const DecodeCheck &decodeRefusal);
 
 } // namespace inspect

@@ -4,7 +4,6 @@
 #include "inspect/copybook_check.h"
 #include "inspect/file_guess.h"
 #include "inspect/guess_words.h"
-#include "inspect/inspect_options.h"
 
 #include <converter/failure.h>
 
@@ -87,7 +86,9 @@ QString textLines(const TextGuess &text) {
     return lines;
 }
 
-int inspectFile(const InspectOptions &options) {
+} // namespace
+
+int run(const InspectOptions &options, const DecodeCheck &decodeRefusal) {
     const FileStart start = readStart(options.file);
     const std::string_view bytes(start.bytes.constData(), std::size_t(start.bytes.size()));
     const FileGuess guess = guessFile(bytes, start.size);
@@ -97,30 +98,11 @@ int inspectFile(const InspectOptions &options) {
         line("read", QString::number(start.bytes.size())) + framingLines(guess.framing) +
         textLines(guess.text);
     if (!options.copybook.isEmpty())
-        text += copybookLines(options, guess, bytes, start.size);
+        text += copybookLines(options, guess, bytes, start.size, decodeRefusal);
     print(stdout, text);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw converter::DataFailure(QStringLiteral("cannot write standard output"));
     return guess.framing.kind == Framing::Unknown ? kExitUntold : 0;
-}
-
-} // namespace
-
-int run(const QStringList &arguments) {
-    const ParsedInspect parsed = parseInspectCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
-    try {
-        return inspectFile(*parsed.options);
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(
-            stderr,
-            QStringLiteral("commarea: inspect: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
 }
 
 } // namespace inspect

@@ -1,114 +1,25 @@
 // SPDX-License-Identifier: MIT
-#include "program.h"
+#include "conversion.h"
 
 #include "converter/block_framing.h"
 #include "converter/chunk_reader.h"
 #include "converter/codec_choice.h"
-#include "converter/codepage_list.h"
 #include "converter/failure.h"
-#include "converter/layout_printer.h"
 #include "converter/line_limit.h"
-#include "converter/options.h"
 #include "converter/pipeline.h"
 #include "converter/progress.h"
 #include "converter/record_choice.h"
 #include "converter/record_decoder.h"
 #include "converter/record_encoder.h"
 
-#include <copybook/reader.h>
-
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace converter {
-namespace {
-
-void print(FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
-} // namespace
-
-const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name) {
-    QStringList names;
-    for (const copybook::Record &record : book.records)
-        names << record.name();
-    if (!name.isEmpty()) {
-        if (const copybook::Record *record = book.record(name))
-            return *record;
-        throw UsageFailure(QStringLiteral("--record: %1 holds no record %2; it holds %3")
-                               .arg(book.fileName, name, names.join(QStringLiteral(", "))));
-    }
-    if (book.records.size() != 1) {
-        throw UsageFailure(QStringLiteral("%1 holds %2 records (%3); choose one with --record")
-                               .arg(book.fileName)
-                               .arg(book.records.size())
-                               .arg(names.join(QStringLiteral(", "))));
-    }
-    return book.records.front();
-}
-
-copybook::Dialect dialectOf(const Options &options) {
-    const std::optional<copybook::Dialect> dialect = copybook::Dialect::chosen(
-        options.compiler, options.codePage, options.fullBinary, options.binarySizes);
-    if (!dialect) {
-        throw UsageFailure(
-            QStringLiteral("--codepage: '%1' is not one of %2")
-                .arg(options.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
-    }
-    return *dialect;
-}
-
-Segments segmentsOf(const Options &options, const copybook::Record &record) {
-    Segments segments;
-    if (options.segments.empty())
-        return segments;
-    const auto find = [&](const QString &path) {
-        return record.find(record.name() + QLatin1Char('.') + path);
-    };
-    const auto item = [&](int index) -> const copybook::Item & {
-        return record.items[std::size_t(index)];
-    };
-    segments.field = find(options.segmentField);
-    if (segments.field == copybook::kNone || !item(segments.field).children.empty() ||
-        record.dimensions(segments.field) != 0)
-        throw UsageFailure(
-            QStringLiteral("--segment-field: %1 is not a field of %2 outside a table")
-                .arg(options.segmentField, record.name()));
-    for (const auto &[value, name] : options.segments) {
-        const int view = find(name);
-        int base = view == copybook::kNone ? copybook::kNone : item(view).redefines;
-        if (view != copybook::kNone && base == copybook::kNone &&
-            std::any_of(record.items.begin(), record.items.end(),
-                        [&](const copybook::Item &other) { return other.redefines == view; }))
-            base = view;
-        if (base == copybook::kNone)
-            throw UsageFailure(
-                QStringLiteral("--segment %1=%2: %2 is not a view of REDEFINES").arg(value, name));
-        if (segments.base != copybook::kNone && base != segments.base)
-            throw UsageFailure(QStringLiteral("--segment %1=%2: %2 is not a view of %3")
-                                   .arg(value, name, item(segments.base).name));
-        segments.base = base;
-        for (const auto &[known, chosen] : segments.views)
-            if (known == value.toStdString())
-                throw UsageFailure(QStringLiteral("--segment %1 is given twice").arg(value));
-        segments.views.emplace_back(value.toStdString(), view);
-    }
-    // The field is read before the views, so it comes before them and is none of them.
-    if (segments.field > segments.base)
-        throw UsageFailure(QStringLiteral("--segment-field: %1 comes after the views it chooses")
-                               .arg(options.segmentField));
-    return segments;
-}
-
 namespace {
 
 // The 01 records that --segment names, each with its plan; nullptr when it names views.
@@ -156,30 +67,6 @@ std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copyb
     return choice;
 }
 
-int printLayout(const Options &options, const copybook::Copybook &book) {
-    std::vector<const copybook::Record *> records;
-    if (options.recordName.isEmpty()) {
-        for (const copybook::Record &record : book.records)
-            records.push_back(&record);
-    } else {
-        records.push_back(&chooseRecord(book, options.recordName));
-    }
-    std::string text;
-    if (options.layoutJson) {
-        for (const copybook::Record *record : records)
-            appendLayoutJson(*record, text);
-        text = "[" + text + "\n]\n";
-    } else {
-        for (const copybook::Record *record : records) {
-            if (!text.empty())
-                text += '\n';
-            text += layoutText(*record);
-        }
-    }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
-}
-
 // Standard output, or a file written aside and renamed into place only when the run
 // completes.
 class Output {
@@ -212,6 +99,8 @@ private:
     QSaveFile *m_file = nullptr;
 };
 
+} // namespace
+
 int convert(const Options &options, const copybook::Copybook &book,
             const copybook::Dialect &dialect) {
     copybook::CodecOptions codecOptions;
@@ -237,7 +126,7 @@ int convert(const Options &options, const copybook::Copybook &book,
                                    .arg(book.fileName, record.name()));
     }
 
-    const bool decoding = options.command == Command::Decode;
+    const bool decoding = options.decoding;
     // A block of vb is read as one unit led by its descriptor word.
     const Unit unit = !decoding                           ? Unit::Lines
                       : options.framing == Framing::Fixed ? Unit::FixedRecords
@@ -282,54 +171,6 @@ int convert(const Options &options, const copybook::Copybook &book,
     if (!stopped)
         output.commit();
     return outcome.failed ? kExitBadData : 0;
-}
-
-int runParsed(const ParsedCommandLine &parsed) {
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
-    const Options &options = *parsed.options;
-    if (options.command == Command::CodePages) {
-        const std::string text = codePageList();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
-    try {
-        copybook::ReadOptions readOptions;
-        readOptions.dialect = dialectOf(options);
-        if (options.freeFormat)
-            readOptions.format = copybook::SourceFormat::Free;
-        copybook::Copybook book;
-        try {
-            book = copybook::readFile(options.copybookPath, readOptions);
-        } catch (const copybook::CopybookError &error) {
-            throw UsageFailure(error.text());
-        }
-        for (const QString &warning : book.warnings)
-            print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
-        if (options.command == Command::Layout)
-            return printLayout(options, book);
-        return convert(options, book, readOptions.dialect);
-    } catch (const Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
-}
-
-} // namespace
-
-int run(const QStringList &arguments) {
-    const int status = runParsed(parseCommandLine(arguments));
-    // What went to standard output through its buffer, help and layouts among it, is checked
-    // once it is all out: a full disk or a closed pipe is a failure like any other.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        return status == 0 ? kExitBadData : status;
-    }
-    return status;
 }
 
 } // namespace converter

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "codec_option_parser.h"
+
+#include "codec_options/named_values.h"
+
+namespace codec_options {
+namespace {
+
+using Option = CodecOptionParser::Option;
+
+struct Definition {
+    Option option;
+    const char *name;
+    const char *valueName; // nullptr: a flag
+    const char *description;
+};
+
+constexpr Definition kDefinitions[] = {
+    {Option::CodePage, "codepage", "NAME",
+     "The records' code page: 037 (the default for ibm), 273, ..., 1141, latin1 (the default "
+     "for gnucobol), ascii; commarea codepages lists them."},
+    {Option::Dialect, "dialect", "NAME", "%1 (the default) or %2."},
+    {Option::BinarySize, "binary-size", "SIZES",
+     "The bytes of binary items by their digits: 2-4-8 (the default for ibm) or 1-2-4-8 (the "
+     "default for gnucobol)."},
+    {Option::BinaryRange, "binary", "RANGE",
+     "COMP and BINARY hold their picture's digits (picture, the default) or their whole "
+     "binary range (full)."},
+    {Option::Record, "record", "NAME", "Which 01 record of the copybook."},
+    {Option::FreeFormat, "free", nullptr, "The copybook is in free format."},
+    {Option::Records, "records", "FRAMING", "fixed (the default), rdw, or vb (blocks of them)."},
+    {Option::KeepBlanks, "keep-blanks", nullptr, "Text keeps its trailing blanks."},
+};
+
+constexpr NamedValue kCompilers[] = {{"ibm", int(copybook::Compiler::Ibm)},
+                                     {"gnucobol", int(copybook::Compiler::GnuCobol)}};
+constexpr NamedValue kBinarySizes[] = {{"2-4-8", int(copybook::BinarySizes::TwoFourEight)},
+                                       {"1-2-4-8", int(copybook::BinarySizes::OneTwoFourEight)}};
+constexpr NamedValue kBinaryRanges[] = {{"picture", int(false)}, {"full", int(true)}};
+constexpr NamedValue kFramings[] = {
+    {"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}};
+
+QString nameOf(Option option) {
+    for (const Definition &definition : kDefinitions)
+        if (definition.option == option)
+            return QString::fromLatin1(definition.name);
+    return {};
+}
+
+} // namespace
+
+CodecOptionParser::CodecOptionParser(unsigned options, const CodecSettings &defaults)
+    : m_options(options), m_defaults(defaults) {}
+
+void CodecOptionParser::addAlias(Option option, const QString &name) {
+    m_aliases.emplace_back(option, name);
+}
+
+QList<QCommandLineOption> CodecOptionParser::options() const {
+    QList<QCommandLineOption> options;
+    for (const Definition &definition : kDefinitions) {
+        if (!has(definition.option))
+            continue;
+        QStringList names{QString::fromLatin1(definition.name)};
+        for (const auto &[option, alias] : m_aliases)
+            if (option == definition.option)
+                names << alias;
+        QString description = QString::fromLatin1(definition.description);
+        if (definition.option == Option::Dialect) {
+            const int chosen = int(m_defaults.compiler);
+            description = description.arg(codec_options::nameOf(kCompilers, chosen),
+                                          codec_options::nameOf(kCompilers, 1 - chosen));
+        }
+        options << (definition.valueName
+                        ? QCommandLineOption(names, description,
+                                             QString::fromLatin1(definition.valueName))
+                        : QCommandLineOption(names, description));
+    }
+    return options;
+}
+
+std::optional<CodecSettings> CodecOptionParser::read(const QCommandLineParser &parser,
+                                                     QString *error) const {
+    CodecSettings settings = m_defaults;
+    const auto given = [&](Option option) { return has(option) && parser.isSet(nameOf(option)); };
+    const auto value = [&](Option option) { return parser.value(nameOf(option)); };
+    copybook::BinarySizes sizes{};
+    const bool named =
+        (!has(Option::Dialect) ||
+         readNamed(parser, nameOf(Option::Dialect), kCompilers, settings.compiler, error)) &&
+        (!has(Option::BinarySize) ||
+         readNamed(parser, nameOf(Option::BinarySize), kBinarySizes, sizes, error)) &&
+        (!has(Option::BinaryRange) || readNamed(parser, nameOf(Option::BinaryRange), kBinaryRanges,
+                                                settings.fullBinary, error)) &&
+        (!has(Option::Records) ||
+         readNamed(parser, nameOf(Option::Records), kFramings, settings.framing, error));
+    if (!named)
+        return std::nullopt;
+    if (given(Option::BinarySize))
+        settings.binarySizes = sizes;
+    if (given(Option::CodePage))
+        settings.codePage = value(Option::CodePage);
+    if (given(Option::Record))
+        settings.recordName = value(Option::Record).toUpper();
+    settings.keepBlanks = settings.keepBlanks || given(Option::KeepBlanks);
+    settings.freeFormat = settings.freeFormat || given(Option::FreeFormat);
+    return settings;
+}
+
+QString compilerName(copybook::Compiler compiler) {
+    return nameOf(kCompilers, int(compiler));
+}
+
+QString binarySizesName(copybook::BinarySizes sizes) {
+    return nameOf(kBinarySizes, int(sizes));
+}
+
+} // namespace codec_options

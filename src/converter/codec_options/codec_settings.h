@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <copybook/dialect.h>
+
+#include <QString>
+
+#include <optional>
+
+// How a user asks for records to be laid out, framed and coded.
+namespace codec_options {
+
+enum class Framing { Fixed, Rdw, Vb };
+
+struct CodecSettings {
+    QString codePage; // empty: the dialect's own, 037 for ibm and latin1 for gnucobol
+    copybook::Compiler compiler = copybook::Compiler::Ibm;
+    std::optional<copybook::BinarySizes> binarySizes; // none: the compiler's own
+    // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
+    // binary truncation off, rather than only their picture's digits.
+    bool fullBinary = false;
+    QString recordName; // upper case; empty: the program's own rule
+    Framing framing = Framing::Fixed;
+    bool keepBlanks = false;
+    bool freeFormat = false;
+};
+
+} // namespace codec_options
