@@ -51,7 +51,10 @@ copybook::Dialect dialectOf(const codec_options::CodecSettings &settings) {
             QStringLiteral("--codepage: '%1' is not one of %2")
                 .arg(settings.codePage, copybook::CodePage::names().join(QStringLiteral(", "))));
     }
-    return *dialect;
+    copybook::Dialect chosen = *dialect;
+    if (settings.binaryOrder)
+        chosen.setBinaryOrder(*settings.binaryOrder);
+    return chosen;
 }
 
 Segments segmentsOf(const Options &options, const copybook::Record &record) {

@@ -27,9 +27,13 @@ namespace {
 const QStringList kGnuCobol{"--dialect", "gnucobol", "--codepage", "ascii"};
 
 // A DISPLAYed value as the decoder writes it: "+0000000.00" is "0", "-00321" is "-321",
-// "0.0700" is "0.07"; text loses its trailing blanks.
+// "0.0700" is "0.07", a pointer's "0x0000000000001000" is "4096"; text loses its trailing
+// blanks.
 QString canonical(const QString &displayed) {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    static const QRegularExpression address(QStringLiteral("^0x[0-9a-f]{16}$"));
+    if (address.match(displayed).hasMatch())
+        return QString::number(displayed.sliced(2).toULongLong(nullptr, 16));
     const QRegularExpressionMatch match = number.match(displayed);
     if (!match.hasMatch() || displayed.isEmpty() || displayed == QLatin1String("."))
         return QString(displayed).replace(QRegularExpression(QStringLiteral(" +$")), QString());
@@ -121,6 +125,13 @@ void TestConverterCobol::recordsWrittenByCobolDecode_data() {
     QTest::newRow("binary items of one byte")
         << QStringLiteral(SMALL_BINARY_PEER) << QStringList() << testFile("converter_small.cpy")
         << QStringList{"--dialect", "gnucobol"} << 6;
+    // GnuCOBOL's own usages and PIC N, laid out as it lays them out.
+    QTest::newRow("every usage of GnuCOBOL")
+        << QStringLiteral(USAGES_PEER) << QStringList() << testFile("converter_usages.cpy")
+        << QStringList{"--dialect", "gnucobol"} << 3;
+    QTest::newRow("every binary item little-endian")
+        << QStringLiteral(USAGES_PEER_NATIVE) << QStringList() << testFile("converter_usages.cpy")
+        << QStringList{"--dialect", "gnucobol", "--binary-order", "little"} << 3;
 }
 
 // What the program writes decodes to what it DISPLAYs, and encodes back to the same bytes.

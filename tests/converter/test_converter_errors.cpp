@@ -80,6 +80,9 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("unknown code page")
         << QStringList{"decode", "--codepage", "999", kSample} << QByteArray() << 2
         << "commarea: --codepage: '999' is not one of 037";
+    QTest::newRow("unknown byte order")
+        << QStringList{"decode", "--binary-order", "middle", kSample} << QByteArray() << 2
+        << "commarea: --binary-order: 'middle' is not one of big, little";
     QTest::newRow("unknown dialect")
         << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
         << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";

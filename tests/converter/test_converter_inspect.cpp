@@ -163,6 +163,14 @@ void TestConverterInspect::copybook_data() {
                        QStringLiteral("records: %1").arg(descriptors.size() / 46),
                        QStringLiteral("left-over: %1").arg(descriptors.size() % 46),
                        "decode: commarea decode --codepage 273 COPYBOOK FILE"};
+    // Every layout option given is one of the decode command's.
+    QTest::newRow("the layout given")
+        << fixedFile(german, 30)
+        << QStringList{"--binary-size", "1-2-4-8",  "--binary", "full",         "--binary-order",
+                       "little",        "--record", "cust",     "--keep-blanks"}
+        << QStringList{"failed: 0", "decode: commarea decode --codepage 273 --binary-size 1-2-4-8 "
+                                    "--binary full --binary-order little --record CUST "
+                                    "--keep-blanks COPYBOOK FILE"};
     QTest::newRow("a framing the decoder does not read")
         << rdwFile(german, 30, Order::Little) << QStringList()
         << QStringList{"framing: rdw little", "records: 30",

@@ -26,6 +26,9 @@ constexpr Definition kDefinitions[] = {
     {Option::BinaryRange, "binary", "RANGE",
      "COMP and BINARY hold their picture's digits (picture, the default) or their whole "
      "binary range (full)."},
+    {Option::BinaryOrder, "binary-order", "ORDER",
+     "Every binary item big-endian (big) or little-endian (little), as a file from a compiler "
+     "that writes them so (default: the dialect's own)."},
     {Option::Record, "record", "NAME", "Which 01 record of the copybook."},
     {Option::FreeFormat, "free", nullptr, "The copybook is in free format."},
     {Option::Records, "records", "FRAMING", "fixed (the default), rdw, or vb (blocks of them)."},
@@ -37,6 +40,8 @@ constexpr NamedValue kCompilers[] = {{"ibm", int(copybook::Compiler::Ibm)},
 constexpr NamedValue kBinarySizes[] = {{"2-4-8", int(copybook::BinarySizes::TwoFourEight)},
                                        {"1-2-4-8", int(copybook::BinarySizes::OneTwoFourEight)}};
 constexpr NamedValue kBinaryRanges[] = {{"picture", int(false)}, {"full", int(true)}};
+constexpr NamedValue kByteOrders[] = {{"big", int(copybook::ByteOrder::BigEndian)},
+                                      {"little", int(copybook::ByteOrder::LittleEndian)}};
 constexpr NamedValue kFramings[] = {
     {"fixed", int(Framing::Fixed)}, {"rdw", int(Framing::Rdw)}, {"vb", int(Framing::Vb)}};
 
@@ -85,6 +90,7 @@ std::optional<CodecSettings> CodecOptionParser::read(const QCommandLineParser &p
     const auto given = [&](Option option) { return has(option) && parser.isSet(nameOf(option)); };
     const auto value = [&](Option option) { return parser.value(nameOf(option)); };
     copybook::BinarySizes sizes{};
+    copybook::ByteOrder order{};
     const bool named =
         (!has(Option::Dialect) ||
          readNamed(parser, nameOf(Option::Dialect), kCompilers, settings.compiler, error)) &&
@@ -93,11 +99,15 @@ std::optional<CodecSettings> CodecOptionParser::read(const QCommandLineParser &p
         (!has(Option::BinaryRange) || readNamed(parser, nameOf(Option::BinaryRange), kBinaryRanges,
                                                 settings.fullBinary, error)) &&
         (!has(Option::Records) ||
-         readNamed(parser, nameOf(Option::Records), kFramings, settings.framing, error));
+         readNamed(parser, nameOf(Option::Records), kFramings, settings.framing, error)) &&
+        (!has(Option::BinaryOrder) ||
+         readNamed(parser, nameOf(Option::BinaryOrder), kByteOrders, order, error));
     if (!named)
         return std::nullopt;
     if (given(Option::BinarySize))
         settings.binarySizes = sizes;
+    if (given(Option::BinaryOrder))
+        settings.binaryOrder = order;
     if (given(Option::CodePage))
         settings.codePage = value(Option::CodePage);
     if (given(Option::Record))
@@ -113,6 +123,10 @@ QString compilerName(copybook::Compiler compiler) {
 
 QString binarySizesName(copybook::BinarySizes sizes) {
     return nameOf(kBinarySizes, int(sizes));
+}
+
+QString byteOrderName(copybook::ByteOrder order) {
+    return nameOf(kByteOrders, int(order));
 }
 
 } // namespace codec_options

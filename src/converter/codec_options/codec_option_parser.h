@@ -25,10 +25,11 @@ public:
         FreeFormat = 1u << 5,
         Records = 1u << 6,
         KeepBlanks = 1u << 7,
+        BinaryOrder = 1u << 8,
     };
-    // What lays a copybook's record out.
+    // What lays a copybook's record out, and the byte order its binary items are read in.
     static constexpr unsigned kLayout =
-        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat;
+        CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat | BinaryOrder;
     // What reads and writes records too.
     static constexpr unsigned kAll = kLayout | Records | KeepBlanks;
 
@@ -50,8 +51,10 @@ private:
     std::vector<std::pair<Option, QString>> m_aliases;
 };
 
-// "ibm", "1-2-4-8": the word that --dialect or --binary-size takes for it.
+// "ibm", "1-2-4-8", "little": the word that --dialect, --binary-size or --binary-order takes
+// for it.
 QString compilerName(copybook::Compiler compiler);
 QString binarySizesName(copybook::BinarySizes sizes);
+QString byteOrderName(copybook::ByteOrder order);
 
 } // namespace codec_options

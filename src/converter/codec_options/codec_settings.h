@@ -19,6 +19,8 @@ struct CodecSettings {
     // COMP, COMP-4 and BINARY hold their whole binary range, as a compiler writes them with
     // binary truncation off, rather than only their picture's digits.
     bool fullBinary = false;
+    // Every binary item in this byte order; none: the compiler's own.
+    std::optional<copybook::ByteOrder> binaryOrder;
     QString recordName; // upper case; empty: the program's own rule
     Framing framing = Framing::Fixed;
     bool keepBlanks = false;

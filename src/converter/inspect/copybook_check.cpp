@@ -4,6 +4,7 @@
 #include "inspect/framed_records.h"
 #include "inspect/guess_words.h"
 
+#include <codec_options/codec_option_parser.h>
 #include <converter/codec_choice.h>
 #include <converter/failure.h>
 
@@ -134,19 +135,20 @@ QString quoted(const QString &argument) {
 QStringList codecArguments(const converter::Options &codec, const FramingGuess &framing,
                            const QString &codePage) {
     QStringList arguments;
-    if (codec.compiler == copybook::Compiler::GnuCobol)
-        arguments << QStringLiteral("--dialect") << QStringLiteral("gnucobol");
+    if (codec.compiler != copybook::Compiler::Ibm)
+        arguments << QStringLiteral("--dialect") << codec_options::compilerName(codec.compiler);
     if (framing.kind != Framing::Fixed && framing.kind != Framing::Unknown)
         arguments << QStringLiteral("--records") << framingWords(framing).section(u' ', 0, 0);
     if (!codePage.isEmpty())
         arguments << QStringLiteral("--codepage") << codePage;
     if (codec.binarySizes)
         arguments << QStringLiteral("--binary-size")
-                  << (*codec.binarySizes == copybook::BinarySizes::TwoFourEight
-                          ? QStringLiteral("2-4-8")
-                          : QStringLiteral("1-2-4-8"));
+                  << codec_options::binarySizesName(*codec.binarySizes);
     if (codec.fullBinary)
         arguments << QStringLiteral("--binary") << QStringLiteral("full");
+    if (codec.binaryOrder)
+        arguments << QStringLiteral("--binary-order")
+                  << codec_options::byteOrderName(*codec.binaryOrder);
     if (!codec.recordName.isEmpty())
         arguments << QStringLiteral("--record") << codec.recordName;
     if (codec.freeFormat)
