@@ -2,6 +2,7 @@
 #include "copybook/initial_record.h"
 
 #include "copybook/field_codec.h"
+#include "copybook/record_walk.h"
 
 #include <QChar>
 

@@ -147,6 +147,7 @@ struct Record {
     // its largest, in the order of the bytes' layout: each occurrence of a table with
     // everything under it before the next. The subscripts span is valid for the call only.
     // Defined with the walk over a record, in record_walk.h, which this header ends with.
+    // Defined in record_walk.h, which its callers include.
     template <typename Visit> void forEachOccurrence(Visit &&visit) const;
 };
 
@@ -174,5 +175,3 @@ struct Copybook {
 
 } // namespace copybook
 
-// The walk that forEachOccurrence takes, which needs the records above.
-#include "copybook/record_walk.h"

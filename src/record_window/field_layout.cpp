@@ -4,6 +4,7 @@
 #include "record_window/record_relayout.h"
 
 #include "copybook/reader.h"
+#include "copybook/record_walk.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "copybook/reader.h"
+#include "copybook/record_walk.h"
 
 #include <QDir>
 #include <QTest>
