@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "platform/error_report.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/file_problem.h"
-#include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
@@ -38,6 +38,7 @@ RecordFile::Framing framingOf(codec_options::Framing framing) {
     case codec_options::Framing::Vb:
         return RecordFile::Framing::Vb;
     case codec_options::Framing::Fixed:
+    case codec_options::Framing::Vbs: // refused by the command line
         break;
     }
     return RecordFile::Framing::Fixed;

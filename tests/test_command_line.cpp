@@ -71,12 +71,18 @@ private slots:
             << noDisplay << 2 << QString()
             << QStringLiteral("commarea-demo: code page '9999' is not one of 037,") << QString();
         QTest::newRow("a framing not known")
-            << QStringList{"--records", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
-            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QStringList{"--records", "vbx", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbx' is not one of")
             << QString();
         QTest::newRow("a framing not known, by the option's first name")
-            << QStringList{"--framing", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
-            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QStringList{"--framing", "vbx", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbx' is not one of")
+            << QString();
+        QTest::newRow("spanned records, which only the converter reads")
+            << QStringList{"--records", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("commarea-demo: --records vbs: the record window reads no spanned "
+                              "records; commarea decode does.")
             << QString();
         QTest::newRow("binary sizes not known")
             << QStringList{"--binary-size", "3-6-9", QStringLiteral(COMMAREA_GOOD_COPYBOOK)}

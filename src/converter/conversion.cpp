@@ -5,6 +5,7 @@
 #include "converter/chunk_reader.h"
 #include "converter/codec_choice.h"
 #include "converter/failure.h"
+#include "converter/length_field.h"
 #include "converter/line_limit.h"
 #include "converter/pipeline.h"
 #include "converter/progress.h"
@@ -28,10 +29,13 @@ std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copyb
                                              const copybook::CodecOptions &codecOptions) {
     if (options.segments.empty() || !book.record(options.segments.front().second))
         return nullptr;
+    if (!options.lengthField.isEmpty())
+        throw UsageFailure(QStringLiteral(
+            "--record-length-field reads records of one 01 record, not of those --segment names"));
     if (options.framing == Framing::Fixed || options.format != OutputFormat::JsonLines)
         throw UsageFailure(QStringLiteral(
             "--segment of 01 records is for JSON lines and records led by descriptor words "
-            "(--records rdw or vb)"));
+            "(--records rdw, vb or vbs)"));
     auto choice = std::make_unique<RecordChoice>();
     QStringList names;
     for (const auto &[value, name] : options.segments) {
@@ -127,13 +131,12 @@ int convert(const Options &options, const copybook::Copybook &book,
     }
 
     const bool decoding = options.decoding;
-    // A block of vb is read as one unit led by its descriptor word.
-    const Unit unit = !decoding                           ? Unit::Lines
-                      : options.framing == Framing::Fixed ? Unit::FixedRecords
-                      : options.framing == Framing::Vb    ? Unit::Blocks
-                                                          : Unit::RdwRecords;
-    const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
-    ChunkReader reader(options.inputs, unit, recordLength, longestLine);
+    const std::optional<LengthFromField> lengthField =
+        plan ? lengthFieldOf(options, *plan) : std::nullopt;
+    const Unit unit = decoding ? unitOf(options.framing, lengthField.has_value()) : Unit::Lines;
+    // The records' converter sees the records of blocks as records led by descriptor words.
+    const Framing records = options.framing == Framing::Vb ? Framing::Rdw : options.framing;
+    ChunkReader reader(options.inputs, unit, recordLength, longestLine, lengthField);
     Output output(options.outputPath);
     if (decoding && options.format == OutputFormat::Csv) {
         const std::string header = plan->csvHeader();
@@ -145,17 +148,22 @@ int convert(const Options &options, const copybook::Copybook &book,
         if (choice && decoding)
             return std::make_unique<RecordChoiceDecoder>(*choice, options.onError);
         if (choice)
-            return std::make_unique<RecordChoiceEncoder>(*choice, options.onError);
+            return std::make_unique<RecordChoiceEncoder>(*choice, records, options.onError);
         if (decoding)
             return std::make_unique<RecordDecoder>(*plan, options.format, options.onError);
-        return std::make_unique<RecordEncoder>(*plan, records, options.onError);
+        return std::make_unique<RecordEncoder>(*plan, records, options.onError,
+                                               lengthField ? &*lengthField : nullptr);
     };
+    const auto blockSize = std::size_t(options.blockSize);
     const ConverterFactory factory = [&]() -> std::unique_ptr<ChunkConverter> {
+        // The reader joins spanned records itself; blocks of vb are split here.
+        if (options.framing == Framing::Vbs && !decoding)
+            return std::make_unique<SpannedEncoder>(recordConverter(), blockSize);
         if (options.framing != Framing::Vb)
             return recordConverter();
         if (decoding)
             return std::make_unique<BlockDecoder>(recordConverter(), options.onError);
-        return std::make_unique<BlockEncoder>(recordConverter());
+        return std::make_unique<BlockEncoder>(recordConverter(), blockSize);
     };
     const int threads = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     PipelineOutcome outcome;

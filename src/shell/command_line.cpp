@@ -49,7 +49,9 @@ using codec_options::CodecOptionParser;
 
 // The codec options as the converter takes them.
 CodecOptionParser codecOptions() {
-    CodecOptionParser codec(CodecOptionParser::kLayout | CodecOptionParser::Records);
+    // --records names vbs as the converter does, for the window to refuse it by name.
+    CodecOptionParser codec(CodecOptionParser::kLayout | CodecOptionParser::Records |
+                            CodecOptionParser::Spanned);
     // --records as the converter names it; --framing as this program first did.
     codec.addAlias(CodecOptionParser::Records, QStringLiteral("framing"));
     return codec;
@@ -98,8 +100,15 @@ std::optional<codec_options::CodecSettings> readArguments(QCommandLineParser &pa
         return std::nullopt;
     }
     std::optional<codec_options::CodecSettings> settings = codec.read(parser, error);
-    if (!settings)
+    if (!settings) {
         *error += u'.';
+        return std::nullopt;
+    }
+    if (settings->framing == codec_options::Framing::Vbs) {
+        *error = QStringLiteral("--records vbs: the record window reads no spanned records; "
+                                "commarea decode does.");
+        return std::nullopt;
+    }
     return settings;
 }
 

@@ -87,8 +87,8 @@ void TestConverterErrors::failures_data() {
         << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
         << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";
     QTest::newRow("unknown framing")
-        << QStringList{"decode", "--records", "vbs", kSample} << QByteArray() << 2
-        << "commarea: --records: 'vbs' is not one of fixed, rdw, vb";
+        << QStringList{"decode", "--records", "vbx", kSample} << QByteArray() << 2
+        << "commarea: --records: 'vbx' is not one of fixed, rdw, vb, vbs";
     QTest::newRow("unknown policy")
         << QStringList{"decode", "--on-error", "ignore", kSample} << QByteArray() << 2
         << "commarea: --on-error: 'ignore' is not one of stop, skip";
@@ -236,13 +236,44 @@ void TestConverterErrors::failures_data() {
                        "--segment", "H=SEG-HEADER-RECORD", records}
         << QByteArray() << 2
         << "commarea: --segment of 01 records is for JSON lines and records led by descriptor "
-           "words (--records rdw or vb)";
+           "words (--records rdw, vb or vbs)";
     QTest::newRow("a record type's field in other places")
         << QStringList{"decode",    "--records",       "rdw",       "--segment-field", "HEADER-TAG",
                        "--segment", "H=HEADER-RECORD", "--segment", "D=DETAIL-RECORD", two}
         << QByteArray() << 2
         << "commarea: --segment-field: HEADER-TAG is not a field at the same place in "
            "HEADER-RECORD, DETAIL-RECORD";
+    QTest::newRow("a length field of no descriptor word's records")
+        << QStringList{"decode", "--records", "rdw", "--record-length-field", "ORDER-ID", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field is for records of no descriptor word (--records "
+           "fixed)";
+    QTest::newRow("a length field that is no field")
+        << QStringList{"decode", "--record-length-field", "ORDER-SIZE", orders} << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-SIZE is not a field of ORDER-RECORD";
+    QTest::newRow("a length field of text")
+        << QStringList{"decode", "--record-length-field", "ORDER-LINES.ORDER-SKU", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-LINES.ORDER-SKU is not a numeric field";
+    QTest::newRow("a length field in a table")
+        << QStringList{"decode", "--record-length-field", "ORDER-LINES.ORDER-PRICE", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-LINES.ORDER-PRICE is in a table";
+    QTest::newRow("an adjustment of no length field")
+        << QStringList{"decode", "--record-length-adjust", "4", orders} << QByteArray() << 2
+        << "commarea: --record-length-adjust goes with --record-length-field";
+    QTest::newRow("an adjustment that is no number")
+        << QStringList{"decode",   "--record-length-field",
+                       "ORDER-ID", "--record-length-adjust",
+                       "four",     orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-adjust: 'four' is not a number from -65535 to 65535";
+    QTest::newRow("a block too small for a segment")
+        << QStringList{"encode", "--records", "vbs", "--block-size", "8", orders} << QByteArray()
+        << 2 << "commarea: --block-size: '8' is not a number from 9 to 32760";
+    QTest::newRow("a block size of unblocked records")
+        << QStringList{"encode", "--records", "rdw", "--block-size", "100", orders} << QByteArray()
+        << 2 << "commarea: --block-size is for blocked records (--records vb or vbs)";
     QTest::newRow("a record past its block")
         << QStringList{"decode", "--records", "vb", orders}
         << hex("000E0000") + hex("00100000F0F0F0F1F0F0") << 1

@@ -171,6 +171,18 @@ void TestConverterInspect::copybook_data() {
         << QStringList{"failed: 0", "decode: commarea decode --codepage 273 --binary-size 1-2-4-8 "
                                     "--binary full --binary-order little --record CUST "
                                     "--keep-blanks COPYBOOK FILE"};
+    QTest::newRow("spanned records in blocks")
+        << descriptor_words::block(vbsFile(german, 10, 20)) << QStringList()
+        << QStringList{"framing: vbs", "records: 10", "failed: 0",
+                       "decode: commarea decode --records vbs --codepage 273 COPYBOOK FILE"};
+    QTest::newRow("spanned records given")
+        << descriptor_words::block(vbsFile(german, 10, 20)) << QStringList{"--records", "vbs"}
+        << QStringList{"records: 10", "failed: 0",
+                       "decode: commarea decode --records vbs --codepage 273 COPYBOOK FILE"};
+    QTest::newRow("spanned segments in no block")
+        << vbsFile(german, 10, 20) << QStringList()
+        << QStringList{"framing: vbs", "records: 10",
+                       "decode: none: decode reads spanned segments in blocks"};
     QTest::newRow("a framing the decoder does not read")
         << rdwFile(german, 30, Order::Little) << QStringList()
         << QStringList{"framing: rdw little", "records: 30",
@@ -216,6 +228,9 @@ void TestConverterInspect::usage_data() {
         << QStringList{"inspect", "@FILE", "@FILE", "@FILE"} << "one FILE and at most one COPYBOOK";
     QTest::newRow("an output option") << QStringList{"inspect", "--format", "csv", "@FILE"}
                                       << "--format is not an option of inspect";
+    QTest::newRow("a length field")
+        << QStringList{"inspect", "--record-length-field", "CUST-AMOUNT", "@FILE"}
+        << "--record-length-field is not an option of inspect";
     QTest::newRow("a copybook that does not read")
         << QStringList{"inspect", "@FILE", "@FILE"} << "@FILE:1";
     QTest::newRow("an unknown option")

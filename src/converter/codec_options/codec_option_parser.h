@@ -26,12 +26,17 @@ public:
         Records = 1u << 6,
         KeepBlanks = 1u << 7,
         BinaryOrder = 1u << 8,
+        LengthField = 1u << 9,   // --record-length-field
+        LengthAdjust = 1u << 10, // --record-length-adjust
+        BlockSize = 1u << 11,
+        Spanned = 1u << 12, // --records takes vbs too
     };
     // What lays a copybook's record out, and the byte order its binary items are read in.
     static constexpr unsigned kLayout =
         CodePage | Dialect | BinarySize | BinaryRange | Record | FreeFormat | BinaryOrder;
     // What reads and writes records too.
-    static constexpr unsigned kAll = kLayout | Records | KeepBlanks;
+    static constexpr unsigned kAll =
+        kLayout | Records | KeepBlanks | LengthField | LengthAdjust | BlockSize | Spanned;
 
     // The options given as Option bits, with the settings that hold when one is not given.
     explicit CodecOptionParser(unsigned options, const CodecSettings &defaults = {});
@@ -45,6 +50,10 @@ public:
 
 private:
     bool has(Option option) const { return (m_options & option) != 0; }
+    // --record-length-field, --record-length-adjust and --block-size into settings; false,
+    // with why in *error, for a value out of range or one that goes with no framing given.
+    bool readFraming(const QCommandLineParser &parser, CodecSettings &settings,
+                     QString *error) const;
 
     unsigned m_options;
     CodecSettings m_defaults;

@@ -10,7 +10,7 @@
 // How a user asks for records to be laid out, framed and coded.
 namespace codec_options {
 
-enum class Framing { Fixed, Rdw, Vb };
+enum class Framing { Fixed, Rdw, Vb, Vbs };
 
 struct CodecSettings {
     QString codePage; // empty: the dialect's own, 037 for ibm and latin1 for gnucobol
@@ -23,6 +23,10 @@ struct CodecSettings {
     std::optional<copybook::ByteOrder> binaryOrder;
     QString recordName; // upper case; empty: the program's own rule
     Framing framing = Framing::Fixed;
+    // Records of no descriptor word, each as long as this field's value plus lengthAdjust.
+    QString lengthField; // upper case
+    int lengthAdjust = 0;
+    int blockSize = 32760; // the largest block encode writes for vb and vbs
     bool keepBlanks = false;
     bool freeFormat = false;
 };

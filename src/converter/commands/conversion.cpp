@@ -109,15 +109,6 @@ QString decodeRefusal(const QStringList &arguments) {
     return {};
 }
 
-QList<QCommandLineOption> decodeCodecOptions() {
-    return kCodec.options() + segmentOptions();
-}
-
-void readDecodeCodec(const QCommandLineParser &parser, converter::Options &options) {
-    static_cast<codec_options::CodecSettings &>(options) = codecSettings(kCodec, parser);
-    readSegments(parser, options);
-}
-
 QList<QCommandLineOption> segmentOptions() {
     return {QCommandLineOption(
                 QStringLiteral("segment-field"),

@@ -40,11 +40,6 @@ public:
 // first of them "decode"); empty when it takes it.
 QString decodeRefusal(const QStringList &arguments);
 
-// decode's codec options and segments, for the commands that read records as decode does.
-QList<QCommandLineOption> decodeCodecOptions();
-// Their settings and segments, into the options; throws UsageError.
-void readDecodeCodec(const QCommandLineParser &parser, converter::Options &options);
-
 // --segment-field and --segment, for every command that reads a record's view by a field.
 QList<QCommandLineOption> segmentOptions();
 // The field and the views they name, into the options; throws UsageError.

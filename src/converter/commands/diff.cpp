@@ -6,6 +6,13 @@
 #include <diff/diff_command.h>
 
 namespace commands {
+namespace {
+
+// Blocks are written by encode alone.
+const codec_options::CodecOptionParser kCodec(codec_options::CodecOptionParser::kAll &
+                                              ~codec_options::CodecOptionParser::BlockSize);
+
+} // namespace
 
 DiffCommand::DiffCommand()
     : Command(
@@ -34,12 +41,13 @@ DiffCommand::DiffCommand()
            true}) {}
 
 QList<QCommandLineOption> DiffCommand::options() const {
-    return decodeCodecOptions();
+    return kCodec.options() + segmentOptions();
 }
 
 int DiffCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
     diff::DiffOptions options;
-    readDecodeCodec(parser, options.codec);
+    static_cast<codec_options::CodecSettings &>(options.codec) = codecSettings(kCodec, parser);
+    readSegments(parser, options.codec);
     if (arguments.size() != 3)
         throw UsageError(QStringLiteral("a COPYBOOK and two files A and B are needed"));
     if (arguments.at(1) == QLatin1StringView("-") && arguments.at(2) == QLatin1StringView("-"))

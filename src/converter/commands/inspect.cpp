@@ -6,6 +6,17 @@
 #include <inspect/inspect_command.h>
 
 namespace commands {
+namespace {
+
+using codec_options::CodecOptionParser;
+
+// decode's options that read records, so that the decode command printed takes what was
+// given; records framed by a length field are not told apart from fixed ones here.
+const CodecOptionParser kCodec(CodecOptionParser::kAll &
+                               ~(CodecOptionParser::BlockSize | CodecOptionParser::LengthField |
+                                 CodecOptionParser::LengthAdjust));
+
+} // namespace
 
 InspectCommand::InspectCommand()
     : Command(
@@ -27,20 +38,23 @@ InspectCommand::InspectCommand()
                "use.\n"
                "The codec options of decode below are taken for the copybook's check and its "
                "decode\n"
-               "command in place of the guesses; decode's --format, --on-error, --output and "
-               "--threads\n"
-               "are not. The exit status is 0 when the framing is told, 1 when it is unknown, 2 "
-               "for\n"
-               "bad usage, a bad copybook or a file that cannot be read."),
+               "command in place of the guesses; decode's --format, --on-error, --output, "
+               "--threads,\n"
+               "--block-size, --record-length-field and --record-length-adjust are not. The exit "
+               "status\n"
+               "is 0 when the framing is told, 1 when it is unknown, 2 for bad usage, a bad "
+               "copybook or\n"
+               "a file that cannot be read."),
            true}) {}
 
 QList<QCommandLineOption> InspectCommand::options() const {
-    return decodeCodecOptions();
+    return kCodec.options() + segmentOptions();
 }
 
 int InspectCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
     inspect::InspectOptions options;
-    readDecodeCodec(parser, options.codec);
+    static_cast<codec_options::CodecSettings &>(options.codec) = codecSettings(kCodec, parser);
+    readSegments(parser, options.codec);
     if (arguments.isEmpty())
         throw UsageError(QStringLiteral("a FILE is needed"));
     if (arguments.size() > 2)

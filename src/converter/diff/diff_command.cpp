@@ -7,6 +7,7 @@
 
 #include <converter/codec_choice.h>
 #include <converter/failure.h>
+#include <converter/length_field.h>
 
 #include <copybook/reader.h>
 #include <copybook/record_compare.h>
@@ -41,9 +42,11 @@ QByteArrayView viewOf(std::string_view bytes) {
 bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options) {
     const converter::Framing framing = options.codec.framing;
     const int length = plan.record().maxLength();
-    RecordStream a(options.a, framing, length);
-    RecordStream b(options.b, framing, length);
-    const bool lengthGiven = framing != converter::Framing::Fixed;
+    const std::optional<converter::LengthFromField> lengthField =
+        converter::lengthFieldOf(options.codec, plan);
+    RecordStream a(options.a, framing, length, lengthField);
+    RecordStream b(options.b, framing, length, lengthField);
+    const bool lengthGiven = framing != converter::Framing::Fixed || lengthField;
     bool differ = false;
     for (std::int64_t number = 1;; ++number) {
         const std::optional<StreamRecord> inA = a.next();

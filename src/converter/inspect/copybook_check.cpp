@@ -37,6 +37,10 @@ FramingGuess framingOf(const InspectOptions &options, const FramingGuess &guesse
     case converter::Framing::Vb:
         given.kind = Framing::Vb;
         break;
+    case converter::Framing::Vbs:
+        given.kind = Framing::Vbs;
+        given.blocked = true; // as decode reads them
+        break;
     }
     return given;
 }
@@ -167,6 +171,8 @@ QString decodeLine(const InspectOptions &options, const FramingGuess &framing,
                    const QString &codePage, const DecodeCheck &decodeRefusal) {
     if (framing.kind == Framing::Rdw && framing.order == ByteOrder::Little)
         return line("decode", QStringLiteral("none: decode reads descriptor words big-endian"));
+    if (framing.kind == Framing::Vbs && !framing.blocked)
+        return line("decode", QStringLiteral("none: decode reads spanned segments in blocks"));
     QStringList arguments =
         QStringList{QStringLiteral("decode")} + codecArguments(options.codec, framing, codePage);
     arguments << options.copybook << options.file;
