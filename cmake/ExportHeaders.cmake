@@ -17,6 +17,8 @@ function(commarea_export_headers target layer)
             if(source IN_LIST EXPORT_PRIVATE)
                 set(root ${private_root})
                 file(MAKE_DIRECTORY ${private_root}/${layer})
+                # A build tree from before the header was made private still has it public.
+                file(REMOVE ${public_root}/${layer}/${name})
             endif()
             file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${root}/${layer}/${name}
                  SYMBOLIC)

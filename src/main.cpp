@@ -10,8 +10,6 @@
 #include "workflow/program.h"
 #include "workflow/record_window_calls.h"
 
-#include <codec_options/codec_option_parser.h>
-
 #include <QFileInfo>
 
 #include <memory>
@@ -19,16 +17,7 @@
 namespace {
 
 LayoutChoice choiceOf(const CommandLine &line) {
-    const codec_options::CodecSettings &codec = line.codec;
-    LayoutChoice choice;
-    choice.format = codec.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
-    choice.record = codec.recordName;
-    choice.codePage = codec.codePage;
-    choice.dialect = codec_options::compilerName(codec.compiler);
-    choice.fullBinary = codec.fullBinary;
-    if (codec.binarySizes)
-        choice.binarySize = codec_options::binarySizesName(*codec.binarySizes);
-    return choice;
+    return LayoutChoice::fromOptions(line.codec, line.segments);
 }
 
 RecordFile::Framing framingOf(codec_options::Framing framing) {

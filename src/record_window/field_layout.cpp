@@ -144,6 +144,11 @@ std::shared_ptr<FieldLayout> FieldLayout::build(const LayoutChoice &choice, Read
                                    layout->recordNames().join(QStringLiteral(", ")));
         return layout;
     }
+    if (!choice.segments.empty() || !choice.segmentField.isEmpty()) {
+        layout->m_types = RecordTypes::of(book, *record, choice, &layout->m_error);
+        if (!layout->m_types)
+            return layout;
+    }
     layout->m_codec.emplace(*record, layout->m_dialect);
     return layout;
 }
@@ -304,6 +309,9 @@ std::vector<FieldReading> FieldLayout::occurrences(QByteArrayView commArea, bool
     });
     if (withValues)
         readValues(readings, commArea);
+    // A record of several types reads in its own view alone.
+    if (withValues && m_types)
+        m_types->keepOwnView(readings);
     for (FieldReading &reading : readings) {
         const qsizetype start = std::min<qsizetype>(reading.offset, commArea.size());
         reading.bytes =

@@ -4,6 +4,7 @@
 #include "copybook/layout.h"
 #include "copybook/record_codec.h"
 #include "record_window/layout_choice.h"
+#include "record_window/record_types.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -104,5 +105,6 @@ private:
     LayoutChoice m_choice;
     copybook::Dialect m_dialect;
     std::optional<copybook::RecordCodec> m_codec;
+    std::optional<RecordTypes> m_types; // none: every view of every record
     QString m_error;
 };

@@ -6,10 +6,12 @@
 #include "record_window/focus_frame.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
+#include "record_window/record_columns.h"
 #include "record_window/record_edit.h"
 #include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 #include "record_window/return_edits.h"
+#include "record_window/rows_height.h"
 #include "record_window/value_delegate.h"
 #include "record_window/window_placement.h"
 
@@ -101,10 +103,16 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
     m_hexView->horizontalHeader()->setMinimumSectionSize(0);
     m_hexView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    m_columns = new RecordColumns(m_recordView);
     auto *splitter = new QSplitter(Qt::Vertical);
     for (QAbstractItemView *pane :
          std::initializer_list<QAbstractItemView *>{m_recordView, m_tree, m_hexView})
         splitter->addWidget(new FocusFrame(pane));
+    // Height the window gains goes to the records and the fields; the bytes take their rows.
+    new RowsHeight(m_hexView, splitter->widget(2));
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 0);
     new ReturnEdits(m_recordView);
     new ReturnEdits(m_tree);
     m_recordView->setItemDelegate(new ValueDelegate(m_recordView));

@@ -19,6 +19,7 @@ class QLabel;
 class QTableView;
 class QTreeView;
 class QUndoStack;
+class RecordColumns;
 class RecordFinder;
 class RecordTableModel;
 
@@ -64,6 +65,7 @@ public:
     RecordTableModel *recordModel() const { return m_records; }
     QUndoStack *undoStack() const { return m_undo; }
     RecordFinder *finder() const { return m_finder; }
+    RecordColumns *columns() const { return m_columns; }
     const RecordFile *recordFile() const { return m_file.get(); }
     // The record shown: its number from 0 in the file, or -1 for a record of no file.
     qint64 currentRecord() const { return m_current; }
@@ -153,4 +155,5 @@ private:
     UnsavedEdits m_unsaved;
     bool m_writingCommArea = false; // the CommArea shown again is the edit's own
     RecordFinder *m_finder = nullptr;
+    RecordColumns *m_columns = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "record_window/field_model.h"
 #include "record_window/file_problem.h"
 #include "record_window/open_dialogs.h"
+#include "record_window/record_columns.h"
 #include "record_window/record_finder.h"
 #include "record_window/record_table_model.h"
 
@@ -113,7 +114,10 @@ bool FieldWindow::openRecords(const QString &path, RecordFile::Framing framing, 
     m_recordView->setModel(m_records);
     delete old;
     m_recordView->verticalHeader()->setDefaultSectionSize(m_recordView->fontMetrics().height() + 6);
-    m_recordView->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    // The columns as the user left them for this record of this copybook.
+    m_columns->useModel(QFileInfo(m_copybookPath.isEmpty() ? m_layout->fileName() : m_copybookPath)
+                            .absoluteFilePath() +
+                        u'|' + m_layout->record()->name());
     connect(m_recordView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FieldWindow::recordCellChosen);
     m_recordView->show();

@@ -1,6 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "record_window/layout_choice.h"
 
+#include <codec_options/codec_option_parser.h>
+
+LayoutChoice LayoutChoice::fromOptions(const codec_options::CodecSettings &codec,
+                                       const codec_options::SegmentChoice &types) {
+    LayoutChoice choice;
+    choice.format = codec.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
+    choice.record = codec.recordName;
+    choice.codePage = codec.codePage;
+    choice.dialect = codec_options::compilerName(codec.compiler);
+    choice.fullBinary = codec.fullBinary;
+    if (codec.binarySizes)
+        choice.binarySize = codec_options::binarySizesName(*codec.binarySizes);
+    choice.segmentField = types.field;
+    choice.segments = types.segments;
+    return choice;
+}
+
 QStringList LayoutChoice::dialectNames() {
     return copybook::compilerNames();
 }

@@ -4,10 +4,15 @@
 #include "copybook/field_codec.h"
 #include "copybook/reader.h"
 
+#include <codec_options/codec_settings.h>
+#include <codec_options/segment_options.h>
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // What the window is asked to read a copybook with: its source format, which 01 record, and
 // the code page and dialect of the records, with the same names the converter takes.
@@ -24,6 +29,14 @@ struct LayoutChoice {
     // A dialect as a program publishes it for the records it writes ("ibm binary=full");
     // when given, it stands for the code page, dialect and binary range above.
     QString published;
+    // The field whose value tells each record's type, and the view of REDEFINES each value
+    // picks; none: every view of every record is shown.
+    QString segmentField;
+    std::vector<std::pair<QString, QString>> segments; // a value, the view's path below the record
+
+    // What the codec options of a command line choose, with the record types they name.
+    static LayoutChoice fromOptions(const codec_options::CodecSettings &codec,
+                                    const codec_options::SegmentChoice &types);
 
     // "ibm", "gnucobol": the converter's --dialect names.
     static QStringList dialectNames();

@@ -4,6 +4,8 @@
 #include "record_window/code_page_titles.h"
 #include "record_window/field_layout.h"
 
+#include <codec_options/segment_options.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -59,7 +62,8 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
                                                                      : QStringLiteral("Fixed"))),
       m_record(new QComboBox), m_codePage(new QComboBox),
       m_dialect(choices(QStringLiteral("dialect"), LayoutChoice::dialectNames(), choice.dialect)),
-      m_fullBinary(new QCheckBox(QStringLiteral("COMP holds its whole &binary range"))) {
+      m_fullBinary(new QCheckBox(QStringLiteral("COMP holds its whole &binary range"))),
+      m_segmentField(new QLineEdit(choice.segmentField)), m_segments(new QLineEdit) {
     setWindowTitle(QStringLiteral("Open Copybook"));
     m_path->setObjectName(QStringLiteral("copybookPath"));
     m_record->setObjectName(QStringLiteral("record"));
@@ -81,6 +85,16 @@ CopybookDialog::CopybookDialog(const QString &path, const LayoutChoice &choice, 
     m_fullBinary->setObjectName(QStringLiteral("fullBinary"));
     m_fullBinary->setChecked(choice.fullBinary);
     form->addRow(m_fullBinary);
+    m_segmentField->setObjectName(QStringLiteral("segmentField"));
+    m_segmentField->setPlaceholderText(QStringLiteral("none: every view of each record"));
+    m_segments->setObjectName(QStringLiteral("segments"));
+    m_segments->setPlaceholderText(QStringLiteral("H=HEADER-VIEW, D=DETAIL-VIEW"));
+    QStringList types;
+    for (const auto &[value, name] : choice.segments)
+        types << value + u'=' + name;
+    m_segments->setText(types.join(QStringLiteral(", ")));
+    form->addRow(QStringLiteral("Record type f&ield:"), m_segmentField);
+    form->addRow(QStringLiteral("Record &types:"), m_segments);
     form->addRow(okAndCancel(this));
     connect(m_path, &QLineEdit::textChanged, this, &CopybookDialog::listRecords);
     connect(m_format, &QComboBox::currentIndexChanged, this, &CopybookDialog::listRecords);
@@ -124,7 +138,36 @@ LayoutChoice CopybookDialog::choice() const {
     choice.codePage = m_codePageChosen ? m_codePage->currentData().toString() : QString();
     choice.dialect = m_dialect->currentText();
     choice.fullBinary = m_fullBinary->isChecked();
+    QString ignored;
+    choice.segmentField = m_segmentField->text().trimmed().toUpper();
+    choice.segments = segments(&ignored);
     return choice;
+}
+
+std::vector<std::pair<QString, QString>> CopybookDialog::segments(QString *error) const {
+    std::vector<std::pair<QString, QString>> named;
+    for (const QString &given : m_segments->text().split(u',', Qt::SkipEmptyParts)) {
+        const auto segment = codec_options::segmentNamed(given.trimmed(), error);
+        if (!segment)
+            return {};
+        named.push_back(*segment);
+    }
+    return named;
+}
+
+// Types that do not read are told here, with the dialog still open to mend them.
+void CopybookDialog::accept() {
+    QString error;
+    const auto named = segments(&error);
+    if (error.isEmpty() && named.empty() != m_segmentField->text().trimmed().isEmpty())
+        error = QStringLiteral("a record type field and the types it names go together");
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Record Types"),
+                             QStringLiteral("Record types: %1.").arg(error));
+        m_segments->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
 }
 
 RecordsDialog::RecordsDialog(const QString &path, int recordLength, QWidget *parent)

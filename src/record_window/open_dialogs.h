@@ -21,9 +21,12 @@ public:
 
     QString path() const;
     LayoutChoice choice() const;
+    void accept() override;
 
 private:
     void listRecords();
+    // "H=HEADER-VIEW, D=DETAIL-VIEW" as values and names; why not, in *error.
+    std::vector<std::pair<QString, QString>> segments(QString *error) const;
     void showCodePage(const QString &name);
 
     QLineEdit *m_path;
@@ -32,6 +35,8 @@ private:
     QComboBox *m_codePage;
     QComboBox *m_dialect;
     QCheckBox *m_fullBinary;
+    QLineEdit *m_segmentField;
+    QLineEdit *m_segments;
     bool m_codePageChosen = false;
 };
 

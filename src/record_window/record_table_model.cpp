@@ -5,6 +5,7 @@
 #include "record_window/record_file.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -12,6 +13,16 @@ namespace {
 
 // Enough for several screens of rows, however tall the screen.
 constexpr int kRowsKept = 512;
+
+// "LEDGER-DAY(2)": the field's own name, with its subscripts where it is in a table.
+QString shortName(const copybook::Item &item, const FieldReading &reading) {
+    if (reading.subscripts.empty())
+        return item.name;
+    QStringList subscripts;
+    for (const int subscript : reading.subscripts)
+        subscripts << QString::number(subscript);
+    return QStringLiteral("%1(%2)").arg(item.name, subscripts.join(u','));
+}
 
 } // namespace
 
@@ -24,6 +35,7 @@ RecordTableModel::RecordTableModel(std::shared_ptr<const FieldLayout> layout,
             continue;
         m_columnOf.insert(reading.path, int(m_columns.size()) + 1);
         m_columns.push_back(reading.path);
+        m_names.push_back(shortName(record->items[size_t(reading.item)], reading));
     }
 }
 
@@ -130,8 +142,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
     case Qt::ToolTipRole:
         return text;
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1: %2").arg(headerData(index.column(), Qt::Horizontal).toString(),
-                                            text.isEmpty() ? QStringLiteral("none") : text);
+        return QStringLiteral("%1: %2").arg(
+            headerData(index.column(), Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+            text.isEmpty() ? QStringLiteral("none") : text);
     case Qt::ForegroundRole:
         return !field || !field->isBad() ? QVariant()
                : field->isView           ? QVariant(QColor(Qt::darkGray))
@@ -151,16 +164,22 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
         return {};
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QString::number(recordOf(section) + 1)
                                        : QStringLiteral("Record %1").arg(recordOf(section) + 1);
     if (section == kProblemColumn)
-        return QStringLiteral("Problem");
-    // Below the record, as the converter names it.
+        return role == Qt::ToolTipRole ? QStringLiteral("Why the record does not read")
+                                       : QStringLiteral("Problem");
+    if (section < 1 || section > int(m_names.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_names[size_t(section - 1)];
+    // The whole path for the tooltip; below the record, as the converter names the field, for
+    // what is read aloud.
     const QString path = pathOf(section);
-    return path.mid(path.indexOf(u'.') + 1);
+    return role == Qt::ToolTipRole ? path : path.mid(path.indexOf(u'.') + 1);
 }
 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {

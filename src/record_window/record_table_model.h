@@ -69,6 +69,7 @@ private:
     std::shared_ptr<const FieldLayout> m_layout;
     const RecordFile &m_file;
     std::vector<QString> m_columns; // the path of each field column
+    std::vector<QString> m_names;   // the field's own name in each, with its subscripts
     QHash<QString, int> m_columnOf;
     mutable QCache<qint64, Row> m_rows;
     Writer m_writer;

@@ -71,6 +71,7 @@ void setUp(QCommandLineParser &parser, const CodecOptionParser &codec) {
     parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                         QStringLiteral("Show the version and exit.")));
     parser.addOptions(codec.options());
+    parser.addOptions(codec_options::segmentOptions());
     parser.addPositionalArgument(QStringLiteral("COPYBOOK"),
                                  QStringLiteral("A copybook whose record to show."),
                                  QStringLiteral("[COPYBOOK"));
@@ -84,9 +85,9 @@ void setUp(QCommandLineParser &parser, const CodecOptionParser &codec) {
 }
 
 // The command line read, or why it does not read, in a sentence as Qt's own errors are.
-std::optional<codec_options::CodecSettings> readArguments(QCommandLineParser &parser,
-                                                          const CodecOptionParser &codec, int argc,
-                                                          char **argv, QString *error) {
+std::optional<codec_options::CodecSettings>
+readArguments(QCommandLineParser &parser, const CodecOptionParser &codec, int argc, char **argv,
+              codec_options::SegmentChoice *segments, QString *error) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -100,7 +101,9 @@ std::optional<codec_options::CodecSettings> readArguments(QCommandLineParser &pa
         return std::nullopt;
     }
     std::optional<codec_options::CodecSettings> settings = codec.read(parser, error);
-    if (!settings) {
+    std::optional<codec_options::SegmentChoice> types =
+        settings ? codec_options::readSegments(parser, error) : std::nullopt;
+    if (!settings || !types) {
         *error += u'.';
         return std::nullopt;
     }
@@ -109,6 +112,7 @@ std::optional<codec_options::CodecSettings> readArguments(QCommandLineParser &pa
                                 "commarea decode does.");
         return std::nullopt;
     }
+    *segments = std::move(*types);
     return settings;
 }
 
@@ -142,9 +146,9 @@ CommandLine readCommandLine(int &argc, char **argv) {
     QCommandLineParser parser;
     setUp(parser, codec);
     QString error;
-    const std::optional<codec_options::CodecSettings> settings =
-        readArguments(parser, codec, argc, argv, &error);
     CommandLine line;
+    const std::optional<codec_options::CodecSettings> settings =
+        readArguments(parser, codec, argc, argv, &line.segments, &error);
     if (settings && !parser.isSet(QStringLiteral("help")) &&
         !parser.isSet(QStringLiteral("version"))) {
         const QStringList files = parser.positionalArguments();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <codec_options/codec_settings.h>
+#include <codec_options/segment_options.h>
 
 #include <QString>
 
@@ -17,6 +18,8 @@ struct CommandLine {
     // The record, its dialect and code page, and the FILE's framing; the first 01 record
     // unless one is named.
     codec_options::CodecSettings codec;
+    // The records' types, by the value of a field: the view or 01 record each value picks.
+    codec_options::SegmentChoice segments;
 };
 
 // Answers --help, --version and a command line in error without opening a window, and so

@@ -2,6 +2,7 @@
 #include "conversion.h"
 
 #include <codec_options/named_values.h>
+#include <codec_options/segment_options.h>
 #include <converter/codec_choice.h>
 #include <converter/conversion.h>
 
@@ -110,26 +111,17 @@ QString decodeRefusal(const QStringList &arguments) {
 }
 
 QList<QCommandLineOption> segmentOptions() {
-    return {QCommandLineOption(
-                QStringLiteral("segment-field"),
-                QStringLiteral("The field whose value picks each record's view of REDEFINES."),
-                QStringLiteral("NAME")),
-            QCommandLineOption(QStringLiteral("segment"),
-                               QStringLiteral("A record whose segment field is VALUE holds the "
-                                              "view, or is the 01 record, NAME (repeatable)."),
-                               QStringLiteral("VALUE=NAME"))};
+    return codec_options::segmentOptions();
 }
 
 void readSegments(const QCommandLineParser &parser, converter::Options &options) {
-    options.segmentField = parser.value(QStringLiteral("segment-field")).toUpper();
-    for (const QString &given : parser.values(QStringLiteral("segment"))) {
-        const qsizetype equals = given.indexOf(u'=');
-        if (equals < 0 || given.size() == equals + 1)
-            throw UsageError(QStringLiteral("--segment: '%1' is not VALUE=NAME").arg(given));
-        options.segments.emplace_back(given.left(equals), given.mid(equals + 1).toUpper());
-    }
-    if (options.segmentField.isEmpty() != options.segments.empty())
-        throw UsageError(QStringLiteral("--segment-field and --segment go together"));
+    QString error;
+    std::optional<codec_options::SegmentChoice> choice =
+        codec_options::readSegments(parser, &error);
+    if (!choice)
+        throw UsageError(error);
+    options.segmentField = choice->field;
+    options.segments = std::move(choice->segments);
 }
 
 } // namespace commands
