@@ -37,7 +37,8 @@ RecordFile::Framing framingOf(codec_options::Framing framing) {
 // Call Program… through the registry's programs.
 int runRecordWindow(const CommandLine &line, const automation::Registry &registry) {
     FieldWindow window(FieldLayout::unavailable(QString()));
-    offerProgramCalls(window, programsFrom(registry));
+    offerProgramCalls(window, programsFrom(registry), suitesFrom(registry));
+    offerTestRuns(window, suitesFrom(registry));
     window.placeBeside(nullptr);
     window.show();
     window.activateWindow();

@@ -3,5 +3,5 @@
 
 #include "platform/automation.h"
 
-// Makes MoxBOS.Sample, Mox.Buffer and Mox.Program creatable from the registry.
+// Makes MoxBOS.Sample, Mox.Buffer, Mox.Program and Mox.TestSuite creatable from the registry.
 void registerComponents(automation::Registry &registry);

@@ -63,6 +63,8 @@ public:
     // Why there is no record; empty when there is one.
     const QString &error() const { return m_error; }
     const QString &fileName() const { return m_copybook.fileName; }
+    // The copybook's text, as it was read.
+    const QString &copybookText() const { return m_copybook.text; }
     const LayoutChoice &choice() const { return m_choice; }
     const copybook::CodePage &codePage() const { return *m_dialect.codePage; }
     const copybook::Dialect &dialect() const { return m_dialect; }

@@ -162,6 +162,12 @@ const QString kHelperEnded = QStringLiteral("the helper that runs programs ended
 // How a call was ended from here.
 enum class Halt { None, TimedOut, Cancelled, HelperUnresponsive };
 
+// Wakes the call that waits on the eventfd.
+void wakeCall(int eventFd) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(eventFd, &one, sizeof one);
+}
+
 } // namespace
 
 // The helper process and the socket its calls go by.
@@ -255,6 +261,8 @@ public:
             throw CallError(systemError("cannot make the means to cancel a call"));
         const std::lock_guard lock(m_caller.m_cancelLock);
         m_caller.m_cancel = m_fd.get();
+        if (m_caller.m_cancelEvery)
+            wakeCall(m_fd.get());
     }
     ~CancelRegistration() {
         const std::lock_guard lock(m_caller.m_cancelLock);
@@ -279,10 +287,15 @@ ProgramCaller::Helper &ProgramCaller::helper() {
 
 void ProgramCaller::cancel() {
     const std::lock_guard lock(m_cancelLock);
-    if (m_cancel < 0)
-        return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(m_cancel, &one, sizeof one);
+    if (m_cancel >= 0)
+        wakeCall(m_cancel);
+}
+
+void ProgramCaller::cancelFromNowOn() {
+    const std::lock_guard lock(m_cancelLock);
+    m_cancelEvery = true;
+    if (m_cancel >= 0)
+        wakeCall(m_cancel);
 }
 
 namespace {

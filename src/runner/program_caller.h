@@ -83,6 +83,9 @@ public:
     CallOutcome call(const CallRequest &request, const OutputLine &output = {});
     // Ends the call under way, from any thread; with none under way, does nothing.
     void cancel();
+    // Ends the call under way and every later one as soon as it starts, from any thread: a
+    // caller that is being shut down cannot miss a call that starts just after.
+    void cancelFromNowOn();
 
 private:
     class Helper;
@@ -91,6 +94,7 @@ private:
 
     std::mutex m_cancelLock;
     int m_cancel = -1; // the eventfd of the call under way, which cancel() signals
+    bool m_cancelEvery = false;
     // The helper that runs the calls, started at the first and again after one that ended.
     std::unique_ptr<Helper> m_helper;
 };

@@ -2,10 +2,11 @@
 #include "workflow/call_program_dialog.h"
 
 #include "record_window/field_layout.h"
-#include "record_window/program_settings.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
+#include "workflow/program_choice.h"
 #include "workflow/program_run.h"
+#include "workflow/save_case_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,57 +20,16 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include <map>
 
 namespace {
 
-const QString kTimeoutKey = QStringLiteral("CallProgram/timeoutSeconds");
-const QString kSampleName = QStringLiteral("sampupd");
-constexpr int kDefaultTimeout = 10;
-constexpr int kLongestTimeout = 3600;
-
 QString textOf(const FieldReading &reading) {
     return reading.isBad() ? reading.error : reading.value;
-}
-
-// Where the module and program chosen for the layout's record are kept: one choice for each
-// record of each copybook, so that a program is offered only for the record it was used on.
-QString settingsGroup(const FieldLayout *layout) {
-    QString copybook;
-    QString record;
-    if (layout && layout->record()) {
-        const QFileInfo file(layout->fileName());
-        copybook = file.isFile() ? file.canonicalFilePath() : layout->fileName();
-        record = layout->record()->name();
-    }
-    const QString key = copybook + QLatin1Char('#') + record;
-    return QStringLiteral("CallProgram/") + QString::fromLatin1(QUrl::toPercentEncoding(key)) +
-           QLatin1Char('/');
-}
-
-// Whether the record is laid out as the one the sample program takes: every item at the
-// same offset with the same length and the same name.
-bool laidOutAsSample(const FieldLayout *layout, const QString &sampleCopybook) {
-    if (!layout || !layout->record() || sampleCopybook.isEmpty())
-        return false;
-    const auto sample =
-        FieldLayout::fromCopybook(sampleCopybook, QStringLiteral("sample"), layout->choice());
-    const std::vector<FieldReading> ours = layout->occurrences();
-    const std::vector<FieldReading> theirs = sample->occurrences();
-    return sample->record() && std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
-                                          [](const FieldReading &one, const FieldReading &other) {
-                                              return one.path == other.path &&
-                                                     one.offset == other.offset &&
-                                                     one.length == other.length;
-                                          });
 }
 
 // "Passes the 37 bytes of SAMPLE-COMMAREA in /home/pat/sample.cpy"
@@ -89,16 +49,15 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
       m_busy(new QProgressBar(this)), m_outcome(new QLabel(this)), m_fields(new QTreeWidget(this)),
       m_output(new QPlainTextEdit(this)), m_call(new QPushButton(tr("C&all"), this)),
       m_cancel(new QPushButton(tr("Cancel"), this)), m_keep(new QPushButton(tr("&Keep"), this)),
-      m_discard(new QPushButton(tr("&Discard"), this)) {
+      m_discard(new QPushButton(tr("&Discard"), this)),
+      m_saveCase(new QPushButton(tr("Save as &Test Case…"), this)), m_saved(new QLabel(this)) {
     setObjectName(QStringLiteral("callProgramDialog"));
     setWindowTitle(tr("Call Program"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    offerProgram();
-    const QSettings settings = programSettings();
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
-    m_timeout->setValue(settings.value(kTimeoutKey, kDefaultTimeout).toInt());
+    offerProgram();
     m_module->setObjectName(QStringLiteral("module"));
     m_name->setObjectName(QStringLiteral("programName"));
     m_timeout->setObjectName(QStringLiteral("timeout"));
@@ -142,6 +101,15 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
     m_keep->setEnabled(false);
     m_discard->setEnabled(false);
+    // A call that came back, with what it was given and how it ended, is a case of a suite.
+    m_saveCase->setObjectName(QStringLiteral("saveCase"));
+    buttons->addButton(m_saveCase, QDialogButtonBox::ActionRole);
+    m_saveCase->setVisible(m_host.suites && m_host.layout && m_host.layout->record());
+    m_saveCase->setEnabled(false);
+    m_saved->setObjectName(QStringLiteral("savedCase"));
+    m_saved->setWordWrap(true);
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_saved->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -149,6 +117,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     layout->addWidget(m_outcome);
     layout->addWidget(m_fields, 1);
     layout->addWidget(m_output);
+    layout->addWidget(m_saved);
     layout->addWidget(buttons);
 
     connect(browse, &QPushButton::clicked, this,
@@ -157,6 +126,8 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &CallProgramDialog::reject);
     connect(m_discard, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_keep, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::keep));
+    connect(m_saveCase, &QPushButton::clicked, this,
+            guardedHandler(this, &CallProgramDialog::saveCase));
     connect(m_run, &ProgramRun::finished, this,
             guardedHandler(this, &CallProgramDialog::showResult));
 }
@@ -181,20 +152,16 @@ void CallProgramDialog::setUpBusyAndOutcome() {
 void CallProgramDialog::offerProgram() {
     // What was used last on this record, or the sample program that comes with the window
     // when the record is the one it takes; for another record, nothing until one is chosen.
-    const QSettings settings = programSettings();
-    const bool sample = laidOutAsSample(
-        m_host.layout.get(), m_host.program.get(QStringLiteral("SampleCopybook")).toString());
-    const QString sampleModule =
-        sample ? m_host.program.get(QStringLiteral("SampleModule")).toString() : QString();
-    const QString group = settingsGroup(m_host.layout.get());
-    m_module->setText(settings.value(group + QStringLiteral("module"), sampleModule).toString());
-    m_name->setText(settings.value(group + QStringLiteral("name"), sample ? kSampleName : QString())
-                        .toString());
+    const ProgramChoice choice = ProgramChoice::rememberedFor(m_host.layout.get(), m_host.program);
+    m_module->setText(choice.module);
+    m_name->setText(choice.name);
+    m_timeout->setValue(choice.timeoutSeconds);
 }
 
 void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
                              const QByteArray &commArea,
-                             std::function<void(const QByteArray &)> keep, QWidget *parent) {
+                             std::function<void(const QByteArray &)> keep, QWidget *parent,
+                             ProgramMaker suites) {
     automation::Object program;
     try {
         program = make();
@@ -202,8 +169,8 @@ void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const Fie
         showMessageBox(parent, tr("Call Program"), error.message());
         return;
     }
-    auto *dialog =
-        new CallProgramDialog({program, std::move(layout), commArea, std::move(keep)}, parent);
+    auto *dialog = new CallProgramDialog(
+        {program, std::move(layout), commArea, std::move(keep), std::move(suites)}, parent);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
     // Without a window manager nothing activates a new window, and keys go nowhere.
@@ -213,6 +180,26 @@ void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const Fie
 void CallProgramDialog::keep() {
     m_host.keep(m_returned);
     accept();
+}
+
+void CallProgramDialog::saveCase() {
+    automation::Object suite;
+    try {
+        suite = m_host.suites();
+    } catch (const automation::Error &error) {
+        showMessageBox(this, tr("Save as Test Case"), error.message());
+        return;
+    }
+    const ProgramChoice program{m_module->text(), m_name->text().trimmed(), m_timeout->value()};
+    auto *dialog = new SaveCaseDialog(
+        {suite, m_host.layout, program, m_host.commArea, m_returned, m_ending, m_returnCode}, this);
+    connect(dialog, &SaveCaseDialog::saved, this, [this](const QString &told) {
+        m_saved->setText(told);
+        m_saved->show();
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    dialog->activateWindow();
 }
 
 void CallProgramDialog::reject() {
@@ -236,11 +223,8 @@ void CallProgramDialog::chooseModule() {
 void CallProgramDialog::call() {
     if (m_run->isRunning())
         return;
-    QSettings settings = programSettings();
-    const QString group = settingsGroup(m_host.layout.get());
-    settings.setValue(group + QStringLiteral("module"), m_module->text());
-    settings.setValue(group + QStringLiteral("name"), m_name->text().trimmed());
-    settings.setValue(kTimeoutKey, m_timeout->value());
+    ProgramChoice{m_module->text(), m_name->text().trimmed(), m_timeout->value()}.rememberFor(
+        m_host.layout.get());
     try {
         m_host.program.set(QStringLiteral("Module"), m_module->text());
         m_host.program.set(QStringLiteral("Name"), m_name->text().trimmed());
@@ -255,6 +239,8 @@ void CallProgramDialog::call() {
     m_output->clear();
     m_keep->setEnabled(false);
     m_discard->setEnabled(false);
+    m_saveCase->setEnabled(false);
+    m_saved->hide();
     m_outcome->setText(tr("Calling %1…").arg(m_name->text().trimmed()));
     setRunning(true);
     m_run->start(m_host.commArea);
@@ -278,6 +264,9 @@ void CallProgramDialog::showResult() {
     }
     m_outcome->setText(result.outcome);
     m_returned = result.commArea;
+    m_ending = result.ending;
+    m_returnCode = result.returnCode;
+    m_saveCase->setEnabled(m_ending != QLatin1StringView("cancelled"));
     showFields(result.commArea);
     m_output->setPlainText(result.output);
     m_keep->setEnabled(true);

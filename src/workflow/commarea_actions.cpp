@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/commarea_actions.h"
 
+#include "main_window/display_line.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
-#include "main_window/display_line.h"
 #include "workflow/call_program_dialog.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
@@ -182,7 +182,8 @@ bool CommAreaActions::leaveTextBox() const {
 void CommAreaActions::showFields() {
     if (!m_fieldWindow) {
         m_fieldWindow = new FieldWindow(layout(), m_host.window);
-        offerProgramCalls(*m_fieldWindow, m_host.program);
+        offerProgramCalls(*m_fieldWindow, m_host.program, m_host.suite);
+        offerTestRuns(*m_fieldWindow, m_host.suite);
         // An edit there is an edit of this CommArea: the buffer holds it, the line shows it,
         // and Build Business Object reads it.
         m_fieldWindow->writeCommAreaEditsTo([this](const QByteArray &bytes) {
@@ -208,7 +209,7 @@ void CommAreaActions::callProgram() {
             m_host.buffer().set(QStringLiteral("Data"), bytes);
             m_host.showOpenedCommArea();
         },
-        m_host.window);
+        m_host.window, m_host.suite);
 }
 
 std::shared_ptr<const FieldLayout> CommAreaActions::layout() {

@@ -35,6 +35,8 @@ public:
         std::function<void()> showOpenedCommArea;
         // A new Mox.Program, for Call Program….
         std::function<automation::Object()> program;
+        // A new Mox.TestSuite, to save a call as a case and to run cases.
+        std::function<automation::Object()> suite;
     };
 
     // Asks for a file: the dialog's parent, its title and the path it suggests; an empty

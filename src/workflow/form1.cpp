@@ -53,7 +53,7 @@ Form1::Form1(const automation::Registry &registry, QWidget *parent)
     m_commAreaActions =
         new CommAreaActions({this, m_ui.lblCommAreaContent, [this] { return buffer(); },
                              [this] { return m_state.objBO1; }, [this] { showOpenedCommArea(); },
-                             programsFrom(registry)},
+                             programsFrom(registry), suitesFrom(registry)},
                             this);
     formLoad(registry);
 }

@@ -1,48 +1,48 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/program_run.h"
 
-#include <QThread>
+#include "workflow/background_work.h"
 
 ProgramRun::ProgramRun(automation::Object program, QObject *parent)
-    : QObject(parent), m_program(std::move(program)) {}
+    : QObject(parent), m_program(std::move(program)),
+      m_work(new BackgroundWork(
+          [this] {
+              QVariant none;
+              m_program.call(QStringLiteral("Cancel"), none);
+          },
+          this)) {
+    connect(m_work, &BackgroundWork::finished, this, &ProgramRun::finished);
+}
 
 ProgramRun::~ProgramRun() {
-    if (m_thread) {
-        cancel();
-        m_thread->wait();
-        delete m_thread;
-    }
+    // The work reads the program: it ends before the program goes.
+    delete m_work;
 }
 
 void ProgramRun::start(const QByteArray &commArea) {
-    if (m_thread)
+    if (m_work->isRunning())
         return;
     m_result = Result();
-    // Only the thread touches the result until it ends; finished() reads it afterwards.
-    m_thread = QThread::create([this, commArea] {
+    m_work->start([this, commArea] {
         QVariant bytes = commArea;
         try {
             m_program.call(QStringLiteral("Call"), bytes);
             m_result.ran = true;
             m_result.commArea = bytes.toByteArray();
             m_result.ending = m_program.get(QStringLiteral("Ending")).toString();
+            m_result.returnCode = qint16(m_program.get(QStringLiteral("ReturnCode")).toInt());
             m_result.outcome = m_program.get(QStringLiteral("Outcome")).toString();
             m_result.output = m_program.get(QStringLiteral("Output")).toString();
         } catch (const automation::Error &error) {
             m_result.error = error.description();
         }
     });
-    connect(m_thread, &QThread::finished, this, [this] {
-        m_thread->deleteLater();
-        m_thread = nullptr;
-        emit finished();
-    });
-    m_thread->start();
 }
 
 void ProgramRun::cancel() {
-    if (!m_thread)
-        return;
-    QVariant none;
-    m_program.call(QStringLiteral("Cancel"), none);
+    m_work->cancel();
+}
+
+bool ProgramRun::isRunning() const {
+    return m_work->isRunning();
 }

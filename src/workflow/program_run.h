@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class QThread;
+class BackgroundWork;
 
 // One call of a Mox.Program on a thread of its own, so that the window stays live while the
 // program runs; finished() comes on the thread that started it.
@@ -19,6 +19,7 @@ public:
         bool ran = false;    // the program ran; false: it could not be run, and error says why
         QByteArray commArea; // what it left
         QString ending;      // as Mox.Program's Ending names it
+        qint16 returnCode = 0;
         QString outcome;
         QString output;
         QString error;
@@ -30,7 +31,7 @@ public:
 
     void start(const QByteArray &commArea);
     void cancel();
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const;
     // What the last call came to; read once finished() has come.
     const Result &result() const { return m_result; }
 
@@ -39,6 +40,6 @@ signals:
 
 private:
     automation::Object m_program;
-    QThread *m_thread = nullptr;
+    BackgroundWork *m_work;
     Result m_result;
 };

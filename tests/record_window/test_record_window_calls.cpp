@@ -2,6 +2,7 @@
 // Call Program… in the record window, offscreen: the sample program is called on the record
 // shown, of a file or of none; Keep makes what came back an edit that Undo takes back, and
 // Discard leaves the record as it was.
+#include "call_layouts.h"
 #include "components/program.h"
 #include "components/registration.h"
 #include "record_window_fixture.h"
@@ -27,17 +28,6 @@ constexpr int kTimeout = 20000;
 constexpr int kSampleLength = 37;
 const QString kNamePath = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-NAME");
 const QString kYearsPath = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-YEARS-SERVICE");
-
-std::shared_ptr<const FieldLayout> sampleLayout() {
-    return FieldLayout::fromFile(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice());
-}
-
-// The layout of the test program that misbehaves: a mode letter and a counter, in ASCII.
-std::shared_ptr<const FieldLayout> misbehaveLayout() {
-    LayoutChoice choice;
-    choice.codePage = QStringLiteral("ascii");
-    return FieldLayout::fromFile(QStringLiteral(MISBEHAVE_COPYBOOK), choice);
-}
 
 // A record of the Sample's layout with that name and those years of service, written by the
 // layout's own encoder; empty when it refuses either.

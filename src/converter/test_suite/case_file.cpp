@@ -86,6 +86,11 @@ std::vector<TestCase> CaseFileReader::read(const QString &path) {
     return cases;
 }
 
+TestCase CaseFileReader::readOne(const QString &where, std::string_view text) {
+    m_where = where;
+    return readCase(where, 0, text);
+}
+
 TestCase CaseFileReader::readCase(const QString &file, std::int64_t line, std::string_view text) {
     if (!m_line.parse(text))
         refuse(QStringLiteral("column %1: not JSON: %2")

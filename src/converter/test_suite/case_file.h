@@ -25,6 +25,8 @@ public:
     CaseFileReader(const converter::RecordPlan &plan, std::string initial, bool keepBlanks);
 
     std::vector<TestCase> read(const QString &path);
+    // One case's line, checked as a line of a file is; where names it in the refusal.
+    TestCase readOne(const QString &where, std::string_view text);
     // What the given fields' encoding warned of, a line each: characters the code page lacks.
     const QStringList &warnings() const { return m_warnings; }
 

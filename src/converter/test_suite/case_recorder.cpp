@@ -12,25 +12,10 @@ CaseRecorder::CaseRecorder(const converter::RecordPlan &plan)
     : m_decoder(plan, converter::OutputFormat::JsonLines, converter::ErrorPolicy::Stop) {}
 
 std::string CaseRecorder::line(const TestCase &testCase, const CaseRun &run) {
-    converter::Chunk chunk;
-    chunk.fileName = QStringLiteral("%1: line %2: the CommArea that came back")
-                         .arg(testCase.file)
-                         .arg(testCase.line);
-    chunk.firstUnit = 1;
-    chunk.fileOffset = 0;
-    chunk.bytes.append(run.outcome.commarea.constData(), std::size_t(run.outcome.commarea.size()));
-    converter::ChunkResult result;
-    m_decoder.convert(chunk, result);
-    if (result.failed) {
-        std::string reason = result.diagnostics;
-        while (!reason.empty() && reason.back() == '\n')
-            reason.pop_back();
-        throw converter::DataFailure(QString::fromStdString(reason));
-    }
-    std::string expect(result.output.data(), result.output.size());
-    while (!expect.empty() && expect.back() == '\n')
-        expect.pop_back();
-
+    const std::string expect =
+        fields(run.outcome.commarea, QStringLiteral("%1: line %2: the CommArea that came back")
+                                         .arg(testCase.file)
+                                         .arg(testCase.line));
     std::string out = "{\"name\":";
     converter::appendJsonString(out, testCase.name.toStdString());
     out += ",\"given\":" + testCase.given + ",\"expect\":" + expect;
@@ -41,6 +26,26 @@ std::string CaseRecorder::line(const TestCase &testCase, const CaseRun &run) {
         out += std::string(",\"ends\":\"") + endingName(ending).data() + '"';
     out += "}\n";
     return out;
+}
+
+std::string CaseRecorder::fields(const QByteArray &record, const QString &what) {
+    converter::Chunk chunk;
+    chunk.fileName = what;
+    chunk.firstUnit = 1;
+    chunk.fileOffset = 0;
+    chunk.bytes.append(record.constData(), std::size_t(record.size()));
+    converter::ChunkResult result;
+    m_decoder.convert(chunk, result);
+    if (result.failed) {
+        std::string reason = result.diagnostics;
+        while (!reason.empty() && reason.back() == '\n')
+            reason.pop_back();
+        throw converter::DataFailure(QString::fromStdString(reason));
+    }
+    std::string decoded(result.output.data(), result.output.size());
+    while (!decoded.empty() && decoded.back() == '\n')
+        decoded.pop_back();
+    return decoded;
 }
 
 } // namespace suite

@@ -19,6 +19,9 @@ public:
 
     // The case's line; throws DataFailure when the CommArea that came back does not decode.
     std::string line(const TestCase &testCase, const CaseRun &run);
+    // The record's fields as decode writes them, a JSON object; what names the record in the
+    // DataFailure thrown when it does not decode.
+    std::string fields(const QByteArray &record, const QString &what);
 
 private:
     converter::RecordDecoder m_decoder;

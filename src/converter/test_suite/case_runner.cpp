@@ -93,8 +93,10 @@ CaseRun runOne(runner::ProgramCaller &caller, const TestCase &testCase,
 void work(RunBoard &board, const std::vector<TestCase> &cases, const RunSettings &settings) {
     // One caller for each worker: a caller makes one call at a time.
     runner::ProgramCaller caller;
+    const RunCancel::Enlisted enlisted(settings.cancel, caller);
+    const auto cancelled = [&] { return settings.cancel && settings.cancel->cancelled(); };
     try {
-        while (const std::optional<std::size_t> index = board.take())
+        while (const std::optional<std::size_t> index = cancelled() ? std::nullopt : board.take())
             board.finish(*index, runOne(caller, cases[*index], settings));
     } catch (const runner::CallError &error) {
         board.fail(error);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "test_suite/run_cancel.h"
 #include "test_suite/test_case.h"
 
 #include <runner/program_caller.h>
@@ -23,12 +24,14 @@ struct RunSettings {
     QString program;
     double timeoutSeconds = 10;
     int jobs = 1;
+    RunCancel *cancel = nullptr; // none: the run goes to its end
 };
 
 using CaseDone = std::function<void(const TestCase &testCase, const CaseRun &run)>;
 
 // Throws runner::CallError when the program cannot be run at all; no case is handed over
-// after it.
+// after it. Once cancelled, the cases under way are handed over as the caller ended them, and
+// no case after them.
 void runCases(const std::vector<TestCase> &cases, const RunSettings &settings,
               const CaseDone &done);
 
