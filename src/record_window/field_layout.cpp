@@ -3,6 +3,7 @@
 
 #include "record_window/record_relayout.h"
 
+#include "copybook/initial_record.h"
 #include "copybook/reader.h"
 #include "copybook/record_walk.h"
 
@@ -375,4 +376,28 @@ QString FieldLayout::toolTip(QByteArrayView commArea) const {
                      .arg(picture, reading.hex(), reading.isBad() ? reading.error : reading.value);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray FieldLayout::initialRecord(RecordLength length, QString *problem) const {
+    if (!record())
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = QByteArray::fromStdString(copybook::initialRecord(*record(), m_dialect));
+    } catch (const copybook::FieldError &error) {
+        *problem = error.message();
+        bytes = blankRecord();
+    }
+    if (length != RecordLength::FollowsCounts || !record()->isVariable())
+        return bytes;
+    try {
+        int needed = 0;
+        QByteArray laid =
+            record_relayout::relaid(*m_codec, bytes, bytes, codePage().space(), &needed);
+        laid.truncate(needed);
+        return laid;
+    } catch (const copybook::FieldError &error) {
+        *problem = error.message();
+        return bytes;
+    }
 }

@@ -86,6 +86,11 @@ public:
     QString write(QByteArray &record, const FieldReading &field, const QString &value,
                   RecordLength length = RecordLength::Kept) const;
 
+    // A new record as the copybook's VALUE clauses make it, spaces and zeros elsewhere; blank,
+    // with why in *problem, where a VALUE cannot be held. One whose length follows its counts
+    // ends where they say.
+    QByteArray initialRecord(RecordLength length, QString *problem) const;
+
     // Every occurrence of every item, in the order of the layout: a group before its items.
     std::vector<FieldReading> read(QByteArrayView commArea) const;
     // The same with no CommArea to read: neither bytes nor values.

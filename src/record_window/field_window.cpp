@@ -6,6 +6,7 @@
 #include "record_window/focus_frame.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
+#include "record_window/record_actions.h"
 #include "record_window/record_columns.h"
 #include "record_window/record_edit.h"
 #include "record_window/record_finder.h"
@@ -200,6 +201,7 @@ void FieldWindow::buildMenus() {
         edit->addAction(QStringLiteral("Call &Program…"), this, &FieldWindow::callProgram);
     m_callProgram->setObjectName(QStringLiteral("callProgram"));
     m_callProgram->setVisible(false);
+    RecordActions::install(*this, file, saving);
 }
 
 void FieldWindow::buildFindMenu() {

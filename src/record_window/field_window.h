@@ -73,6 +73,15 @@ public:
 
     // Puts bytes in place of a record's, as an edit and its undo do.
     void putRecord(qint64 record, const QByteArray &bytes);
+    // New records for the file of records, held aside until inserted; each must fit it.
+    RecordFile::Runs addRecords(const QList<QByteArray> &records);
+    // Puts records in before the one at index and shows the first; takes count out from index
+    // on and shows the one after. As a step of record operations and its undo do.
+    void insertRecords(qint64 index, const RecordFile::Runs &runs);
+    RecordFile::Runs removeRecords(qint64 index, qint64 count);
+    // Writes the records, or the record of no file, to another file, which the window then
+    // shows; the file they came from is left as it was.
+    bool saveAs(const QString &path);
 
     // Takes the CommArea's bytes after each edit of it and each undo, so that the window that
     // gave the CommArea holds them too; the edits are then never unsaved here. Only while the

@@ -26,6 +26,7 @@ public:
     void setBytes(const QByteArray &bytes);
     // The code page of the text column; 037 until set.
     void setCodePage(const copybook::CodePage &codePage);
+    const copybook::CodePage &codePage() const { return *m_codePage; }
     const QByteArray &bytes() const { return m_bytes; }
     // Marks the bytes from offset on, as many of them as the record holds; a length of 0
     // marks none.

@@ -120,6 +120,10 @@ bool RecordFile::load(QString *error) {
     m_marks.clear();
     m_broken.clear();
     m_records = 0;
+    ++m_generation;
+    m_blocks.clear();
+    m_added.clear();
+    m_order.reset(0);
     m_change.clear();
     m_readable = true;
     struct stat status {};
@@ -131,6 +135,7 @@ bool RecordFile::load(QString *error) {
                status.st_dev, status.st_ino};
     m_size = status.st_size;
     index();
+    m_order.reset(m_records);
     if (!m_change.isEmpty()) {
         *error = m_change;
         return false;
@@ -165,7 +170,10 @@ void RecordFile::index() {
     struct Indexer {
         RecordFile &file;
         qint64 blockEnd;
-        void block(qint64, qint64 end) { blockEnd = end; }
+        void block(qint64 at, qint64 end) {
+            blockEnd = end;
+            file.m_blocks.push_back({file.m_records, end - at});
+        }
         void mark(qint64 at, qint64 end) {
             if (file.m_records % kStride == 0)
                 file.m_marks.push_back({at, end});
@@ -173,15 +181,20 @@ void RecordFile::index() {
         }
         void record(qint64 at, qint64) { mark(at, blockEnd); }
         void broken(qint64 start, qint64 end, const QString &why) {
+            if (file.m_framing == Framing::Vb && start >= blockEnd)
+                file.m_firstOutside = file.m_records;
             file.m_broken[file.m_records] = {start, end, why};
             mark(start, end);
         }
-    } indexer{*this, m_size};
+    } indexer{*this, m_framing == Framing::Vb ? 0 : m_size};
+    m_firstOutside = -1;
     Walk(*this).run(indexer);
+    if (m_firstOutside < 0)
+        m_firstOutside = m_records;
 }
 
 qint64 RecordFile::count() const {
-    return m_records;
+    return m_order.count();
 }
 
 qint64 RecordFile::describedAt(qint64 offset) const {
@@ -317,28 +330,71 @@ bool RecordFile::read(qint64 offset, char *to, qint64 length) const {
 }
 
 QByteArray RecordFile::record(qint64 index) const {
-    if (index < 0 || index >= count())
+    const RecordOrder::Source source = m_order.at(index);
+    if (source.index < 0)
         return {};
+    if (source.added)
+        return m_added[size_t(source.index)];
+    QByteArray bytes;
+    return ownRecord(source.index, bytes) ? bytes : QByteArray();
+}
+
+bool RecordFile::ownRecord(qint64 index, QByteArray &bytes) const {
     const auto edited = m_edits.constFind(index);
-    if (edited != m_edits.constEnd())
-        return *edited;
+    if (edited != m_edits.constEnd()) {
+        bytes = *edited;
+        return true;
+    }
     qint64 start = 0;
     qint64 length = 0;
     if (!unchanged() || !span(index, start, length))
-        return {};
-    QByteArray bytes(length, Qt::Uninitialized);
-    return read(start, bytes.data(), length) ? bytes : QByteArray();
+        return false;
+    bytes.resize(length);
+    return read(start, bytes.data(), length);
 }
 
 QString RecordFile::framingError(qint64 index) const {
-    if (const auto broken = m_broken.find(index); broken != m_broken.end())
+    const RecordOrder::Source source = m_order.at(index);
+    if (source.index < 0 || source.added)
+        return {};
+    if (const auto broken = m_broken.find(source.index); broken != m_broken.end())
         return broken->second.why;
-    return m_edits.contains(index) || m_readable ? QString() : m_change;
+    return m_edits.contains(source.index) || m_readable ? QString() : m_change;
 }
 
-bool RecordFile::replace(qint64 index, const QByteArray &bytes) {
-    if (index < 0 || index >= count())
+bool RecordFile::fits(const QByteArray &bytes) const {
+    return m_framing == Framing::Fixed ? bytes.size() == m_recordLength
+                                       : bytes.size() <= qsizetype(framing::kMostRecordBytes);
+}
+
+RecordFile::Runs RecordFile::add(const QList<QByteArray> &records) {
+    if (records.isEmpty() || !std::all_of(records.begin(), records.end(),
+                                          [this](const QByteArray &bytes) { return fits(bytes); }))
+        return {};
+    const qint64 first = qint64(m_added.size());
+    m_added.insert(m_added.end(), records.begin(), records.end());
+    return {{true, first, qint64(records.size())}};
+}
+
+void RecordFile::insert(qint64 index, const Runs &runs) {
+    m_order.insert(index, runs);
+}
+
+RecordFile::Runs RecordFile::take(qint64 index, qint64 count) {
+    return m_order.take(index, count);
+}
+
+bool RecordFile::replace(qint64 record, const QByteArray &bytes) {
+    const RecordOrder::Source source = m_order.at(record);
+    if (source.index < 0)
         return false;
+    if (source.added) {
+        if (!fits(bytes))
+            return false;
+        m_added[size_t(source.index)] = bytes;
+        return true;
+    }
+    const qint64 index = source.index;
     qint64 start = 0;
     qint64 length = -1;
     const bool known = span(index, start, length);
@@ -500,32 +556,50 @@ bool RecordFile::writeVariable(QFileDevice &out, QString *error) const {
 }
 
 bool RecordFile::save(QString *error) {
-    QSaveFile out(m_path);
+    return saveAs(m_path, error);
+}
+
+bool RecordFile::isOpenFile(const QString &path) const {
+    struct stat named {};
+    return path == m_path ||
+           (stat(QFile::encodeName(path).constData(), &named) == 0 &&
+            quint64(named.st_ino) == m_stamp.inode && quint64(named.st_dev) == m_stamp.device);
+}
+
+bool RecordFile::saveAs(const QString &path, QString *error) {
+    // Over the file read, another program's change to it stands; elsewhere only the bytes
+    // that were read need still be there.
+    const bool over = isOpenFile(path);
+    const auto writable = [&] { return unchanged() && (!over || m_change.isEmpty()); };
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: cannot write: %2").arg(m_path, out.errorString());
+        *error = QStringLiteral("%1: cannot write: %2").arg(path, out.errorString());
         return false;
     }
     error->clear();
-    const bool written = unchanged() && m_change.isEmpty() &&
-                         (m_framing == Framing::Fixed ? writeFixed(out) : writeVariable(out, error));
-    if (!written || !unchanged() || !m_change.isEmpty()) {
+    const bool written = writable() && (!m_order.isFilesOwn()         ? writeInOrder(out, error)
+                                        : m_framing == Framing::Fixed ? writeFixed(out)
+                                                                      : writeVariable(out, error));
+    if (!written || !writable()) {
         out.cancelWriting();
         if (!m_change.isEmpty())
             *error = QStringLiteral("%1; not saved, so as not to undo that change").arg(m_change);
         else if (error->isEmpty())
-            *error = QStringLiteral("%1: cannot write: %2").arg(m_path, out.errorString());
+            *error = QStringLiteral("%1: cannot write: %2").arg(path, out.errorString());
         return false;
     }
     if (!out.commit()) {
-        *error = QStringLiteral("%1: cannot write: %2").arg(m_path, out.errorString());
+        *error = QStringLiteral("%1: cannot write: %2").arg(path, out.errorString());
         return false;
     }
     // The file now holds the edits; read the new one.
     m_edits.clear();
+    m_path = path;
     if (!load(error)) {
         *error = QStringLiteral("%1: saved, but cannot be read again: %2").arg(m_path, *error);
         m_size = 0;
         m_records = 0;
+        m_order.reset(0);
         return false;
     }
     return true;

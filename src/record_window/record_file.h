@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framing/descriptor_word.h"
+#include "record_window/record_order.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -19,10 +20,12 @@
 // records, records each led by a record descriptor word (RDW), or blocks of those each led by
 // a block descriptor word (VB). A change by another program is noticed before its bytes are
 // used, and said; from then on the file's records are no longer read, and the edits are kept.
-// Edited records are held aside until the file is saved, whole or not at all.
+// Edited, added and deleted records are held aside until the file is saved, whole or not at
+// all.
 class RecordFile {
 public:
     using Framing = framing::Framing;
+    using Runs = RecordOrder::Runs;
 
     // Opens and indexes the file; nullptr, with why in *error, when it cannot be read.
     // recordLength is that of a fixed-length record.
@@ -34,6 +37,8 @@ public:
 
     const QString &path() const { return m_path; }
     Framing framing() const { return m_framing; }
+    // Of a fixed-length record.
+    int recordLength() const { return m_recordLength; }
     qint64 size() const { return m_size; }
     // The records, a last one included where the framing breaks off: it holds the bytes left.
     // In a VB file a record descriptor word that cannot be one makes the rest of its block one
@@ -47,7 +52,23 @@ public:
     // stand there. A fixed-length or broken record keeps its length; one led by a descriptor
     // word may take any its word can give, and its word follows it when saved.
     bool replace(qint64 index, const QByteArray &bytes);
-    bool isEdited() const { return !m_edits.isEmpty(); }
+    bool isEdited() const { return !m_edits.isEmpty() || !m_order.isFilesOwn(); }
+
+    // Whether a new record of those bytes can stand in the file: one of fixed length is as
+    // long as the file's records, one led by a descriptor word no longer than its word gives.
+    bool fits(const QByteArray &bytes) const;
+    // New records, held aside until inserted; each must fit.
+    Runs add(const QList<QByteArray> &records);
+    // Puts records in before the one at index (at the end for count()): new ones, or ones
+    // taken out before.
+    void insert(qint64 index, const Runs &runs);
+    // Takes count records out from index on, to be put back by insert().
+    Runs take(qint64 index, qint64 count);
+    // Whether the record was added since the file was read.
+    bool isAdded(qint64 index) const { return m_order.at(index).added; }
+    // Counts the times the file was read: records taken out before it was read again are put
+    // back by their bytes, since its records are no longer those they name.
+    quint64 generation() const { return m_generation; }
 
     // A reader of the same open file, with the edits as they are now, that shares nothing
     // with this one: another thread reads through it while this one goes on, and it outlives
@@ -72,6 +93,9 @@ public:
     // over it only when complete; false, with why in *error, when it cannot be written or
     // another program changed it meanwhile (its change is not overwritten).
     bool save(QString *error);
+    // The same into another file, which the records then come from; the file they came from
+    // is left as it was. A file removed or renamed meanwhile can still be saved elsewhere.
+    bool saveAs(const QString &path, QString *error);
 
     static QString framingName(Framing framing);
 
@@ -87,6 +111,10 @@ private:
         qint64 start;
         qint64 end;
         QString why;
+    };
+    struct Block {
+        qint64 firstRecord; // of the file's own
+        qint64 length;      // as read, its word included
     };
     struct Mark {
         qint64 at;       // the record's descriptor word
@@ -108,8 +136,15 @@ private:
     const char *cached(qint64 offset) const;
     qint64 describedAt(qint64 offset) const;
     bool unchanged() const;
+    // Whether the path names the file read.
+    bool isOpenFile(const QString &path) const;
     bool writeFixed(QFileDevice &out) const;
     bool writeVariable(QFileDevice &out, QString *error) const;
+    // Every record in the order the user gave them, for a file whose records were added,
+    // deleted or moved; in a VB file each kept in its block, a new one in the block before it.
+    bool writeInOrder(QFileDevice &out, QString *error) const;
+    // The file's own record's bytes, as edited; false when the file can no longer be read.
+    bool ownRecord(qint64 index, QByteArray &bytes) const;
 
     QString m_path;
     Framing m_framing = Framing::Fixed;
@@ -131,5 +166,11 @@ private:
     std::vector<Mark> m_marks;
     qint64 m_records = 0;
     std::map<qint64, Broken> m_broken; // by record
-    QHash<qint64, QByteArray> m_edits;
+    QHash<qint64, QByteArray> m_edits; // of the file's own records, by their index there
+    // VB: the blocks as read, and the first record past the last whole block (count for none).
+    std::vector<Block> m_blocks;
+    qint64 m_firstOutside = 0;
+    RecordOrder m_order;
+    std::vector<QByteArray> m_added;
+    quint64 m_generation = 0;
 };

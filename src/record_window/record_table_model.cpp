@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -64,6 +65,51 @@ int RecordTableModel::rowOf(qint64 record) const {
     return found != m_shown->end() && *found == record && found - m_shown->begin() < INT_MAX
                ? int(found - m_shown->begin())
                : -1;
+}
+
+void RecordTableModel::insertingRecords(qint64 first, qint64 count,
+                                        const std::function<void()> &change) {
+    if (m_shown)
+        return refilter(first, count, change);
+    beginInsertRows({}, int(first), int(first + count - 1));
+    change();
+    m_rows.clear();
+    endInsertRows();
+}
+
+void RecordTableModel::removingRecords(qint64 first, qint64 count,
+                                       const std::function<void()> &change) {
+    if (m_shown)
+        return refilter(first, -count, change);
+    beginRemoveRows({}, int(first), int(first + count - 1));
+    change();
+    m_rows.clear();
+    endRemoveRows();
+}
+
+// The records a filter shows move with the records around them; new ones show, since the user
+// put them there.
+void RecordTableModel::refilter(qint64 first, qint64 moved, const std::function<void()> &change) {
+    beginResetModel();
+    change();
+    auto shown = std::make_shared<std::vector<qint64>>();
+    for (const qint64 record : *m_shown) {
+        if (record < first)
+            shown->push_back(record);
+        else if (moved < 0 && record < first - moved)
+            continue;
+        else
+            shown->push_back(record + moved);
+    }
+    if (moved > 0) {
+        const auto at = std::lower_bound(shown->begin(), shown->end(), first + moved);
+        std::vector<qint64> added(static_cast<size_t>(moved));
+        std::iota(added.begin(), added.end(), first);
+        shown->insert(at, added.begin(), added.end());
+    }
+    m_shown = std::move(shown);
+    m_rows.clear();
+    endResetModel();
 }
 
 int RecordTableModel::columnOf(const QString &path) const {

@@ -36,6 +36,10 @@ public:
     void markEdits(const UnsavedEdits *edits) { m_edits = edits; }
     // The record's bytes changed: read it again when it is next shown.
     void recordChanged(qint64 record);
+    // Rows come with records put in before the one at first, or go with those taken out from
+    // it on: change() puts them in or takes them out of the file.
+    void insertingRecords(qint64 first, qint64 count, const std::function<void()> &change);
+    void removingRecords(qint64 first, qint64 count, const std::function<void()> &change);
     // The column of the field with that path, or -1.
     int columnOf(const QString &path) const;
     // The path of the field in that column; empty for the problem column.
@@ -59,6 +63,7 @@ signals:
     void refused(const QModelIndex &index, const QString &reason);
 
 private:
+    void refilter(qint64 first, qint64 moved, const std::function<void()> &change);
     struct Row {
         std::vector<FieldReading> readings;
         std::vector<int> ofColumn; // the reading of each field column; -1 where none

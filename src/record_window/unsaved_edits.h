@@ -18,6 +18,9 @@ public:
     void editing(qint64 record, const QByteArray &before);
     bool edited(qint64 record, const FieldReading &field) const;
     void clear() { m_before.clear(); }
+    // Records came in before the one at index, or went from it on: those after move with them.
+    void inserted(qint64 index, qint64 count);
+    void removed(qint64 index, qint64 count);
 
     // The background of an edited value.
     static QColor mark() { return QColor(255, 224, 130); }
