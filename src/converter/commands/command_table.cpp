@@ -5,6 +5,7 @@
 #include "commands/codepages.h"
 #include "commands/conversion.h"
 #include "commands/diff.h"
+#include "commands/inspect.h"
 #include "commands/layout.h"
 #include "commands/test.h"
 
@@ -36,6 +37,7 @@ Commands table() {
     commands.push_back(std::make_unique<CallCommand>());
     commands.push_back(std::make_unique<TestCommand>());
     commands.push_back(std::make_unique<DiffCommand>());
+    commands.push_back(std::make_unique<InspectCommand>());
     return commands;
 }
 
@@ -119,9 +121,7 @@ QString refusal(const QCommandLineParser &parser, const QString &command,
 int runCommand(Command &command, const QStringList &arguments,
                const QHash<QString, QString> &known) {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({helpOption(), versionOption()});
-    parser.addOptions(command.options());
+    setUpParser(parser, command);
     try {
         if (!parser.parse(command.spelled(arguments)))
             throw UsageError(refusal(parser, command.name(), known));

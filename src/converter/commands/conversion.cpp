@@ -6,6 +6,8 @@
 #include <converter/codec_choice.h>
 #include <converter/conversion.h>
 
+#include <QCoreApplication>
+
 namespace commands {
 namespace {
 
@@ -72,7 +74,8 @@ QList<QCommandLineOption> ConversionCommand::options() const {
            segmentOptions();
 }
 
-int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
+converter::Options ConversionCommand::read(const QCommandLineParser &parser,
+                                           const QStringList &arguments) const {
     if (arguments.isEmpty())
         throw UsageError(QStringLiteral("%1: a copybook is needed").arg(name()));
     converter::Options options;
@@ -84,8 +87,27 @@ int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &
     if (!m_decodes && options.format == OutputFormat::Csv)
         throw UsageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     readSegments(parser, options);
+    return options;
+}
+
+int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
+    const converter::Options options = read(parser, arguments);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options);
     return converter::convert(options, book, converter::dialectOf(options));
+}
+
+QString decodeRefusal(const QStringList &arguments) {
+    const DecodeCommand decode;
+    QCommandLineParser parser;
+    setUpParser(parser, decode);
+    if (!parser.parse(QStringList{QCoreApplication::applicationName()} + arguments))
+        return parser.errorText();
+    try {
+        decode.read(parser, parser.positionalArguments().mid(1));
+    } catch (const UsageError &error) {
+        return error.message();
+    }
+    return {};
 }
 
 QList<QCommandLineOption> segmentOptions() {
