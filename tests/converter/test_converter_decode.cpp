@@ -65,7 +65,7 @@ const char *const kMixEbcdic = "C17FC2E0C340404040404040"
                                "404040";
 const char *const kMixJson =
     R"({"MIX-NAME":"A\"B\\C","MIX-COUNT":-321,"MIX-AMOUNT":-1234567.89,"MIX-SMALL":-2,)"
-    R"("MIX-NATIVE":305419896,"MIX-RATE":0.07,"MIX-ITEMS":[{"MIX-CODE":"A1","MIX-QTY":1},)"
+    R"("MIX-NATIVE":305419896,"MIX-RATE":0.0700,"MIX-ITEMS":[{"MIX-CODE":"A1","MIX-QTY":1},)"
     R"({"MIX-CODE":"B2","MIX-QTY":-999},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":19960101,)"
     R"("MIX-DATE-PARTS":{"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1}})";
 
@@ -198,7 +198,7 @@ void TestConverterDecode::goldenRecords_data() {
                "C1C2"
                "F0F0F7")
         << QByteArray(R"({"AMOUNT-UNSIGNED":12345,"AMOUNT-DEFAULT":-12345,"AMOUNT-TRAILING":42,)"
-                      R"("AMOUNT-LEADING":-42,"AMOUNT-TRAIL-SEP":-7,"AMOUNT-LEAD-SEP":1.5,)"
+                      R"("AMOUNT-LEADING":-42,"AMOUNT-TRAIL-SEP":-7,"AMOUNT-LEAD-SEP":1.50,)"
                       R"("AMOUNT-ONE-DIGIT":-9,"SIGNED-GROUP":{"GROUP-AMOUNT-1":12,)"
                       R"("GROUP-AMOUNT-2":-1.2,"GROUP-TEXT":"AB","GROUP-COUNT":7}})")
         << true;
@@ -259,7 +259,7 @@ void TestConverterDecode::goldenRecords_data() {
     QTest::newRow("text transfer, positive zero")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "latin1"}
         << QByteArray("Zo\xEB 0000{0")
-        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0,"TRANSFER-COUNT":0})") << true;
+        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0.00,"TRANSFER-COUNT":0})") << true;
     QTest::newRow("text transfer, a plain last digit")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
         << QByteArray("ABCD123459")
@@ -379,7 +379,7 @@ void TestConverterDecode::csvReadsBackWithPython() {
                              "MIX-DATE-PARTS.MIX-MONTH",
                              "MIX-DATE-PARTS.MIX-DAY"};
     QCOMPARE(rows[0].toVariant().toStringList(), header);
-    const QStringList first{"A\"B\\C",  "-321", "-1234567.89", "-2",   "305419896", "0.07",
+    const QStringList first{"A\"B\\C",  "-321", "-1234567.89", "-2",   "305419896", "0.0700",
                             "A1",       "1",    "B2",          "-999", "",          "0",
                             "19960101", "1996", "1",           "1"};
     QCOMPARE(rows[1].toVariant().toStringList(), first);
