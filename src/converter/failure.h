@@ -26,6 +26,12 @@ struct DataFailure : Failure {
     explicit DataFailure(const QString &message) : Failure(kExitBadData, message) {}
 };
 
+// The reader of the output went away (a closed pipe): bad data's status, and nothing to say,
+// as the run of a pipeline that stops reading early wants.
+struct ClosedOutput : DataFailure {
+    ClosedOutput() : DataFailure(QString()) {}
+};
+
 // Bad usage: options, a copybook that does not read, a file that is not there.
 struct UsageFailure : Failure {
     explicit UsageFailure(const QString &message) : Failure(kExitBadUsage, message) {}

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -313,6 +314,8 @@ int runParsed(const ParsedCommandLine &parsed) {
         return convert(options, book, readOptions.dialect);
     } catch (const Failure &failure) {
         std::fflush(stdout);
+        if (failure.what()[0] == '\0')
+            return failure.status();
         print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
         return failure.status();
     }
@@ -321,10 +324,14 @@ int runParsed(const ParsedCommandLine &parsed) {
 } // namespace
 
 int run(const QStringList &arguments) {
+    // A closed pipe is a failed write, seen and ended quietly, not a signal that kills.
+    std::signal(SIGPIPE, SIG_IGN);
     const int status = runParsed(parseCommandLine(arguments));
     // What went to standard output through its buffer, help and layouts among it, is checked
     // once it is all out: a full disk or a closed pipe is a failure like any other.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (errno == EPIPE)
+            return status == 0 ? kExitBadData : status;
         print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return status == 0 ? kExitBadData : status;

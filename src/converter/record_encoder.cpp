@@ -14,6 +14,12 @@ using Type = JsonLine::Type;
 
 constexpr std::size_t kMaxDescribedLength = 0xFFFF - kDescriptorBytes;
 
+bool isBlank(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    });
+}
+
 const char *typeName(Type type) {
     switch (type) {
     case Type::Null:
@@ -215,6 +221,9 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         // The rest of the chunk's buffer, the reader's room included, is read ahead into.
         const std::size_t readableAfter = chunk.bytes.capacity() - newline;
         pos = newline + 1;
+        // A blank line is no record, as call takes it; its number still counts.
+        if (isBlank(line))
+            continue;
         QString error;
         if (!m_line.parse(line, readableAfter)) {
             error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
