@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "json_program.h"
 
+#include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
 namespace converter {
@@ -66,6 +67,8 @@ void JsonProgram::emitGroup(copybook::RecordWalk &walk, int item, int base) {
 void JsonProgram::emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first) {
     walk.members(item, base, [&](int child, int start) {
         const PlanItem &plan = m_plan->plan(child);
+        if (plan.watched)
+            m_watched.emplace_back(child, start);
         if (plan.transparent) {
             emitMembers(walk, child, start, first);
         } else if (!plan.hidden && !m_tooLarge) {
@@ -84,11 +87,26 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     if (m_plan->plan(item).view) {
         view = m_steps.size();
         Step &step = field(Kind::View, item, start, walk.subscripts());
+        step.base = m_plan->plan(item).viewBase;
         step.prefix = int(m_literals.size());
         step.prefixSize = int(prefix.size());
         m_literals += prefix;
     }
     literal(prefix);
+    if (m_plan->plan(item).fillerBytes) {
+        field(Kind::Filler, item, start, walk.subscripts()).end = entry.length * entry.occursMax;
+    } else {
+        emitOccurrences(walk, item, start);
+    }
+    if (m_plan->plan(item).view) {
+        // The view's closing brackets are its own, skipped with it after a failure.
+        flushLiteral();
+        m_steps[view].end = int(m_steps.size());
+    }
+}
+
+void JsonProgram::emitOccurrences(copybook::RecordWalk &walk, int item, int start) {
+    const copybook::Item &entry = m_plan->item(item);
     if (entry.isTable())
         literal("[");
     // Past too many steps the program is given up: what is left is passed over.
@@ -102,11 +120,6 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     });
     if (entry.isTable())
         literal("]");
-    if (m_plan->plan(item).view) {
-        // The view's closing brackets are its own, skipped with it after a failure.
-        flushLiteral();
-        m_steps[view].end = int(m_steps.size());
-    }
 }
 
 void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base) {
@@ -133,6 +146,7 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
 
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
+    ViewReads views(m_plan->record());
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
         out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
@@ -168,25 +182,46 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
             }
             break;
         }
-        case Kind::View: {
-            const std::size_t mark = out.size();
-            try {
-                runSteps(at + 1, std::size_t(step.end), out, viewFailed);
-            } catch (const FieldError &error) {
-                out.truncate(mark);
-                out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
-                out.append("null");
-                const copybook::Location where{
-                    m_plan->record(), step.item, step.offset,
-                    std::span<const int>(m_subscripts.data() + step.subscripts,
-                                         std::size_t(step.depth))};
-                viewFailed(where.name(), error.message());
-            }
+        case Kind::Filler:
+            m_text.clear();
+            appendHex(m_text, m_record.data() + step.offset, std::size_t(step.end));
+            out.reserveMore(m_text.size() + 2);
+            out.push('"');
+            out.append(m_text);
+            out.push('"');
+            break;
+        case Kind::View:
+            views.meet(step.base, step.offset);
+            if (runView(step, at, out, viewFailed, m_failure))
+                views.read();
+            else
+                views.failed(m_failure);
             at = std::size_t(step.end) - 1;
             break;
         }
-        }
     }
+    views.close();
+}
+
+bool JsonProgram::runView(const Step &step, std::size_t at, OutputBuffer &out,
+                          const ViewFailed &viewFailed, QString &failure) {
+    const std::size_t mark = out.size();
+    try {
+        runSteps(at + 1, std::size_t(step.end), out, viewFailed);
+        return true;
+    } catch (const FieldError &error) {
+        failure = error.message();
+    } catch (const RecordError &error) {
+        failure = error.message();
+    }
+    out.truncate(mark);
+    out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
+    out.append("null");
+    const copybook::Location where{
+        m_plan->record(), step.item, step.offset,
+        std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))};
+    viewFailed(where.name(), failure);
+    return false;
 }
 
 } // namespace converter

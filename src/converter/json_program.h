@@ -32,9 +32,11 @@ public:
     // viewFailed gets its path and the reason.
     using ViewFailed = std::function<void(const QString &view, const QString &reason)>;
     void run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed);
+    // Each occurrence of a watched FILLER: its item and offset.
+    const std::vector<std::pair<int, int>> &watchedFillers() const { return m_watched; }
 
 private:
-    enum class Kind : std::uint8_t { Literal, Text, Value, View };
+    enum class Kind : std::uint8_t { Literal, Text, Value, View, Filler };
     // Each step writes its literal (the keys, brackets and commas since the last field),
     // then its field.
     struct Step {
@@ -46,7 +48,8 @@ private:
         int offset = 0; // in the record
         int prefix = 0; // View: the separator and key written before null
         int prefixSize = 0;
-        int end = 0;        // View: the index of the step after its last one
+        int end = 0;        // View: the index of the step after its last one; Filler: its length
+        int base = 0;       // View: the item that it and its fellow views redefine
         int subscripts = 0; // where its subscripts start in m_subscripts
         int depth = 0;      // how many
     };
@@ -56,19 +59,25 @@ private:
     void emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first);
     void emitMember(copybook::RecordWalk &walk, int item, int start, bool first);
     void emitOccurrence(copybook::RecordWalk &walk, int item, int base);
+    void emitOccurrences(copybook::RecordWalk &walk, int item, int start);
     void literal(std::string_view text);
     void flushLiteral();
     Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
+    // Runs a view's steps; false, with the view null and the reason told, when it does not read.
+    bool runView(const Step &step, std::size_t at, OutputBuffer &out, const ViewFailed &viewFailed,
+                 QString &failure);
 
     const RecordPlan *m_plan;
     std::vector<Step> m_steps;
     std::string m_literals;
     std::vector<int> m_subscripts;
+    std::vector<std::pair<int, int>> m_watched;
     std::string_view m_record;
     std::string m_value;
     std::string m_text; // m_value as a JSON string
+    QString m_failure;  // why the view at hand does not read
     bool m_tooLarge = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;

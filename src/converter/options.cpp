@@ -84,6 +84,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("FRAMING"), QStringLiteral("fixed"));
     const QCommandLineOption keepBlanks(QStringLiteral("keep-blanks"),
                                         QStringLiteral("Text keeps its trailing blanks."));
+    const QCommandLineOption keepFiller(
+        QStringLiteral("keep-filler"),
+        QStringLiteral("decode: each FILLER's bytes in hexadecimal, which encode writes back."));
     const QCommandLineOption onError(
         QStringLiteral("on-error"),
         QStringLiteral("stop (the default) at the first bad record, or skip it."),
@@ -107,7 +110,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
                                         QStringLiteral("The copybook is in free format."));
     parser.addOptions({help, version, json, format, codePage, dialect, binarySize, binary, record,
                        records, keepBlanks, onError, output, threads, freeFormat, segmentField,
-                       segment});
+                       segment, keepFiller});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("layout, decode, encode or codepages."));
     parser.addPositionalArgument(QStringLiteral("copybook"),
@@ -191,6 +194,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
     options.codePage = parser.value(codePage);
     options.recordName = parser.value(record).toUpper();
     options.keepBlanks = parser.isSet(keepBlanks);
+    options.keepFiller = parser.isSet(keepFiller);
     options.outputPath = parser.value(output);
     options.freeFormat = parser.isSet(freeFormat);
     options.segmentField = parser.value(segmentField).toUpper();

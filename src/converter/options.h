@@ -33,6 +33,8 @@ struct Options {
     QString recordName; // empty: the copybook's only record, or its first
     Framing framing = Framing::Fixed;
     bool keepBlanks = false;
+    // decode writes each FILLER's bytes, in hexadecimal under a key of its own, for encode.
+    bool keepFiller = false;
     ErrorPolicy onError = ErrorPolicy::Stop;
     QString outputPath; // empty: standard output
     int threads = 0;    // 0: every core

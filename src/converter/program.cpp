@@ -70,6 +70,11 @@ copybook::Dialect dialectOf(const Options &options) {
 
 namespace {
 
+// Encode reads a FILLER's bytes back whenever a line gives them; decode writes them when asked.
+bool keepsFiller(const Options &options) {
+    return options.keepFiller || options.command == Command::Encode;
+}
+
 // The field and views that --segment-field and --segment name, each a path below the record.
 Segments segmentsOf(const Options &options, const copybook::Record &record) {
     Segments segments;
@@ -132,7 +137,8 @@ std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copyb
                                    .arg(value, name, book.fileName));
         if (!names.contains(record->name())) {
             names << record->name();
-            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions));
+            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions,
+                                                                 Segments{}, keepsFiller(options)));
         }
         for (const auto &[known, plan] : choice->values)
             if (known == value.toStdString())
@@ -231,7 +237,7 @@ int convert(const Options &options, const copybook::Copybook &book,
     } else {
         const copybook::Record &record = chooseRecord(book, options.recordName);
         plan = std::make_unique<RecordPlan>(record, dialect, codecOptions,
-                                            segmentsOf(options, record));
+                                            segmentsOf(options, record), keepsFiller(options));
         recordLength = record.maxLength();
         longestLine = longestJsonLine(*plan);
         if (recordLength <= 0)

@@ -43,7 +43,9 @@ const char *typeName(Type type) {
 RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy)
     : m_plan(plan), m_framing(framing), m_policy(policy),
       m_blank(std::size_t(plan.record().maxLength()), plan.space()),
-      m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()) {}
+      m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()),
+      m_firstView(plan.record().items.size(), kNone), m_viewEnd(plan.record().items.size()),
+      m_marks(std::size_t(plan.record().maxLength()), '\0') {}
 
 QString RecordEncoder::pathOf(int item) const {
     return m_walk.location(item, 0).name();
@@ -70,6 +72,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         const copybook::Location where = m_walk.location(index, base);
         if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
             m_substitutions.emplace_back(where.name(), substituted);
+        if (m_marking)
+            std::fill_n(m_marks.begin() + base, codec.length(), '\1');
         m_end = std::max(m_end, base + codec.length());
         return codec.length();
     }
@@ -78,16 +82,22 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
                           .arg(QLatin1StringView(typeName(value.type))));
     }
     const PlanItem &plan = m_plan.plan(index);
-    for (const int child : entry.children)
-        m_viewWritten[std::size_t(
-            m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase)] = 0;
+    for (const int child : entry.children) {
+        const int base = m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase;
+        m_viewWritten[std::size_t(base)] = 0;
+        m_firstView[std::size_t(base)] = kNone;
+    }
+    // Kept FILLERs are looked for only in an object that may hold them.
+    int fillerKeys = 0;
+    for (int i = 0; i < value.count; ++i)
+        fillerKeys += m_line.memberKey(value, i).text.find('#') != std::string_view::npos;
     int matched = 0;
     int hint = 0;
     const int length = m_walk.members(index, base, [&](int child, int start) {
         const copybook::Item &inner = m_plan.item(child);
         const PlanItem &shown = m_plan.plan(child);
         const JsonLine::Value *given = nullptr;
-        if (!shown.hidden && !shown.transparent) {
+        if (!shown.hidden && !shown.transparent && (!shown.fillerBytes || fillerKeys > 0)) {
             // From the member after the last one found, as the keys mostly come in order;
             // round to the first without a division, which would cost more than the search.
             for (int i = 0, at = hint; i < value.count; ++i, ++at) {
@@ -113,22 +123,20 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             m_viewWritten[std::size_t(shown.viewBase)] = 1;
             return members(child, start, *given);
         }
-        if (shown.hidden) {
+        if (shown.hidden || (shown.fillerBytes && !given)) {
             // FILLER keeps its blanks.
+            extent = extentOf(m_plan, m_walk, child, start);
             m_end = std::max(m_end, start + extent);
         } else if (shown.transparent) {
             extent = occurrence(child, start, value);
         } else if (shown.view) {
             // A view with no named field, given as {}, would write only blanks: never it.
-            char &written = m_viewWritten[std::size_t(shown.viewBase)];
-            if (given && given->type != Type::Null && !written && shown.namedField) {
-                extent = members(child, start, *given);
-                written = 1;
-            }
+            if (given && given->type != Type::Null && shown.writesBytes)
+                extent = writeView(child, start, *given);
         } else if (!given) {
             refuse(child, QStringLiteral("the line lacks this field"));
         } else {
-            extent = members(child, start, *given);
+            extent = write(child, start, *given);
         }
         return extent;
     });
@@ -156,6 +164,72 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         }
     }
     return length;
+}
+
+int RecordEncoder::write(int item, int start, const JsonLine::Value &value) {
+    return m_plan.plan(item).fillerBytes ? writeFiller(item, start, value)
+                                         : members(item, start, value);
+}
+
+// Every view given is written; where an earlier view wrote the same bytes, the two agree.
+// What each view writes is marked, so that bytes a view leaves alone (a FILLER it does not
+// give) are no disagreement.
+int RecordEncoder::writeView(int item, int start, const JsonLine::Value &value) {
+    const int base = m_plan.plan(item).viewBase;
+    const int first = m_firstView[std::size_t(base)];
+    const int before = m_viewEnd[std::size_t(base)];
+    const copybook::Item &entry = m_plan.item(item);
+    const auto room =
+        std::size_t(std::min(entry.length * entry.occursMax, int(m_record.size()) - start));
+    if (first != kNone) {
+        m_earlier.assign(m_record, std::size_t(start), std::size_t(before - start));
+        m_earlierMarks.assign(m_marks, std::size_t(start), std::size_t(before - start));
+    }
+    std::fill_n(m_marks.begin() + start, room, '\0');
+    ++m_marking;
+    const int extent = write(item, start, value);
+    --m_marking;
+    if (first == kNone) {
+        m_firstView[std::size_t(base)] = item;
+        m_viewEnd[std::size_t(base)] = start + extent;
+    } else {
+        for (std::size_t i = 0; i < m_earlier.size(); ++i) {
+            char &mark = m_marks[std::size_t(start) + i];
+            if (mark && m_earlierMarks[i] && m_record[std::size_t(start) + i] != m_earlier[i])
+                refuse(item, QStringLiteral("its bytes differ from those of %1, a view of the "
+                                            "same bytes given in the line")
+                                 .arg(pathOf(first)));
+            if (!mark && m_earlierMarks[i])
+                m_record[std::size_t(start) + i] = m_earlier[i];
+            mark = char(mark | m_earlierMarks[i]);
+        }
+        m_viewEnd[std::size_t(base)] = std::max(before, start + extent);
+    }
+    m_viewWritten[std::size_t(base)] =
+        m_viewWritten[std::size_t(base)] || m_plan.plan(item).namedField;
+    return extent;
+}
+
+int RecordEncoder::writeFiller(int item, int start, const JsonLine::Value &value) {
+    const int extent = extentOf(m_plan, m_walk, item, start);
+    const std::string_view text = value.text;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    const bool hex = value.type == Type::String && text.size() == 2 * std::size_t(extent) &&
+                     std::all_of(text.begin(), text.end(), [&](char c) { return digit(c) >= 0; });
+    if (!hex)
+        refuse(item, QStringLiteral("expected a string of %1 bytes in hexadecimal").arg(extent));
+    for (int i = 0; i < extent; ++i)
+        m_record[std::size_t(start + i)] =
+            char(digit(text[std::size_t(2 * i)]) << 4 | digit(text[std::size_t(2 * i + 1)]));
+    if (m_marking)
+        std::fill_n(m_marks.begin() + start, extent, '\1');
+    m_end = std::max(m_end, start + extent);
+    return extent;
 }
 
 int RecordEncoder::membersNamed(int group, std::string_view key) const {

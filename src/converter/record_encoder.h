@@ -27,6 +27,9 @@ private:
     int encodeLine(const JsonLine::Value &root);
     int occurrence(int item, int base, const JsonLine::Value &value);
     int members(int item, int start, const JsonLine::Value &value);
+    int write(int item, int start, const JsonLine::Value &value);
+    int writeView(int item, int start, const JsonLine::Value &value);
+    int writeFiller(int item, int start, const JsonLine::Value &value);
     // The members of the group's object with that key: its children, and a FILLER group's.
     int membersNamed(int group, std::string_view key) const;
     [[noreturn]] void refuse(int item, const QString &reason) const;
@@ -42,7 +45,16 @@ private:
     int m_segment = copybook::kNone; // the view the line's segment field names, once read
     int m_end = 0;                   // of the last byte written
     std::string m_scratch;
+    // By the item that views redefine, in the group at hand: whether a view with a named field
+    // was written, the first view written, and the end of the bytes the views wrote.
     std::vector<char> m_viewWritten;
+    std::vector<int> m_firstView;
+    std::vector<int> m_viewEnd;
+    // While a view is written, which bytes of the record it wrote.
+    std::string m_marks;
+    int m_marking = 0;
+    std::string m_earlier; // the bytes earlier views wrote where the next view writes
+    std::string m_earlierMarks;
     // The fields of the line at hand that took substitutions, and how many each.
     std::vector<std::pair<QString, int>> m_substitutions;
 };

@@ -6,6 +6,8 @@
 
 #include <copybook/record_codec.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 namespace converter {
 
 struct PlanItem {
-    std::string name;    // UTF-8
+    // Its key, UTF-8: the item's name, told apart where two members of one object share it
+    // ("FILLER#2.NAME"); "FILLER#3" for a kept FILLER. No COBOL name holds a '#'.
+    std::string name;
     std::string jsonKey; // "\"NAME\":", escaped
     bool hidden = false; // FILLER with no named field under it: takes its bytes, shows nothing
     // A FILLER group, not a table, with named fields under it: they are members of its parent.
@@ -29,6 +33,12 @@ struct PlanItem {
     int columns = 0;       // CSV columns of one occurrence
     int viewBase = copybook::kNone; // for a view: the item that all its views redefine
     bool plainText = false; // text through a code page of 256 characters, no number in its bytes
+    // A FILLER of no named field kept as its bytes, all its occurrences as one hexadecimal string.
+    bool fillerBytes = false;
+    // It, or an item under it, is a named field or a kept FILLER: a view given as it writes.
+    bool writesBytes = false;
+    // A FILLER of no named field, outside views, not kept: no key gives its bytes back.
+    bool watched = false;
 };
 
 // Which one of the views of REDEFINES each record holds, by the value of a field before them:
@@ -41,8 +51,11 @@ struct Segments {
 
 class RecordPlan {
 public:
+    // keepFiller: each FILLER of no named field is a member of its own, its bytes in
+    // hexadecimal, rather than left out.
     RecordPlan(const copybook::Record &record, const copybook::Dialect &dialect,
-               const copybook::CodecOptions &options, Segments segments = {});
+               const copybook::CodecOptions &options, Segments segments = {},
+               bool keepFiller = false);
 
     const copybook::Record &record() const { return m_codec.record(); }
     const copybook::Item &item(int index) const { return record().items[std::size_t(index)]; }
@@ -84,18 +97,82 @@ public:
         out.setEnd(cursor);
     }
 
+    // True for the first caller to find this watched FILLER's bytes other than spaces, so that
+    // a run warns of each once, whatever the threads.
+    bool firstFillerWarning(int item) const {
+        return !m_fillerWarned[std::size_t(item)].exchange(true, std::memory_order_relaxed);
+    }
+    bool fillerWarned(int item) const {
+        return m_fillerWarned[std::size_t(item)].load(std::memory_order_relaxed);
+    }
+    // Whether the bytes are all spaces of the code page: what encode gives a FILLER back as.
+    bool isSpaces(const char *bytes, int length) const {
+        for (int i = 0; i < length; ++i)
+            if (bytes[i] != m_space)
+                return false;
+        return true;
+    }
+
     // The header row of CSV: every shown elementary occurrence's path below the record,
     // "GROUP.TABLE(2).FIELD", with CRLF.
     std::string csvHeader() const;
 
 private:
+    void markFields();
+    void markShown(const copybook::Dialect &dialect, bool keepFiller);
+    void nameMembers();
+    void countColumns();
+
     copybook::RecordCodec m_codec;
     std::vector<PlanItem> m_items;
+    std::unique_ptr<std::atomic<bool>[]> m_fillerWarned;
     Segments m_segments;
     const copybook::CodePage *m_codePage;
     char m_space;
     bool m_keepBlanks;
     JsonTextTable m_jsonText;
 };
+
+// The views of one item, met in turn among a group's members: a field none of whose views
+// reads is a bad record, as a field of no view is.
+class ViewReads {
+public:
+    explicit ViewReads(const copybook::Record &record) : m_record(&record) {}
+    // Before each view of the base's occurrence at offset; a view of another closes the last.
+    void meet(int base, int offset) {
+        if (base != m_base || offset != m_offset)
+            close();
+        m_base = base;
+        m_offset = offset;
+    }
+    void read() { m_read = true; }
+    void failed(const QString &why) {
+        if (m_failure.isEmpty())
+            m_failure = why;
+    }
+    // Throws RecordError when the views met, all of one item, none read.
+    void close() {
+        if (m_base != copybook::kNone && !m_read)
+            refuse();
+        m_base = copybook::kNone;
+        m_read = false;
+        m_failure.clear();
+    }
+
+private:
+    [[noreturn]] void refuse() const;
+
+    const copybook::Record *m_record;
+    int m_base = copybook::kNone;
+    int m_offset = 0;
+    bool m_read = false;
+    QString m_failure;
+};
+
+// The bytes that all the item's occurrences take from start, their counts read by the walk.
+int extentOf(const RecordPlan &plan, copybook::RecordWalk &walk, int item, int start);
+
+// Appends the bytes in upper-case hexadecimal, two digits a byte.
+void appendHex(std::string &out, const char *bytes, std::size_t count);
 
 } // namespace converter

@@ -15,8 +15,8 @@ private slots:
     void goldenRecords_data();
     void goldenRecords();
     void aTextViewOfBytesWithNoCharacterIsNull();
-    void aViewThatDoesNotDecodeIsNull_data();
-    void aViewThatDoesNotDecodeIsNull();
+    void aFieldNoneOfWhoseViewsReadsIsBad_data();
+    void aFieldNoneOfWhoseViewsReadsIsBad();
     void csvReadsBackWithPython();
     void codePagesAreListed();
     void layoutOfARecord();
@@ -311,7 +311,7 @@ void TestConverterDecode::aTextViewOfBytesWithNoCharacterIsNull() {
     QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
 }
 
-void TestConverterDecode::aViewThatDoesNotDecodeIsNull_data() {
+void TestConverterDecode::aFieldNoneOfWhoseViewsReadsIsBad_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("descriptor");
     QTest::newRow("fixed-length records") << QStringList() << QByteArray();
@@ -319,28 +319,25 @@ void TestConverterDecode::aViewThatDoesNotDecodeIsNull_data() {
         << QStringList{"--records", "rdw"} << hex("003C0000");
 }
 
-void TestConverterDecode::aViewThatDoesNotDecodeIsNull() {
+void TestConverterDecode::aFieldNoneOfWhoseViewsReadsIsBad() {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, descriptor);
-    // The month of the date is "AB": the date and its parts are null, the rest decodes.
+    // The month of the date is "AB": neither the date nor its parts read, so the record is bad
+    // data, as a field of no view is, named with both reasons' first; the next record reads.
     QByteArray record = hex(kMixEbcdic);
     record.replace(45 + 4, 2, hex("C1C2"));
-    const CommareaRun run =
-        runCommarea(QStringList{"decode"} + options + QStringList{testFile("converter_mix.cpy")},
-                    descriptor + record);
-    QCOMPARE(run.status, 0);
-    QByteArray expected(kMixJson);
-    expected.replace(R"("MIX-DATE":19960101,)", R"("MIX-DATE":null,)");
-    expected.replace(R"({"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1})", "null");
-    QCOMPARE(run.out, expected + '\n');
+    const CommareaRun run = runCommarea(
+        QStringList{"decode", "--on-error", "skip"} + options +
+            QStringList{testFile("converter_mix.cpy")},
+        descriptor + record + descriptor + hex(kMixEbcdic));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray(kMixJson) + '\n');
     const QList<QByteArray> lines = run.err.trimmed().split('\n');
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("standard input: record 1 at byte 0: MIX-DATE is null: "),
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("standard input: record 1 at byte 0: no view of MIX-DATE at "
+                                 "offset 45 reads: MIX-DATE at offset 45: "),
              lines[0]);
     QVERIFY2(lines[0].contains("F1 F9 F9 F6 C1 C2 F0 F1"), lines[0]);
-    QVERIFY2(lines[1].startsWith("standard input: record 1 at byte 0: MIX-DATE-PARTS is null: "
-                                 "MIX-DATE-PARTS.MIX-MONTH at offset 49"),
-             lines[1]);
 }
 
 void TestConverterDecode::csvReadsBackWithPython() {
