@@ -405,6 +405,12 @@ const char *const kScaled = R"(
    05 S-ZONED PIC 9(3)V99.
 )";
 
+const char *const kFillerCount = R"(
+01 FILLER-COUNT.
+   05 C-COUNT PIC 9.
+   05 FILLER PIC X OCCURS 1 TO 3 DEPENDING ON C-COUNT.
+)";
+
 const char *const kRecordViews = R"(
 01 SIGN-ON-IN.
    05 SIGN-ON-USER PIC X(4).
@@ -503,6 +509,9 @@ void TestConverterRoundTrip::faults_data() {
         << QByteArray(kCode) << QStringList{"encode"}
         << QByteArray("\n{\"R-CODE\":\"A\"}\n \t\r\n\n{\"R-CODE\":\"B\"}\n") << 0
         << hex("C140404040C240404040") << QByteArray();
+    QTest::newRow("a FILLER table of variable length is as long as its count")
+        << QByteArray(kFillerCount) << QStringList{"encode", "--records", "rdw"}
+        << QByteArray(R"({"C-COUNT":2})") << 0 << hex("00070000F24040") << QByteArray();
     QTest::newRow("the layout of a record that redefines another")
         << QByteArray(kRecordViews) << QStringList{"layout"} << QByteArray() << 0
         << QByteArray("01 SIGN-ON-IN            0       4\n"
