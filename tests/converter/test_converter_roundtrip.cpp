@@ -520,6 +520,27 @@ void TestConverterRoundTrip::faults_data() {
                       "01 SIGN-ON-OUT            0       4  REDEFINES SIGN-ON-IN\n"
                       "   05 SIGN-ON-REPLY       0       4  PIC X(4) DISPLAY\n")
         << QByteArray();
+    QTest::newRow("the layout of a record that redefines another, as JSON")
+        << QByteArray(kRecordViews) << QStringList{"layout", "--json"} << QByteArray() << 0
+        << QByteArray(
+               "[\n"
+               R"j({"path":"SIGN-ON-IN","level":1,"name":"SIGN-ON-IN","offset":0,"length":4,)j"
+               R"j("picture":null,"usage":null,"digits":null,"scale":null,"signed":null,)j"
+               R"j("occurs":null,"redefines":null},)j"
+               "\n"
+               R"j({"path":"SIGN-ON-IN.SIGN-ON-USER","level":5,"name":"SIGN-ON-USER","offset":0,)j"
+               R"j("length":4,"picture":"X(4)","usage":"DISPLAY","digits":null,"scale":null,)j"
+               R"j("signed":null,"occurs":null,"redefines":null},)j"
+               "\n"
+               R"j({"path":"SIGN-ON-OUT","level":1,"name":"SIGN-ON-OUT","offset":0,"length":4,)j"
+               R"j("picture":null,"usage":null,"digits":null,"scale":null,"signed":null,)j"
+               R"j("occurs":null,"redefines":"SIGN-ON-IN"},)j"
+               "\n"
+               R"j({"path":"SIGN-ON-OUT.SIGN-ON-REPLY","level":5,"name":"SIGN-ON-REPLY",)j"
+               R"j("offset":0,"length":4,"picture":"X(4)","usage":"DISPLAY","digits":null,)j"
+               R"j("scale":null,"signed":null,"occurs":null,"redefines":null})j"
+               "\n]\n")
+        << QByteArray();
 }
 
 void TestConverterRoundTrip::faults() {
