@@ -13,6 +13,15 @@ using copybook::ValueKind;
 // Steps beyond this, for a record of many tables, cost more memory than the walk costs time.
 constexpr std::size_t kMaxSteps = 1 << 16;
 
+// What a program of no views keeps of them: nothing.
+struct NoViews {
+    explicit NoViews(const copybook::Record &) {}
+    void meet(int, int) {}
+    void read() {}
+    void failed(const QString &) {}
+    void close() {}
+};
+
 } // namespace
 
 std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
@@ -67,8 +76,10 @@ void JsonProgram::emitGroup(copybook::RecordWalk &walk, int item, int base) {
 void JsonProgram::emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first) {
     walk.members(item, base, [&](int child, int start) {
         const PlanItem &plan = m_plan->plan(child);
-        if (plan.watched)
-            m_watched.emplace_back(child, start);
+        if (plan.watched) {
+            const copybook::Item &filler = m_plan->item(child);
+            m_watched.push_back({child, start, filler.length * filler.occursMax});
+        }
         if (plan.transparent) {
             emitMembers(walk, child, start, first);
         } else if (!plan.hidden && !m_tooLarge) {
@@ -86,6 +97,7 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     std::size_t view = 0;
     if (m_plan->plan(item).view) {
         view = m_steps.size();
+        m_hasViews = true;
         Step &step = field(Kind::View, item, start, walk.subscripts());
         step.base = m_plan->plan(item).viewBase;
         step.prefix = int(m_literals.size());
@@ -137,16 +149,20 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
     m_record = record;
     const std::size_t mark = out.size();
     try {
-        runSteps(0, m_steps.size(), out, viewFailed);
+        if (m_hasViews)
+            runSteps<ViewReads>(0, m_steps.size(), out, viewFailed);
+        else
+            runSteps<NoViews>(0, m_steps.size(), out, viewFailed);
     } catch (...) {
         out.truncate(mark);
         throw;
     }
 }
 
+template <typename Views>
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
-    ViewReads views(m_plan->record());
+    Views views(m_plan->record());
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
         out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
@@ -190,38 +206,35 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
             out.append(m_text);
             out.push('"');
             break;
-        case Kind::View:
+        case Kind::View: {
             views.meet(step.base, step.offset);
-            if (runView(step, at, out, viewFailed, m_failure))
+            const std::size_t mark = out.size();
+            try {
+                runSteps<Views>(at + 1, std::size_t(step.end), out, viewFailed);
                 views.read();
-            else
-                views.failed(m_failure);
+            } catch (const FieldError &error) {
+                views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+            } catch (const RecordError &error) {
+                views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+            }
             at = std::size_t(step.end) - 1;
             break;
+        }
         }
     }
     views.close();
 }
 
-bool JsonProgram::runView(const Step &step, std::size_t at, OutputBuffer &out,
-                          const ViewFailed &viewFailed, QString &failure) {
-    const std::size_t mark = out.size();
-    try {
-        runSteps(at + 1, std::size_t(step.end), out, viewFailed);
-        return true;
-    } catch (const FieldError &error) {
-        failure = error.message();
-    } catch (const RecordError &error) {
-        failure = error.message();
-    }
+const QString &JsonProgram::viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,
+                                       const ViewFailed &viewFailed, const QString &reason) {
     out.truncate(mark);
     out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
     out.append("null");
     const copybook::Location where{
         m_plan->record(), step.item, step.offset,
         std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))};
-    viewFailed(where.name(), failure);
-    return false;
+    viewFailed(where.name(), reason);
+    return reason;
 }
 
 } // namespace converter

@@ -32,8 +32,13 @@ public:
     // viewFailed gets its path and the reason.
     using ViewFailed = std::function<void(const QString &view, const QString &reason)>;
     void run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed);
-    // Each occurrence of a watched FILLER: its item and offset.
-    const std::vector<std::pair<int, int>> &watchedFillers() const { return m_watched; }
+    // Each occurrence of a watched FILLER.
+    struct Watched {
+        int item;
+        int offset;
+        int length;
+    };
+    const std::vector<Watched> &watchedFillers() const { return m_watched; }
 
 private:
     enum class Kind : std::uint8_t { Literal, Text, Value, View, Filler };
@@ -63,22 +68,23 @@ private:
     void literal(std::string_view text);
     void flushLiteral();
     Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
+    template <typename Views>
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
-    // Runs a view's steps; false, with the view null and the reason told, when it does not read.
-    bool runView(const Step &step, std::size_t at, OutputBuffer &out, const ViewFailed &viewFailed,
-                 QString &failure);
+    // Writes the view as null in place of what it wrote from mark, and tells why.
+    const QString &viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,
+                              const ViewFailed &viewFailed, const QString &reason);
 
     const RecordPlan *m_plan;
     std::vector<Step> m_steps;
     std::string m_literals;
     std::vector<int> m_subscripts;
-    std::vector<std::pair<int, int>> m_watched;
+    std::vector<Watched> m_watched;
     std::string_view m_record;
     std::string m_value;
     std::string m_text; // m_value as a JSON string
-    QString m_failure;  // why the view at hand does not read
     bool m_tooLarge = false;
+    bool m_hasViews = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;
 };

@@ -299,6 +299,9 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     const std::size_t fixedLength = std::size_t(m_plan.record().maxLength());
     const std::size_t records =
         chunk.spans.empty() ? chunk.bytes.size() / fixedLength : chunk.spans.size();
+    const std::span<const JsonProgram::Watched> watched =
+        m_program ? std::span(m_program->watchedFillers())
+                  : std::span<const JsonProgram::Watched>();
     for (std::size_t i = 0; i < records; ++i) {
         const std::size_t offset = chunk.spans.empty() ? i * fixedLength : chunk.spans[i].offset;
         const std::size_t length = chunk.spans.empty() ? fixedLength : chunk.spans[i].length;
@@ -311,8 +314,10 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         try {
             if (m_program && m_complete && !m_checkLength) {
                 m_program->run(m_bytes, result.output, m_viewFailed);
-                for (const auto &[item, offset] : m_program->watchedFillers())
-                    watchFiller(item, offset);
+                const char *const bytes = m_bytes.data();
+                for (const JsonProgram::Watched &filler : watched)
+                    if (!m_plan.isSpaces(bytes + filler.offset, filler.length))
+                        watchFiller(filler.item, filler.offset);
             } else if (m_format == OutputFormat::Csv) {
                 CsvOut writer{result.output, m_plan, m_scratch};
                 walkRecord(writer);

@@ -7,6 +7,8 @@
 #include <copybook/record_codec.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,10 +109,23 @@ public:
     }
     // Whether the bytes are all spaces of the code page: what encode gives a FILLER back as.
     bool isSpaces(const char *bytes, int length) const {
-        for (int i = 0; i < length; ++i)
-            if (bytes[i] != m_space)
+        // Words that overlap at the end rather than a byte at a time: a FILLER is checked in
+        // every record.
+        const auto space = static_cast<unsigned char>(m_space);
+        if (length < 4) {
+            for (int at = 0; at < length; ++at)
+                if (bytes[at] != m_space)
+                    return false;
+            return true;
+        }
+        if (length < 8)
+            return word<std::uint32_t>(bytes) == 0x01010101U * space &&
+                   word<std::uint32_t>(bytes + length - 4) == 0x01010101U * space;
+        const std::uint64_t spaces = 0x0101010101010101ULL * space;
+        for (int at = 0; at + 8 < length; at += 8)
+            if (word<std::uint64_t>(bytes + at) != spaces)
                 return false;
-        return true;
+        return word<std::uint64_t>(bytes + length - 8) == spaces;
     }
 
     // The header row of CSV: every shown elementary occurrence's path below the record,
@@ -118,6 +133,11 @@ public:
     std::string csvHeader() const;
 
 private:
+    template <typename Word> static Word word(const char *bytes) {
+        Word value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     void markFields();
     void markShown(const copybook::Dialect &dialect, bool keepFiller);
     void nameMembers();
