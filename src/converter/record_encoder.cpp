@@ -59,87 +59,98 @@ void RecordEncoder::refuse(int item, const QString &reason) const {
     throw FieldError::writing(where, reason);
 }
 
+int RecordEncoder::field(int index, int base, const JsonLine::Value &value) {
+    const copybook::FieldCodec &codec = m_plan.field(index);
+    const Type wanted = codec.isNumeric() ? Type::Number : Type::String;
+    if (value.type != wanted) {
+        refuse(index, QStringLiteral("expected %1, not %2")
+                          .arg(QLatin1StringView(typeName(wanted)),
+                               QLatin1StringView(typeName(value.type))));
+    }
+    const copybook::Location where = m_walk.location(index, base);
+    if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
+        m_substitutions.emplace_back(where.name(), substituted);
+    if (m_marking)
+        std::fill_n(m_marks.begin() + base, codec.length(), '\1');
+    m_end = std::max(m_end, base + codec.length());
+    return codec.length();
+}
+
+const JsonLine::Value *RecordEncoder::find(const PlanItem &shown, const JsonLine::Value &object,
+                                           Members &found) const {
+    if (shown.hidden || shown.transparent || (shown.fillerBytes && found.fillerKeys == 0))
+        return nullptr;
+    // From the member after the last one found, as the keys mostly come in order; round to
+    // the first without a division, which would cost more than the search.
+    for (int i = 0, at = found.hint; i < object.count; ++i, ++at) {
+        if (at >= object.count)
+            at -= object.count;
+        if (m_line.memberKey(object, at).text == shown.name) {
+            found.hint = at + 1;
+            ++found.matched;
+            return &m_line.memberValue(object, at);
+        }
+    }
+    return nullptr;
+}
+
+int RecordEncoder::member(int child, int start, const JsonLine::Value &object, Members &found) {
+    const copybook::Item &inner = m_plan.item(child);
+    const PlanItem &shown = m_plan.plan(child);
+    const JsonLine::Value *given = find(shown, object, found);
+    int extent = inner.length * inner.occursMax;
+    if (m_plan.isSegment(child)) {
+        // The segment field comes before its views, so it is written already.
+        if (m_segment == kNone)
+            m_segment = m_plan.segmentOf(m_walk, m_scratch);
+        if (child != m_segment)
+            return extent;
+        if (!given || given->type == Type::Null)
+            refuse(child, QStringLiteral("the line lacks this field"));
+        m_viewWritten[std::size_t(shown.viewBase)] = 1;
+        return members(child, start, *given);
+    }
+    if (shown.hidden || (shown.fillerBytes && !given)) {
+        // FILLER keeps its blanks.
+        extent = extentOf(m_plan, m_walk, child, start);
+        m_end = std::max(m_end, start + extent);
+    } else if (shown.transparent) {
+        extent = occurrence(child, start, object);
+    } else if (shown.view) {
+        // A view with no named field, given as {}, would write only blanks: never it.
+        if (given && given->type != Type::Null && shown.writesBytes)
+            extent = writeView(child, start, *given);
+    } else if (!given) {
+        refuse(child, QStringLiteral("the line lacks this field"));
+    } else {
+        extent = write(child, start, *given);
+    }
+    return extent;
+}
+
 int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value) {
     const copybook::Item &entry = m_plan.item(index);
-    if (entry.children.empty()) {
-        const copybook::FieldCodec &codec = m_plan.field(index);
-        const Type wanted = codec.isNumeric() ? Type::Number : Type::String;
-        if (value.type != wanted) {
-            refuse(index, QStringLiteral("expected %1, not %2")
-                              .arg(QLatin1StringView(typeName(wanted)),
-                                   QLatin1StringView(typeName(value.type))));
-        }
-        const copybook::Location where = m_walk.location(index, base);
-        if (const int substituted = codec.encode(value.text, m_record.data() + base, where))
-            m_substitutions.emplace_back(where.name(), substituted);
-        if (m_marking)
-            std::fill_n(m_marks.begin() + base, codec.length(), '\1');
-        m_end = std::max(m_end, base + codec.length());
-        return codec.length();
-    }
+    if (entry.children.empty())
+        return field(index, base, value);
     if (value.type != Type::Object) {
         refuse(index, QStringLiteral("expected an object, not %1")
                           .arg(QLatin1StringView(typeName(value.type))));
     }
     const PlanItem &plan = m_plan.plan(index);
     for (const int child : entry.children) {
-        const int base = m_plan.plan(child).viewBase == kNone ? child : m_plan.plan(child).viewBase;
-        m_viewWritten[std::size_t(base)] = 0;
-        m_firstView[std::size_t(base)] = kNone;
+        const int base = m_plan.plan(child).viewBase;
+        if (base != kNone) {
+            m_viewWritten[std::size_t(base)] = 0;
+            m_firstView[std::size_t(base)] = kNone;
+        }
     }
-    // Kept FILLERs are looked for only in an object that may hold them.
-    int fillerKeys = 0;
-    for (int i = 0; i < value.count; ++i)
-        fillerKeys += m_line.memberKey(value, i).text.find('#') != std::string_view::npos;
-    int matched = 0;
-    int hint = 0;
-    const int length = m_walk.members(index, base, [&](int child, int start) {
-        const copybook::Item &inner = m_plan.item(child);
-        const PlanItem &shown = m_plan.plan(child);
-        const JsonLine::Value *given = nullptr;
-        if (!shown.hidden && !shown.transparent && (!shown.fillerBytes || fillerKeys > 0)) {
-            // From the member after the last one found, as the keys mostly come in order;
-            // round to the first without a division, which would cost more than the search.
-            for (int i = 0, at = hint; i < value.count; ++i, ++at) {
-                if (at >= value.count)
-                    at -= value.count;
-                if (m_line.memberKey(value, at).text == shown.name) {
-                    given = &m_line.memberValue(value, at);
-                    hint = at + 1;
-                    ++matched;
-                    break;
-                }
-            }
-        }
-        int extent = inner.length * inner.occursMax;
-        if (m_plan.isSegment(child)) {
-            // The segment field comes before its views, so it is written already.
-            if (m_segment == kNone)
-                m_segment = m_plan.segmentOf(m_walk, m_scratch);
-            if (child != m_segment)
-                return extent;
-            if (!given || given->type == Type::Null)
-                refuse(child, QStringLiteral("the line lacks this field"));
-            m_viewWritten[std::size_t(shown.viewBase)] = 1;
-            return members(child, start, *given);
-        }
-        if (shown.hidden || (shown.fillerBytes && !given)) {
-            // FILLER keeps its blanks.
-            extent = extentOf(m_plan, m_walk, child, start);
-            m_end = std::max(m_end, start + extent);
-        } else if (shown.transparent) {
-            extent = occurrence(child, start, value);
-        } else if (shown.view) {
-            // A view with no named field, given as {}, would write only blanks: never it.
-            if (given && given->type != Type::Null && shown.writesBytes)
-                extent = writeView(child, start, *given);
-        } else if (!given) {
-            refuse(child, QStringLiteral("the line lacks this field"));
-        } else {
-            extent = write(child, start, *given);
-        }
-        return extent;
-    });
+    Members found;
+    // Kept FILLERs are looked for only in an object that may hold them: their keys, and only
+    // theirs and those of fields under FILLER groups, start so.
+    for (int i = 0; plan.keptFillers && i < value.count; ++i)
+        found.fillerKeys += m_line.memberKey(value, i).text.starts_with("FILLER#");
+    const int length = m_walk.members(
+        index, base, [&](int child, int start) { return member(child, start, value, found); });
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
         if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
@@ -147,23 +158,26 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
             refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
     }
     // A FILLER group's fields are its parent's, which checks them with its own.
-    if (matched < value.count && !plan.transparent) {
-        for (int i = 0; i < value.count; ++i) {
-            const std::string_view key = m_line.memberKey(value, i).text;
-            const int found = membersNamed(index, key);
-            int seen = 0;
-            for (int j = 0; j < value.count; ++j)
-                seen += m_line.memberKey(value, j).text == key;
-            if (found == 0 || seen > 1) {
-                const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
-                const QString group = index == 0 ? m_plan.record().name() : pathOf(index);
-                throw RecordError(
-                    found == 0 ? QStringLiteral("\"%1\" is not a field of %2").arg(name, group)
-                               : QStringLiteral("\"%1\" is given twice in %2").arg(name, group));
-            }
+    if (found.matched < value.count && !plan.transparent)
+        checkKeys(index, value);
+    return length;
+}
+
+void RecordEncoder::checkKeys(int group, const JsonLine::Value &object) const {
+    for (int i = 0; i < object.count; ++i) {
+        const std::string_view key = m_line.memberKey(object, i).text;
+        const int found = membersNamed(group, key);
+        int seen = 0;
+        for (int j = 0; j < object.count; ++j)
+            seen += m_line.memberKey(object, j).text == key;
+        if (found == 0 || seen > 1) {
+            const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            const QString path = group == 0 ? m_plan.record().name() : pathOf(group);
+            throw RecordError(found == 0
+                                  ? QStringLiteral("\"%1\" is not a field of %2").arg(name, path)
+                                  : QStringLiteral("\"%1\" is given twice in %2").arg(name, path));
         }
     }
-    return length;
 }
 
 int RecordEncoder::write(int item, int start, const JsonLine::Value &value) {

@@ -24,8 +24,22 @@ public:
     void convert(const Chunk &chunk, ChunkResult &result) override;
 
 private:
+    // How the search for an object's members goes: where the next starts, how many were
+    // found, and how many keys may be kept FILLERs'.
+    struct Members {
+        int hint = 0;
+        int matched = 0;
+        int fillerKeys = 0;
+    };
+
     int encodeLine(const JsonLine::Value &root);
     int occurrence(int item, int base, const JsonLine::Value &value);
+    int field(int item, int base, const JsonLine::Value &value);
+    const JsonLine::Value *find(const PlanItem &shown, const JsonLine::Value &object,
+                                Members &found) const;
+    int member(int child, int start, const JsonLine::Value &object, Members &found);
+    // Throws for a key of the object that names no member, or one given twice.
+    void checkKeys(int group, const JsonLine::Value &object) const;
     int members(int item, int start, const JsonLine::Value &value);
     int write(int item, int start, const JsonLine::Value &value);
     int writeView(int item, int start, const JsonLine::Value &value);

@@ -204,6 +204,8 @@ void RecordPlan::countColumns() {
         for (const int child : item.children) {
             const PlanItem &inner = m_items[std::size_t(child)];
             plan.variable = plan.variable || inner.variable;
+            plan.keptFillers =
+                plan.keptFillers || inner.fillerBytes || (inner.transparent && inner.keptFillers);
             if (!plan.fillerBytes)
                 plan.columns += inner.fillerBytes
                                     ? 1

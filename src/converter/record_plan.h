@@ -39,6 +39,8 @@ struct PlanItem {
     bool fillerBytes = false;
     // It, or an item under it, is a named field or a kept FILLER: a view given as it writes.
     bool writesBytes = false;
+    // A group whose object may hold kept FILLERs: its own, or a FILLER group's in its place.
+    bool keptFillers = false;
     // A FILLER of no named field, outside views, not kept: no key gives its bytes back.
     bool watched = false;
 };
