@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Opens a file of records of a gibibyte in the record window and times, from the call to the
 // first paint of the table's rows, how long it takes to show them, and then to show its last
-// record. Run on a headless screen; prints one "FRAMING OPEN_NS LAST_NS" line a run.
+// record; then how long a find that reads every record takes, and a filter, each until its
+// result is shown. Run on a headless screen; prints one
+// "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS" line a run.
 //
 //     record_window_bench COPYBOOK FOLDER RUNS
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
+#include "record_window/filter_bar.h"
+#include "record_window/find_bar.h"
+#include "record_window/record_finder.h"
+#include "record_window/record_table_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QtEndian>
@@ -69,6 +75,40 @@ template <typename Act> qint64 untilPainted(QTableView *table, PaintCounter &cou
     return clock.nsecsElapsed();
 }
 
+// Nanoseconds from the call until the finder is done; fatal when it says what it did not
+// expect.
+template <typename Act>
+qint64 untilDone(FieldWindow &window, Act &&act, const QString &expected,
+                 QString (RecordFinder::*status)() const) {
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    if (!QTest::qWaitFor([&] { return !window.finder()->isScanning(); }, 60000))
+        qFatal("the scan did not end");
+    const qint64 elapsed = clock.nsecsElapsed();
+    const QString said = (window.finder()->*status)();
+    if (!said.startsWith(expected))
+        qFatal("the scan said %s", qPrintable(said));
+    return elapsed;
+}
+
+// A find of text in every field that no record holds reads every record; a filter of a
+// number and a text, every record.
+std::pair<qint64, qint64> findAndFilter(FieldWindow &window) {
+    RecordFinder &finder = *window.finder();
+    finder.openFind();
+    finder.findBar()->box()->setText(QStringLiteral("NOWHERE"));
+    const qint64 find = untilDone(
+        window, [&] { finder.findFirst(); }, QStringLiteral("Not found"),
+        &RecordFinder::findStatus);
+    finder.filterBar()->box()->setText(
+        QStringLiteral("WIDE-BALANCE > 100 and WIDE-PARTY-NAME contains SMITH"));
+    const qint64 filter = untilDone(
+        window, [&] { finder.applyFilter(); }, QStringLiteral("0 of"), &RecordFinder::filterStatus);
+    finder.clearFilter();
+    return {find, filter};
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -104,10 +144,12 @@ int main(int argc, char **argv) {
                 untilPainted(window.recordView(), counter, [&] { window.goToRecord(count); });
             if (window.currentRecord() != count - 1)
                 qFatal("the last record did not show");
-            std::printf("%s %lld %lld %lld\n",
+            const auto [find, filter] = findAndFilter(window);
+            std::printf("%s %lld %lld %lld %lld %lld\n",
                         qPrintable(RecordFile::framingName(framing).toLower()),
                         static_cast<long long>(open), static_cast<long long>(last),
-                        static_cast<long long>(count));
+                        static_cast<long long>(count), static_cast<long long>(find),
+                        static_cast<long long>(filter));
         }
     }
     return 0;

@@ -3,7 +3,8 @@
 
     record_window_table.py RESULTS_FILE
 
-Each line is "FRAMING OPEN_NS LAST_NS RECORDS"; every figure is the median of its runs.
+Each line is "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS"; every figure is the median
+of its runs.
 """
 
 import statistics
@@ -13,13 +14,15 @@ from pathlib import Path
 NANOSECONDS_PER_MILLISECOND = 1_000_000
 OPEN_GOAL_MS = 1000
 LAST_GOAL_MS = 100
+SCAN_GOAL_MS = 1000
 
 
 def main():
     runs = {}
     for line in Path(sys.argv[1]).read_text().splitlines():
-        framing, opened, last, records = line.split()
-        runs.setdefault(framing, []).append((int(opened), int(last), int(records)))
+        framing, opened, last, records, found, filtered = line.split()
+        runs.setdefault(framing, []).append(
+            (int(opened), int(last), int(records), int(found), int(filtered)))
     header = ("Measure", "Measured", "Goal", "Met")
     table = [header]
     for framing, measured in runs.items():
@@ -31,6 +34,10 @@ def main():
                       f"under {OPEN_GOAL_MS} ms", "yes" if opened < OPEN_GOAL_MS else "NO"))
         table.append((f"Jump to the last of {name}", f"{last:.1f} ms",
                       f"under {LAST_GOAL_MS} ms", "yes" if last < LAST_GOAL_MS else "NO"))
+        for column, scan in ((3, "Find text in every field of"), (4, "Filter by two fields of")):
+            took = statistics.median(run[column] for run in measured) / NANOSECONDS_PER_MILLISECOND
+            table.append((f"{scan} {name}", f"{took:.0f} ms", f"under {SCAN_GOAL_MS} ms",
+                          "yes" if took < SCAN_GOAL_MS else "NO"))
     widths = [max(len(row[column]) for row in table) for column in range(len(header))]
     for number, row in enumerate(table):
         print("| " + " | ".join(cell.ljust(width) for cell, width in zip(row, widths)) + " |")

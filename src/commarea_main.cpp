@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <call/call_command.h>
 #include <converter/program.h>
+#include <diff/diff_command.h>
+#include <test_suite/test_command.h>
 
 #include <QCoreApplication>
 
@@ -11,5 +13,9 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1StringView("call"))
         return call::run(arguments);
+    if (arguments.value(1) == QLatin1StringView("test"))
+        return suite::run(arguments);
+    if (arguments.value(1) == QLatin1StringView("diff"))
+        return diff::run(arguments);
     return converter::run(arguments);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
+#include "record_window/file_problem.h"
 #include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
@@ -60,9 +61,9 @@ int main(int argc, char **argv) {
         const auto layout = FieldLayout::fromFile(line.copybook, choiceOf(line));
         if (!layout->record())
             return refuseCommandLine(layout->error());
-        if (!line.records.isEmpty() && !QFileInfo(line.records).isReadable())
-            return refuseCommandLine(
-                QStringLiteral("%1: cannot read the records").arg(line.records));
+        if (!line.records.isEmpty())
+            if (const QString problem = unreadableFile(line.records); !problem.isEmpty())
+                return refuseCommandLine(problem);
     }
 
     auto displayFailure = std::make_unique<DisplayFailureReport>();

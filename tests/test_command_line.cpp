@@ -91,7 +91,11 @@ private slots:
         QTest::newRow("a file of records that is not there")
             << QStringList{QStringLiteral(COMMAREA_GOOD_COPYBOOK), "/nonexistent/records.dat"}
             << noDisplay << 2 << QString()
-            << QStringLiteral("commarea-demo: /nonexistent/records.dat: cannot read") << QString();
+            << QStringLiteral("commarea-demo: /nonexistent/records.dat: no such file\n")
+            << QString();
+        QTest::newRow("a folder for the file of records")
+            << QStringList{QStringLiteral(COMMAREA_GOOD_COPYBOOK), "/"} << noDisplay << 2
+            << QString() << QStringLiteral("commarea-demo: /: a folder, not a file") << QString();
         QTest::newRow("no display")
             << QStringList() << noDisplay << 1 << QString()
             << QStringLiteral("commarea-demo: cannot open a window: no display (neither DISPLAY "

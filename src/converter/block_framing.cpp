@@ -1,47 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "block_framing.h"
 
+#include "framing/framing_fault.h"
+
 #include <QString>
 
 namespace converter {
 namespace {
 
-std::size_t descriptorLength(const char *word) {
-    return std::size_t(static_cast<unsigned char>(word[0])) << 8 |
-           static_cast<unsigned char>(word[1]);
-}
-
-void appendDescriptor(std::string &out, std::size_t length) {
-    const char word[kDescriptorBytes] = {char(length >> 8), char(length & 0xFF), 0, 0};
-    out.append(word, kDescriptorBytes);
-}
-
-// The spans of the records of a block's bytes; an empty string, or why they are not records.
-QString recordsOf(std::string_view block, std::vector<Span> &spans) {
-    spans.clear();
-    for (std::size_t at = 0; at < block.size();) {
-        if (block.size() - at < kDescriptorBytes)
-            return QStringLiteral("%1 bytes at byte %2 of the block, too few for a record "
-                                  "descriptor word")
-                .arg(block.size() - at)
-                .arg(at);
-        const std::size_t length = descriptorLength(block.data() + at);
-        if (length < kDescriptorBytes || block[at + 2] != 0 || block[at + 3] != 0)
-            return QStringLiteral("not a record descriptor word at byte %1 of the block: %2")
-                .arg(at)
-                .arg(QString::fromLatin1(
-                    QByteArray(block.data() + at, kDescriptorBytes).toHex(' ').toUpper()));
-        if (length > block.size() - at)
-            return QStringLiteral("a record descriptor word at byte %1 gives %2 bytes, the block "
-                                  "has %3 left")
-                .arg(at)
-                .arg(length)
-                .arg(block.size() - at);
-        spans.push_back(
-            {std::uint32_t(at + kDescriptorBytes), std::uint32_t(length - kDescriptorBytes)});
-        at += length;
-    }
-    return {};
+std::size_t describedLength(const char *word) {
+    return framing::step(word, kDescriptorBytes).length;
 }
 
 } // namespace
@@ -49,46 +17,65 @@ QString recordsOf(std::string_view block, std::vector<Span> &spans) {
 BlockDecoder::BlockDecoder(std::unique_ptr<ChunkConverter> records, ErrorPolicy policy)
     : m_records(std::move(records)), m_policy(policy) {}
 
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans, std::size_t *brokenAt) {
+    spans.clear();
+    std::size_t at = 0;
+    framing::Step step{framing::Status::Whole, 0};
+    while (at < block.size() &&
+           (step = framing::step(block.data() + at, block.size() - at)).status ==
+               framing::Status::Whole) {
+        spans.push_back(
+            {std::uint32_t(at + kDescriptorBytes), std::uint32_t(step.length - kDescriptorBytes)});
+        at += step.length;
+    }
+    if (brokenAt)
+        *brokenAt = at;
+    if (at == block.size())
+        return {};
+    return framing::message(
+        framing::faultAt(framing::Level::Record, block.data() + at, block.size() - at));
+}
+
+bool BlockDecoder::convertBlock(const Chunk &chunk, std::int64_t number, const Span &span,
+                                ChunkResult &result) {
+    m_block.fileName = QStringLiteral("%1: block %2").arg(chunk.fileName).arg(number);
+    m_block.firstUnit = 1;
+    m_block.fileOffset = chunk.fileOffset + span.offset;
+    m_block.bytes.clear();
+    m_block.bytes.append(chunk.bytes.view().substr(span.offset, span.length));
+    m_block.trailingError.clear();
+    std::size_t at = 0;
+    const QString fault = recordsOfBlock(m_block.bytes.view(), m_block.spans, &at);
+    if (!fault.isEmpty())
+        m_block.trailingError = QStringLiteral("%1: record %2 at byte %3: %4")
+                                    .arg(m_block.fileName)
+                                    .arg(m_block.spans.size() + 1)
+                                    .arg(m_block.fileOffset + std::int64_t(at))
+                                    .arg(fault)
+                                    .toStdString();
+    // The records' converter reports what follows them, as it does after a chunk's.
+    if (!m_block.spans.empty()) {
+        m_records->convert(m_block, m_part);
+        result.output.append(m_part.output.data(), m_part.output.size());
+        result.diagnostics += m_part.diagnostics;
+        result.failed = result.failed || m_part.failed;
+        result.units += m_part.units;
+        result.stopped = m_part.stopped;
+    } else {
+        result.addTrailingError(m_block.trailingError, m_policy == ErrorPolicy::Stop);
+    }
+    return !result.stopped;
+}
+
 void BlockDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.output.clear();
     result.diagnostics.clear();
     result.failed = false;
     result.stopped = false;
     result.units = 0;
-    ChunkResult part;
-    for (std::size_t i = 0; i < chunk.spans.size(); ++i) {
-        const Span &span = chunk.spans[i];
-        const std::int64_t blockNumber = chunk.firstUnit + std::int64_t(i);
-        Chunk block;
-        block.fileName = QStringLiteral("%1: block %2").arg(chunk.fileName).arg(blockNumber);
-        block.firstUnit = 1;
-        block.fileOffset = chunk.fileOffset + span.offset;
-        block.bytes.append(chunk.bytes.view().substr(span.offset, span.length));
-        const QString error = recordsOf(block.bytes.view(), block.spans);
-        if (!error.isEmpty()) {
-            result.diagnostics += QStringLiteral("%1: block %2 at byte %3: %4\n")
-                                      .arg(chunk.fileName)
-                                      .arg(blockNumber)
-                                      .arg(block.fileOffset - std::int64_t(kDescriptorBytes))
-                                      .arg(error)
-                                      .toStdString();
-            result.failed = true;
-            if (m_policy == ErrorPolicy::Stop) {
-                result.stopped = true;
-                return;
-            }
-            continue;
-        }
-        m_records->convert(block, part);
-        result.output.append(part.output.data(), part.output.size());
-        result.diagnostics += part.diagnostics;
-        result.failed = result.failed || part.failed;
-        result.units += part.units;
-        if (part.stopped) {
-            result.stopped = true;
+    for (std::size_t i = 0; i < chunk.spans.size(); ++i)
+        if (!convertBlock(chunk, chunk.firstUnit + std::int64_t(i), chunk.spans[i], result))
             return;
-        }
-    }
     result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
@@ -108,7 +95,7 @@ void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
     std::string blocks;
     std::size_t blockStart = 0;
     for (std::size_t at = 0; at < records.size();) {
-        const std::size_t length = descriptorLength(records.data() + at);
+        const std::size_t length = describedLength(records.data() + at);
         if (length + kDescriptorBytes > kMaxBlockBytes) {
             // No block holds it: the run ends before it, as at bad data.
             result.diagnostics += QStringLiteral("%1: a record of %2 bytes is longer than a block "
@@ -122,14 +109,14 @@ void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
             break;
         }
         if (at + length - blockStart + kDescriptorBytes > kMaxBlockBytes && at != blockStart) {
-            appendDescriptor(blocks, at - blockStart + kDescriptorBytes);
+            framing::appendWord(blocks, at - blockStart + kDescriptorBytes);
             blocks.append(records.substr(blockStart, at - blockStart));
             blockStart = at;
         }
         at += length;
     }
     if (blockStart < records.size() && !result.stopped) {
-        appendDescriptor(blocks, records.size() - blockStart + kDescriptorBytes);
+        framing::appendWord(blocks, records.size() - blockStart + kDescriptorBytes);
         blocks.append(records.substr(blockStart));
     }
     result.output.append(blocks);

@@ -3,8 +3,13 @@
 
 #include "converter/chunk.h"
 #include "converter/options.h"
+#include "framing/descriptor_word.h"
+
+#include <QString>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 // Variable blocked files (--records vb): blocks each led by a block descriptor word, two
 // bytes of big-endian length (the word itself included) and two of zero, holding records led
@@ -12,19 +17,31 @@
 // between blocks and the records of a converter of records led by descriptor words.
 namespace converter {
 
-// The largest block written: what a mainframe's variable blocked file holds at most.
-inline constexpr std::size_t kMaxBlockBytes = 32760;
+using framing::kMaxBlockBytes;
+
+// The spans of the sound records of a block's bytes, after its own descriptor word; an empty
+// string, or why the bytes from *brokenAt of the block on are not records.
+QString recordsOfBlock(std::string_view block, std::vector<Span> &spans,
+                       std::size_t *brokenAt = nullptr);
 
 // Blocks to what the records' converter makes of their records. A record of a block is named
-// "FILE: block N: record M at byte OFFSET", its offset in the file.
+// "FILE: block N: record M at byte OFFSET", its offset in the file. A record descriptor word
+// that cannot be one spoils the rest of its block only: the records before it are converted,
+// and the next block is read by its own word.
 class BlockDecoder final : public ChunkConverter {
 public:
     BlockDecoder(std::unique_ptr<ChunkConverter> records, ErrorPolicy policy);
     void convert(const Chunk &chunk, ChunkResult &result) override;
 
 private:
+    // Converts the block's sound records into result; false when the run stops.
+    bool convertBlock(const Chunk &chunk, std::int64_t number, const Span &span,
+                      ChunkResult &result);
+
     std::unique_ptr<ChunkConverter> m_records;
     ErrorPolicy m_policy;
+    Chunk m_block;
+    ChunkResult m_part;
 };
 
 // Lines to the records the encoder makes, led by descriptor words, gathered into blocks of

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "converter/output_buffer.h"
+#include "framing/descriptor_word.h"
 
 #include <QString>
 
@@ -13,8 +14,7 @@
 // of one file, and what came of converting it.
 namespace converter {
 
-// A record descriptor word: two bytes of big-endian length, itself included, two of zero.
-inline constexpr std::size_t kDescriptorBytes = 4;
+using framing::kDescriptorBytes;
 
 struct Span {
     std::uint32_t offset; // in Chunk::bytes

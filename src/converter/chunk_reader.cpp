@@ -3,6 +3,7 @@
 
 #include "converter/failure.h"
 #include "converter/json_line.h"
+#include "framing/framing_fault.h"
 
 #include <QFileInfo>
 
@@ -20,10 +21,6 @@ namespace {
 constexpr std::size_t kChunkBytes = 128 * 1024;
 
 const QString kStandardInput = QStringLiteral("standard input");
-
-QString hexBytes(std::string_view bytes) {
-    return QByteArray(bytes.data(), qsizetype(bytes.size())).toHex(' ').toUpper();
-}
 
 } // namespace
 
@@ -130,7 +127,8 @@ bool ChunkReader::next(Chunk &chunk) {
                 nextFixed(chunk);
                 break;
             case Unit::RdwRecords:
-                nextRdw(chunk);
+            case Unit::Blocks:
+                nextDescribed(chunk);
                 break;
             case Unit::Lines:
                 nextLines(chunk);
@@ -167,15 +165,12 @@ void ChunkReader::nextFixed(Chunk &chunk) {
         leftOver = chunk.bytes.size() - whole * length;
     }
     if (leftOver != 0) {
-        chunk.trailingError =
-            QStringLiteral("%1: record %2 at byte %3: a short last record: %4 bytes left over, "
-                           "a record is %5 bytes")
-                .arg(chunk.fileName)
-                .arg(m_unitNumber + std::int64_t(whole))
-                .arg(m_fileOffset + std::int64_t(whole * length))
-                .arg(leftOver)
-                .arg(length)
-                .toStdString();
+        chunk.trailingError = QStringLiteral("%1: record %2 at byte %3: %4")
+                                  .arg(chunk.fileName)
+                                  .arg(m_unitNumber + std::int64_t(whole))
+                                  .arg(m_fileOffset + std::int64_t(whole * length))
+                                  .arg(framing::message(framing::shortFixed(leftOver, length)))
+                                  .toStdString();
         // Bytes read here hold the part record too; deferred ones are read up to it only.
         if (chunk.deferredBytes == 0)
             chunk.bytes.truncate(whole * length);
@@ -184,7 +179,7 @@ void ChunkReader::nextFixed(Chunk &chunk) {
     m_unitNumber += std::int64_t(whole);
 }
 
-void ChunkReader::nextRdw(Chunk &chunk) {
+void ChunkReader::nextDescribed(Chunk &chunk) {
     chunk.bytes.swap(m_carry);
     m_carry.clear();
     std::size_t wanted = std::max(kChunkBytes, chunk.bytes.size());
@@ -192,51 +187,30 @@ void ChunkReader::nextRdw(Chunk &chunk) {
         fill(chunk.bytes, wanted);
         std::size_t pos = 0;
         const std::size_t size = chunk.bytes.size();
-        const auto *bytes = reinterpret_cast<const unsigned char *>(chunk.bytes.data());
-        while (size - pos >= kDescriptorBytes) {
-            const std::size_t length = std::size_t(bytes[pos]) << 8 | bytes[pos + 1];
-            if (length < kDescriptorBytes || bytes[pos + 2] != 0 || bytes[pos + 3] != 0) {
-                chunk.trailingError =
-                    QStringLiteral("%1: record %2 at byte %3: not a record descriptor word: %4")
-                        .arg(chunk.fileName)
-                        .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
-                        .arg(m_fileOffset + std::int64_t(pos))
-                        .arg(hexBytes(chunk.bytes.view().substr(pos, kDescriptorBytes)))
-                        .toStdString();
-                break;
-            }
-            if (size - pos < length)
-                break;
-            chunk.spans.push_back(
-                {std::uint32_t(pos + kDescriptorBytes), std::uint32_t(length - kDescriptorBytes)});
-            pos += length;
+        const char *bytes = chunk.bytes.data();
+        framing::Step step{framing::Status::Cut, 0};
+        while ((step = framing::step(bytes + pos, size - pos)).status == framing::Status::Whole) {
+            chunk.spans.push_back({std::uint32_t(pos + kDescriptorBytes),
+                                   std::uint32_t(step.length - kDescriptorBytes)});
+            pos += step.length;
         }
-        const bool incomplete = pos < size && chunk.trailingError.empty();
+        const bool incomplete = pos < size && step.status == framing::Status::Cut;
         if (incomplete && chunk.spans.empty() && !m_ended) {
-            // Not even one whole record yet: a record longer than a chunk.
+            // Not even one whole unit yet: one longer than a chunk.
             wanted = size + kChunkBytes;
             continue;
         }
-        if (incomplete && m_ended) {
-            const std::string_view rest(chunk.bytes.data() + pos, size - pos);
+        if (step.status == framing::Status::Bad || (incomplete && m_ended)) {
+            const framing::Level level =
+                m_unit == Unit::Blocks ? framing::Level::Block : framing::Level::Record;
             chunk.trailingError =
-                (rest.size() < kDescriptorBytes
-                     ? QStringLiteral("%1: record %2 at byte %3: a short last record: %4 bytes "
-                                      "left over, too few for a record descriptor word")
-                           .arg(chunk.fileName)
-                           .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
-                           .arg(m_fileOffset + std::int64_t(pos))
-                           .arg(rest.size())
-                     : QStringLiteral("%1: record %2 at byte %3: a short last record: its "
-                                      "descriptor word gives %4 bytes, %5 are left")
-                           .arg(chunk.fileName)
-                           .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
-                           .arg(m_fileOffset + std::int64_t(pos))
-                           .arg((std::size_t(bytes[pos]) << 8) | bytes[pos + 1])
-                           .arg(rest.size()))
+                QStringLiteral("%1: %2 %3 at byte %4: %5")
+                    .arg(chunk.fileName, level == framing::Level::Block ? QStringLiteral("block")
+                                                                        : QStringLiteral("record"))
+                    .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
+                    .arg(m_fileOffset + std::int64_t(pos))
+                    .arg(framing::message(framing::faultAt(level, bytes + pos, size - pos)))
                     .toStdString();
-        }
-        if (!chunk.trailingError.empty()) {
             m_abandoned = true;
         } else {
             m_carry.append(chunk.bytes.data() + pos, size - pos);

@@ -17,6 +17,7 @@ namespace converter {
 enum class Unit {
     FixedRecords, // every record recordLength bytes
     RdwRecords,   // each record led by a 4-byte record descriptor word
+    Blocks,       // each block led by a 4-byte block descriptor word, read as one unit
     Lines,        // JSON lines
 };
 
@@ -40,7 +41,8 @@ private:
     void fill(OutputBuffer &buffer, std::size_t wanted);
     bool openNext();
     void nextFixed(Chunk &chunk);
-    void nextRdw(Chunk &chunk);
+    // Units led by descriptor words: records, or blocks.
+    void nextDescribed(Chunk &chunk);
     void nextLines(Chunk &chunk);
     void refuseLongLine(Chunk &chunk);
     void skipLongLine();

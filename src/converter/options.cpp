@@ -45,7 +45,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
         "  codepages                 the code pages that --codepage takes\n"
         "  decode COPYBOOK [FILE...] records to JSON lines (or CSV)\n"
         "  encode COPYBOOK [FILE...] JSON lines to records\n"
-        "  call PROGRAM COPYBOOK [FILE] each record through a COBOL program (call --help)"));
+        "  call PROGRAM COPYBOOK [FILE] each record through a COBOL program (call --help)\n"
+        "  diff COPYBOOK A B         two files compared record by record (diff --help)"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));

@@ -68,14 +68,6 @@ copybook::Dialect dialectOf(const Options &options) {
     return *dialect;
 }
 
-namespace {
-
-// Encode reads a FILLER's bytes back whenever a line gives them; decode writes them when asked.
-bool keepsFiller(const Options &options) {
-    return options.keepFiller || options.command == Command::Encode;
-}
-
-// The field and views that --segment-field and --segment name, each a path below the record.
 Segments segmentsOf(const Options &options, const copybook::Record &record) {
     Segments segments;
     if (options.segments.empty())
@@ -116,6 +108,13 @@ Segments segmentsOf(const Options &options, const copybook::Record &record) {
         throw UsageFailure(QStringLiteral("--segment-field: %1 comes after the views it chooses")
                                .arg(options.segmentField));
     return segments;
+}
+
+namespace {
+
+// Encode reads a FILLER's bytes back whenever a line gives them; decode writes them when asked.
+bool keepsFiller(const Options &options) {
+    return options.keepFiller || options.command == Command::Encode;
 }
 
 // The 01 records that --segment names, each with its plan; nullptr when it names views.
@@ -246,9 +245,10 @@ int convert(const Options &options, const copybook::Copybook &book,
     }
 
     const bool decoding = options.command == Command::Decode;
-    // A block of vb is read as one record led by its descriptor word.
+    // A block of vb is read as one unit led by its descriptor word.
     const Unit unit = !decoding                           ? Unit::Lines
                       : options.framing == Framing::Fixed ? Unit::FixedRecords
+                      : options.framing == Framing::Vb    ? Unit::Blocks
                                                           : Unit::RdwRecords;
     const Framing records = options.framing == Framing::Fixed ? Framing::Fixed : Framing::Rdw;
     ChunkReader reader(options.inputs, unit, recordLength, longestLine);

@@ -12,7 +12,7 @@ using copybook::FieldError;
 using copybook::kNone;
 using Type = JsonLine::Type;
 
-constexpr std::size_t kMaxDescribedLength = 0xFFFF - kDescriptorBytes;
+constexpr std::size_t kMaxDescribedLength = framing::kMostRecordBytes;
 
 bool isBlank(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) {
@@ -120,6 +120,8 @@ int RecordEncoder::member(int child, int start, const JsonLine::Value &object, M
         // A view with no named field, given as {}, would write only blanks: never it.
         if (given && given->type != Type::Null && shown.writesBytes)
             extent = writeView(child, start, *given);
+    } else if (!given && m_partial) {
+        extent = extentOf(m_plan, m_walk, child, start);
     } else if (!given) {
         refuse(child, QStringLiteral("the line lacks this field"));
     } else {
@@ -153,8 +155,8 @@ int RecordEncoder::occurrence(int index, int base, const JsonLine::Value &value)
         index, base, [&](int child, int start) { return member(child, start, value, found); });
     for (const int child : entry.children) {
         const PlanItem &shown = m_plan.plan(child);
-        if (shown.view && !shown.hidden && shown.viewBase == child && shown.namedView &&
-            !m_viewWritten[std::size_t(child)])
+        if (!m_partial && shown.view && !shown.hidden && shown.viewBase == child &&
+            shown.namedView && !m_viewWritten[std::size_t(child)])
             refuse(child, QStringLiteral("the line gives no value for it or for a view of it"));
     }
     // A FILLER group's fields are its parent's, which checks them with its own.
@@ -258,6 +260,12 @@ int RecordEncoder::membersNamed(int group, std::string_view key) const {
     return found;
 }
 
+void RecordEncoder::setBase(std::string base) {
+    base.resize(m_blank.size(), m_plan.space());
+    m_blank = std::move(base);
+    m_partial = true;
+}
+
 int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
     const copybook::Item &entry = m_plan.item(index);
     if (!entry.isTable())
@@ -339,10 +347,7 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                                 .arg(lineNumber)
                                 .arg(length);
                 } else if (m_framing == Framing::Rdw) {
-                    const std::size_t described = std::size_t(length) + kDescriptorBytes;
-                    const char word[kDescriptorBytes] = {char(described >> 8),
-                                                         char(described & 0xFF), 0, 0};
-                    result.output.append(word, kDescriptorBytes);
+                    framing::appendWord(result.output, std::size_t(length) + kDescriptorBytes);
                     result.output.append(m_record.data(), std::size_t(length));
                     ++result.units;
                     continue;

@@ -22,6 +22,9 @@ public:
     // A character that the code page lacks is written as its substitution byte, with a line
     // on standard error naming the line and the field.
     void convert(const Chunk &chunk, ChunkResult &result) override;
+    // Lines that change a record rather than make one: each line starts from these bytes
+    // (of the record's length), and a field or a view that it leaves out keeps them.
+    void setBase(std::string base);
 
 private:
     // How the search for an object's members goes: where the next starts, how many were
@@ -54,7 +57,8 @@ private:
     ErrorPolicy m_policy;
     JsonLine m_line;
     std::string m_record;
-    std::string m_blank; // a record of spaces in the code page
+    std::string m_blank; // a record of spaces in the code page, or the base given
+    bool m_partial = false;
     copybook::RecordWalk m_walk;
     int m_segment = copybook::kNone; // the view the line's segment field names, once read
     int m_end = 0;                   // of the last byte written

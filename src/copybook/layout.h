@@ -83,6 +83,9 @@ struct Item {
     int parent = kNone;      // index in Record::items; kNone for the record itself
     std::vector<int> children;
     std::vector<Condition> conditions;
+    // Its VALUE clause as written: a literal in its quotes ("AB", X"C1", literals joined by
+    // " & "), a number, a figurative constant, or "ALL " and either; empty when it has none.
+    QString value;
     // Where the entry starts in the copybook, from 1; 0 for the record made for the top items
     // of a copybook with no 01.
     int line = 0;

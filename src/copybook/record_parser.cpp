@@ -28,6 +28,7 @@ struct Clauses {
     std::optional<Token> redefines;
     std::optional<Token> dependingOn;
     std::vector<Token> dependingQualifiers;
+    std::optional<QString> value;
 };
 
 class Parser {
@@ -245,8 +246,10 @@ private:
                 fail(token, QStringLiteral("REDEFINES is given twice"));
             clauses.redefines = expectWord(QStringLiteral("the name of an item after REDEFINES"));
         } else if (token.is(QLatin1StringView("VALUE"))) {
+            if (clauses.value)
+                fail(token, QStringLiteral("VALUE is given twice"));
             accept("IS");
-            value(token);
+            clauses.value = value(token);
             if (m_tokens.peek().kind != Token::Kind::Period && isValueStart(m_tokens.peek()))
                 fail(m_tokens.peek(),
                      QStringLiteral("only a level-88 entry has more than one value"));
@@ -454,6 +457,7 @@ private:
             item.parent == kNone ? Inherited{} : m_inherited[static_cast<size_t>(item.parent)];
         const Usage usage = clauses.usage.value_or(inherited.usage.value_or(Usage::Display));
         item.usage = usage;
+        item.value = clauses.value.value_or(QString());
         if (clauses.picture) {
             const Token &at = *clauses.pictureToken;
             const Picture &picture = *clauses.picture;

@@ -120,6 +120,10 @@ void DisplayLine::paintEvent(QPaintEvent *event) {
     const QString caption = shownCaption();
     style()->drawItemText(&painter, area, aligned, palette(), isEnabled(), caption,
                           foregroundRole());
+    if (m_tabbedInto && hasFocus()) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     if (!hasSelection())
         return;
     // The selected stretch is painted over in the selection's colours, with the same text in the
@@ -233,6 +237,20 @@ void DisplayLine::keyPressEvent(QKeyEvent *event) {
         return QLabel::keyPressEvent(event);
     }
     event->accept();
+}
+
+void DisplayLine::focusInEvent(QFocusEvent *event) {
+    const Qt::FocusReason reason = event->reason();
+    // Coming back with its window, it keeps the frame it had.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_tabbedInto = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void DisplayLine::focusOutEvent(QFocusEvent *event) {
+    update();
+    QLabel::focusOutEvent(event);
 }
 
 void DisplayLine::mousePressEvent(QMouseEvent *event) {

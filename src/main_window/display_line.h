@@ -10,6 +10,9 @@ class QTextLayout;
 // name always keep the whole caption. A caption made of pieces shows them one after another in
 // the line's direction, each in its own, whatever script each piece is in.
 //
+// A line reached by Tab (one whose focus policy lets it) is framed in the selection's colour
+// while it has the focus.
+//
 // A selectable line lets the mouse select its caption without taking the focus for a click:
 // a drag or a double click selects, and gives the line the keyboard so that Shift with the arrow
 // keys, Home and End changes the selection, Ctrl+A selects all and Ctrl+C copies. A selection
@@ -41,6 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QRect captionArea() const;
@@ -56,6 +61,8 @@ private:
     bool leftButtonPressed = false;
     bool m_selectable = false;
     bool m_dragging = false;
+    // Reached by Tab: the line is framed so that the user sees where the keys go.
+    bool m_tabbedInto = false;
     // Positions in the shown caption; they stand only while that caption is shown.
     int m_anchor = 0;
     int m_cursor = 0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/call_program_dialog.h"
 
-#include "field_view/field_layout.h"
+#include "record_window/field_layout.h"
+#include "record_window/program_settings.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/program_run.h"
@@ -52,7 +53,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     // What was used last, or the sample program that comes with the window.
-    const QSettings settings;
+    const QSettings settings = programSettings();
     const QString sample = m_host.program.get(QStringLiteral("SampleModule")).toString();
     m_module->setText(settings.value(kModuleKey, sample).toString());
     m_name->setText(settings.value(kNameKey, kSampleName).toString());
@@ -174,7 +175,7 @@ void CallProgramDialog::chooseModule() {
 void CallProgramDialog::call() {
     if (m_run->isRunning())
         return;
-    QSettings settings;
+    QSettings settings = programSettings();
     settings.setValue(kModuleKey, m_module->text());
     settings.setValue(kNameKey, m_name->text().trimmed());
     settings.setValue(kTimeoutKey, m_timeout->value());

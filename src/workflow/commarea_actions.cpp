@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/commarea_actions.h"
 
-#include "field_view/field_layout.h"
-#include "field_view/field_window.h"
+#include "record_window/field_layout.h"
+#include "record_window/field_window.h"
 #include "main_window/display_line.h"
 #include "workflow/call_program_dialog.h"
 #include "workflow/handler_guard.h"
@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
@@ -43,6 +45,12 @@ QString saveProblem(const QSaveFile &file) {
                : file.errorString();
 }
 
+bool isMenuKey(const QKeyEvent &key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 QString shownPath(const QString &path) {
     return QDir::toNativeSeparators(path);
 }
@@ -64,6 +72,9 @@ CommAreaActions::~CommAreaActions() = default;
 
 void CommAreaActions::follow(std::optional<QByteArray> shown) {
     m_shown = std::move(shown);
+    // Once there is a CommArea the line is a stop of Tab, after the buttons, so that its menu
+    // is there for the keyboard; before the first the order is the buttons' and boxes' alone.
+    m_host.line->setFocusPolicy(m_shown ? Qt::TabFocus : Qt::NoFocus);
     const QString fields = m_shown ? layout()->toolTip(*m_shown) : QString();
     m_host.line->setToolTip(fields);
     m_host.line->setAccessibleDescription(fields);
@@ -72,6 +83,17 @@ void CommAreaActions::follow(std::optional<QByteArray> shown) {
 }
 
 bool CommAreaActions::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_host.line && event->type() == QEvent::KeyPress &&
+        isMenuKey(*static_cast<QKeyEvent *>(event))) {
+        platform::runHandler(QString::fromLatin1(kErrorReportTitle),
+                             [&] { showMenu(m_host.line->rect().bottomLeft()); });
+        return true;
+    }
+    // The window system may follow the menu key with a request of its own: the key has opened
+    // the menu already.
+    if (watched == m_host.line && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
     // The fields are the line's tooltip whenever there is a CommArea, whether or not its
     // caption fits.
     if (watched == m_host.line && event->type() == QEvent::ToolTip &&
@@ -161,6 +183,14 @@ void CommAreaActions::showFields() {
     if (!m_fieldWindow) {
         m_fieldWindow = new FieldWindow(layout(), m_host.window);
         offerProgramCalls(*m_fieldWindow, m_host.program);
+        // An edit there is an edit of this CommArea: the buffer holds it, the line shows it,
+        // and Build Business Object reads it.
+        m_fieldWindow->writeCommAreaEditsTo([this](const QByteArray &bytes) {
+            platform::runHandler(QString::fromLatin1(kErrorReportTitle), [&] {
+                m_host.buffer().set(QStringLiteral("Data"), bytes);
+                m_host.showOpenedCommArea();
+            });
+        });
         m_fieldWindow->showCommArea(m_shown);
         m_fieldWindow->placeBeside(m_host.window);
     }

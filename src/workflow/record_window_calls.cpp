@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "workflow/record_window_calls.h"
 
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 
 namespace {
 

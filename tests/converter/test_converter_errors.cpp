@@ -229,8 +229,8 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("a record past its block")
         << QStringList{"decode", "--records", "vb", orders}
         << hex("000E0000") + hex("00100000F0F0F0F1F0F0") << 1
-        << "standard input: block 1 at byte 0: a record descriptor word at byte 0 gives 16 bytes, "
-           "the block has 10 left";
+        << "standard input: block 1: record 1 at byte 4: a short last record: its descriptor word "
+           "gives 16 bytes, 10 are left";
     QTest::newRow("a bad record of a block")
         << QStringList{"decode", "--records", "vb", orders}
         << hex("00120000") + hex("000A0000F0F0F0F1F0F7") + hex("00040000") << 1

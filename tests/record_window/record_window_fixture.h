@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
+#include "record_window/record_table_model.h"
 #include "support/own_settings.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "record_window_fixture.h"
 
+#include "../converter/run_commarea.h"
+
 #include <QFileDialog>
 #include <QTableView>
 #include <QUndoStack>
@@ -9,6 +11,22 @@ namespace {
 
 QString ledger(const char *field) {
     return QStringLiteral("LEDGER-ENTRY.") + QLatin1StringView(field);
+}
+
+// An order of the corpus with as many lines as given, the line numbered from 1 its product.
+QByteArray orderLine(int lines, int counted) {
+    QByteArray json = QByteArray(R"({"ORDER-HEADER":{"ORDER-NUMBER":"A1","ORDER-DATE":20240101,)") +
+                      R"("ORDER-LINE-COUNT":)" + QByteArray::number(counted) +
+                      R"(,"ORDER-STATUS":"N"},"ORDER-LINES":{"ORDER-LINE":[)";
+    for (int line = 1; line <= counted; ++line) {
+        const bool written = line <= lines;
+        json += (line > 1 ? "," : "") + QByteArray(R"({"LINE-PRODUCT":")") +
+                (written ? "P" + QByteArray::number(line) : QByteArray()) +
+                R"(","LINE-QUANTITY":)" + (written ? QByteArray::number(line) : "0") +
+                R"(,"LINE-PRICE":)" + (written ? QByteArray::number(line) + ".5" : "0") +
+                R"(,"LINE-NOTES":[)" + (written ? R"("a","b")" : R"("","")") + "]}";
+    }
+    return json + "]}}\n";
 }
 
 } // namespace
@@ -294,6 +312,70 @@ private slots:
         QCOMPARE(fixture.window->isVisible(), !closed);
         QCOMPARE(RecordWindowFixture::contents(fixture.ledgerPath()) != original, saved);
         QCOMPARE(fixture.window->recordFile()->isEdited(), !saved);
+    }
+    // An edit of an OCCURS DEPENDING ON count: a record led by a descriptor word is saved at
+    // the length its counts give, its word with it, and a fixed-length one keeps its length
+    // with the slots past its last line blank; the converter reads either back.
+    void aCountEditIsSavedAsTheConverterReadsIt_data() {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected"); // the order as JSON, encoded to compare
+        QTest::newRow("RDW, fewer lines") << "rdw"
+                                          << "1" << orderLine(2, 1);
+        QTest::newRow("RDW, more lines") << "rdw"
+                                         << "3" << orderLine(2, 3);
+        QTest::newRow("fixed, fewer lines") << "fixed"
+                                            << "1" << orderLine(2, 1);
+    }
+    void aCountEditIsSavedAsTheConverterReadsIt() {
+        QFETCH(QString, records);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        RecordWindowFixture fixture;
+        const QString copybook = RecordWindowFixture::corpus("occurs_depending.cpy");
+        const QStringList framing{"--records", records, copybook};
+        const CommareaRun written = runCommarea(QStringList{"encode"} + framing, orderLine(2, 2));
+        QCOMPARE(written.status, 0);
+        const QString path = fixture.file(QStringLiteral("orders.dat"), written.out);
+        QVERIFY(fixture.window->openCopybook(copybook, LayoutChoice()));
+        QVERIFY(fixture.window->openRecords(
+            path, records == "rdw" ? RecordFile::Framing::Rdw : RecordFile::Framing::Fixed,
+            int(written.out.size())));
+        QVERIFY(fixture.showWindow());
+        fixture.typeValue(QStringLiteral("ORDER-MESSAGE.ORDER-HEADER.ORDER-LINE-COUNT"), typed);
+        QVERIFY(fixture.window->save());
+        const CommareaRun wanted = runCommarea(QStringList{"encode"} + framing, expected);
+        QCOMPARE(wanted.status, 0);
+        QCOMPARE(RecordWindowFixture::contents(path).toHex(' '), wanted.out.toHex(' '));
+        const CommareaRun read = runCommarea(QStringList{"decode"} + framing + QStringList{path});
+        QVERIFY2(read.status == 0, read.err.constData());
+    }
+
+    // Another program shortens the file open in the window: the window says so when it next
+    // reads it, keeps the edit not saved, and does not save over the other program's file.
+    void aFileShortenedUnderTheWindowIsSaid() {
+        RecordWindowFixture fixture;
+        QVERIFY(fixture.openLedger());
+        QVERIFY(fixture.showWindow());
+        QVERIFY(fixture.window->recordFile()->count() >= 3);
+        fixture.typeValue(ledger("LEDGER-HOLDER"), QStringLiteral("Zoë Ng"));
+        const QByteArray edited = fixture.window->recordBytes();
+        QVERIFY(QFile::resize(fixture.ledgerPath(), 10));
+        BoxAnswerer answerer;
+        fixture.window->goToRecord(3);
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.front().contains(
+                     QStringLiteral("was shortened by another program after it was read: it "
+                                    "holds 10 bytes")),
+                 qPrintable(answerer.texts.front()));
+        QVERIFY(!fixture.window->save());
+        QTRY_COMPARE(answerer.texts.size(), 2);
+        QVERIFY2(answerer.texts.back().contains(QStringLiteral("not saved")),
+                 qPrintable(answerer.texts.back()));
+        QCOMPARE(RecordWindowFixture::contents(fixture.ledgerPath()).size(), 10);
+        fixture.window->goToRecord(1);
+        QCOMPARE(fixture.window->recordBytes(), edited);
+        QVERIFY(fixture.window->windowTitle().endsWith(QStringLiteral(" *")));
     }
 };
 

@@ -45,6 +45,11 @@ private slots:
         QTest::newRow("a code page not known")
             << QStringLiteral("       01  REC.\n           05  A PIC X.\n") << QString()
             << QStringLiteral("4711") << QStringLiteral("code page '4711' is not one of 037");
+        QTest::newRow("free-format source read as fixed")
+            << QStringLiteral("01 SHIPMENT.\n  05 SHIP-ID PIC X(12).\n  05 SHIP-KG PIC 9(5).\n")
+            << QString() << QStringLiteral("037")
+            << QStringLiteral("It reads as free-format source: choose the free source format "
+                              "(--free).");
     }
     void copybookThatDoesNotRead() {
         QFETCH(QString, text);
@@ -62,6 +67,9 @@ private slots:
         QVERIFY(!fixture.window->openCopybook(path, choice));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(told), qPrintable(boxes.texts.first()));
+        // Only source that free format reads is pointed to it.
+        QCOMPARE(boxes.texts.first().contains(QStringLiteral("--free")),
+                 told.contains(QStringLiteral("--free")));
         if (told.startsWith(u':'))
             QVERIFY2(boxes.texts.first().startsWith(path + told), qPrintable(boxes.texts.first()));
         QCOMPARE(fixture.window->layout()->record()->name(), QStringLiteral("LEDGER-ENTRY"));
@@ -159,8 +167,7 @@ private slots:
         QVERIFY(fixture.window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
                                              RecordWindowFixture::gnucobol()));
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(QStringLiteral("cannot read")),
-                 qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.texts.first(), fixture.ledgerPath() + QStringLiteral(": no such file"));
         QVERIFY(!fixture.window->recordFile());
         QVERIFY(!fixture.window->recordModel());
         QVERIFY(fixture.window->recordView()->isHidden());
@@ -323,7 +330,8 @@ private slots:
         QCOMPARE(records->index(1, records->columnOf(kHolder)).data().toString(),
                  QStringLiteral("\"BO CHEN\""));
         QCOMPARE(problem(2).data().toString(),
-                 QStringLiteral("the file ends 64 bytes into this record of 74"));
+                 QStringLiteral("at byte 148 of the file: a short last record: 64 bytes left "
+                                "over, a record is 74 bytes"));
         QVERIFY(problem(2)
                     .data(Qt::AccessibleTextRole)
                     .toString()

@@ -4,7 +4,7 @@
 #include "commarea_menu.h"
 #include "components/buffer.h"
 #include "components/sample.h"
-#include "field_view/field_window.h"
+#include "record_window/field_window.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "workflow/call_program_dialog.h"
@@ -112,7 +112,8 @@ private slots:
     }
 
     // Show Fields…'s window offers the same call for the CommArea it shows; Keep is an edit
-    // of that window's record, as its field edits are, and the buffer stays as it was built.
+    // of that window's record, as its field edits are, and so of Form1's CommArea: the buffer
+    // holds it, and its undo puts the built bytes back there too.
     void fieldWindowCallsOnItsRecord() {
         const automation::Registry registry = realComponents();
         Form1Fixture window(registry);
@@ -139,9 +140,10 @@ private slots:
         // "YOUR NAME" in code page 037, where "Your Name" was.
         QTRY_VERIFY(fields->recordBytes().startsWith(QByteArray::fromHex("E8D6E4D940D5C1D4C5")));
         QCOMPARE(fields->undoStack()->count(), 1);
-        QCOMPARE(bufferData(window), built);
+        QCOMPARE(bufferData(window), fields->recordBytes());
         fields->undoStack()->undo();
         QCOMPARE(fields->recordBytes(), built);
+        QCOMPARE(bufferData(window), built);
     }
 
     // A registry without the component: the menu says so and the window goes on.

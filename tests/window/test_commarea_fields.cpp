@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "commarea_menu.h"
 #include "components/sample.h"
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
 #include "support/context_menu.h"
@@ -303,9 +303,10 @@ private slots:
         window.click("cmdBuildComm");
         FieldWindow *fields = showFields(window);
         QApplication::setActiveWindow(fields);
-        // Taking the focus, each view makes its first item current without selecting it.
+        // Taking the focus, each view makes its first item current without selecting it: the
+        // tree its first row's value, which F2 edits.
         fields->tree()->setFocus(Qt::TabFocusReason);
-        QCOMPARE(fields->tree()->currentIndex().data().toString(), QStringLiteral("01"));
+        QCOMPARE(fields->tree()->currentIndex(), row(fields, Record, FieldModel::Value));
         QTest::keyClick(fields->tree(), Qt::Key_Down);
         QCOMPARE(selectedField(fields), QStringLiteral("SAMPLE-NAME"));
         QTest::keyClick(fields->tree(), Qt::Key_Down);
@@ -330,13 +331,13 @@ private slots:
         QCOMPARE(fields->hexView()->selectionModel()->selectedIndexes().size(), 8);
     }
 
-    // The field window is Form1's own: Quit still ends the program, and Esc closes it alone.
+    // The field window is Form1's own: Quit still ends the program, and Ctrl+W closes it alone.
     void closesWithFormAndByItself() {
         Form1Fixture window(m_registry);
         FieldWindow *fields = showFields(window);
         QApplication::setActiveWindow(fields);
         fields->tree()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(fields->tree(), Qt::Key_Escape);
+        QTest::keyClick(fields->tree(), Qt::Key_W, Qt::ControlModifier);
         QVERIFY(!fields->isVisible());
         QVERIFY(window.form.isVisible());
 

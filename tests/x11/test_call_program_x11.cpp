@@ -2,8 +2,8 @@
 // Form1 ▸ Build CommArea ▸ Call Program… on a real X server, with real input: the sample
 // program's CommArea comes back and Build Business Object reads it; a program that loops
 // is cancelled; the record window's own Call Program… keeps what comes back as an edit.
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
 #include "form1_fixture.h"
 #include "framed.h"
 #include "workflow/call_program_dialog.h"

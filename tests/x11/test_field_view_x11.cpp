@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
 #include "form1_fixture.h"
 #include "framed.h"
 #include "support/own_settings.h"

@@ -23,7 +23,7 @@ QStringList windowsTitled(const QString &title) {
 } // namespace
 
 // The program itself, started as a user starts it with a copybook and a file of records: its
-// record window opens on them, and Esc closes it and ends the program.
+// record window opens on them, and Ctrl+W closes it and ends the program.
 class TestRecordWindowProgramX11 : public QObject {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private slots:
                        QStringLiteral("--codepage"), QStringLiteral("latin1"),
                        RecordWindowFixture::corpus("ledger_entry.cpy"), fixture.ledgerPath()});
         QVERIFY(program.waitForStarted(kTimeout));
-        const QString title = QStringLiteral("ledger.dat — CommArea Fields");
+        const QString title = QStringLiteral("ledger.dat — ledger_entry.cpy");
         QStringList shown;
         QVERIFY2(
             QTest::qWaitFor([&] { return !(shown = windowsTitled(title)).isEmpty(); }, kTimeout),
@@ -46,7 +46,7 @@ private slots:
             xdotool::run(
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown.first()}) ||
             xdotool::run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), shown.first()}));
-        QVERIFY(xdotool::key(QStringLiteral("Escape")));
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+w")));
         QVERIFY(program.waitForFinished(kTimeout));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

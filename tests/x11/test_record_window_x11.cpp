@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "field_view/field_model.h"
-#include "field_view/field_window.h"
-#include "field_view/hex_model.h"
-#include "field_view/record_table_model.h"
+#include "record_window/field_model.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
+#include "record_window/record_table_model.h"
 #include "framed.h"
 #include "message_box_answerer.h"
 #include "record_window_fixture.h"

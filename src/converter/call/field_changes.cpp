@@ -3,7 +3,7 @@
 
 #include <converter/text_escaping.h>
 
-#include <QHash>
+#include <copybook/record_compare.h>
 
 namespace call {
 namespace {
@@ -18,47 +18,23 @@ void appendValue(std::string &out, const copybook::FieldText *field) {
     }
 }
 
-bool sameValue(const copybook::FieldText *a, const copybook::FieldText *b) {
-    if (!a || !b)
-        return a == b;
-    return a->kind == b->kind && a->value == b->value && a->error == b->error;
-}
-
 } // namespace
 
 std::string changesLine(const copybook::RecordCodec &codec, QByteArrayView before,
                         QByteArrayView after) {
-    const std::vector<copybook::FieldText> old = copybook::fieldTexts(codec, before);
-    const std::vector<copybook::FieldText> now = copybook::fieldTexts(codec, after);
-    QHash<QString, const copybook::FieldText *> oldByName;
-    for (const copybook::FieldText &field : old)
-        oldByName.insert(field.name, &field);
-    const auto shown = [&](const copybook::FieldText &field) {
-        return field.item == copybook::kNone ||
-               !codec.record().items[std::size_t(field.item)].isFiller();
-    };
-
+    const copybook::RecordComparison comparison = copybook::compareRecords(codec, before, after);
     std::string line = "{";
-    const auto add = [&](const QString &name, const copybook::FieldText *was,
-                         const copybook::FieldText *is) {
+    for (const copybook::FieldDifference &field : comparison.fields) {
+        if (field.bytesOnly)
+            continue;
         if (line.size() > 1)
             line += ',';
-        converter::appendJsonString(line, name.toStdString());
+        converter::appendJsonString(line, field.name.toStdString());
         line += ":{\"before\":";
-        appendValue(line, was);
+        appendValue(line, field.a ? &*field.a : nullptr);
         line += ",\"after\":";
-        appendValue(line, is);
+        appendValue(line, field.b ? &*field.b : nullptr);
         line += '}';
-    };
-    for (const copybook::FieldText &field : now) {
-        const copybook::FieldText *was = oldByName.take(field.name);
-        if (shown(field) && !sameValue(was, &field))
-            add(field.name, was, &field);
-    }
-    // Occurrences that a count cut away.
-    for (const copybook::FieldText &field : old) {
-        if (oldByName.contains(field.name) && shown(field))
-            add(field.name, &field, nullptr);
     }
     line += "}\n";
     return line;
