@@ -268,30 +268,92 @@ QString TestConverterRoundTrip::copybookFile(const QByteArray &entries) {
 void TestConverterRoundTrip::randomRecordsComeBackByteForByte_data() {
     QTest::addColumn<QByteArray>("copybook");
     QTest::addColumn<QString>("dialect");
-    QTest::addColumn<bool>("rdw");
+    QTest::addColumn<QString>("records");      // fixed, rdw or vb
     QTest::addColumn<QStringList>("segments"); // the field, then VALUE=VIEW for each
-    QTest::newRow("every usage, ibm") << QByteArray(kEveryUsage) << "ibm" << false << QStringList();
-    QTest::newRow("every usage, gnucobol")
-        << QByteArray(kEveryUsage) << "gnucobol" << false << QStringList();
-    QTest::newRow("every usage, led by descriptor words")
-        << QByteArray(kEveryUsage) << "ibm" << true << QStringList();
-    QTest::newRow("views shorter, longer, over groups and FILLER")
-        << QByteArray(kViews) << "ibm" << false << QStringList();
-    QTest::newRow("views, gnucobol") << QByteArray(kViews) << "gnucobol" << false << QStringList();
-    QTest::newRow("a table of variable length, fixed records")
-        << QByteArray(kTables) << "ibm" << false << QStringList();
-    QTest::newRow("a table of variable length, led by descriptor words")
-        << QByteArray(kTables) << "ibm" << true << QStringList();
-    QTest::newRow("FILLER groups with named fields")
-        << QByteArray(kFillerGroups) << "ibm" << false << QStringList();
-    QTest::newRow("segments") << QByteArray(kSegments) << "ibm" << true
-                              << QStringList{"S-KIND", "A=S-BODY-A", "B=S-BODY-B", "C=S-BODY-C"};
+    const auto row = [](const char *name, const char *copybook, const char *dialect,
+                        const char *records, const QStringList &segments = {}) {
+        QTest::newRow(name) << QByteArray(copybook) << QString::fromLatin1(dialect)
+                            << QString::fromLatin1(records) << segments;
+    };
+    row("every usage, ibm", kEveryUsage, "ibm", "fixed");
+    row("every usage, gnucobol", kEveryUsage, "gnucobol", "fixed");
+    row("every usage, led by descriptor words", kEveryUsage, "ibm", "rdw");
+    row("every usage, in blocks", kEveryUsage, "ibm", "vb");
+    row("views shorter, longer, over groups and FILLER", kViews, "ibm", "fixed");
+    row("views, gnucobol", kViews, "gnucobol", "fixed");
+    row("a table of variable length, fixed records", kTables, "ibm", "fixed");
+    row("a table of variable length, led by descriptor words", kTables, "ibm", "rdw");
+    row("a table of variable length, in blocks", kTables, "gnucobol", "vb");
+    row("FILLER groups with named fields", kFillerGroups, "ibm", "fixed");
+    row("segments", kSegments, "ibm", "rdw", {"S-KIND", "A=S-BODY-A", "B=S-BODY-B", "C=S-BODY-C"});
 }
+
+namespace {
+
+// The bytes' length as a descriptor word gives it, the word itself included.
+QByteArray descriptorWord(qsizetype length) {
+    const char word[] = {char((length + 4) >> 8), char((length + 4) & 0xFF), '\0', '\0'};
+    return QByteArray(word, sizeof word);
+}
+
+// Records led by descriptor words into blocks, each as full as encode makes it.
+QByteArray blocksOf(const QByteArray &records) {
+    constexpr qsizetype kMostBlockBytes = 32760;
+    QByteArray blocks;
+    qsizetype start = 0;
+    qsizetype at = 0;
+    const auto close = [&] {
+        blocks += descriptorWord(at - start) + records.mid(start, at - start);
+        start = at;
+    };
+    while (at < records.size()) {
+        const int length = (uchar(records[at]) << 8) | uchar(records[at + 1]);
+        if (at + length - start + 4 > kMostBlockBytes && at != start)
+            close();
+        at += length;
+    }
+    if (start < at)
+        close();
+    return blocks;
+}
+
+// A file of random records as the framing lays them out.
+QByteArray randomFile(Generator &generator, const QString &records, const QStringList &segments,
+                      char space) {
+    const Record &record = generator.record;
+    QByteArray file;
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) {
+        int length = 0;
+        if (segments.isEmpty()) {
+            length = generator.fill(bytes);
+        } else {
+            const QStringList chosen =
+                segments.at(1 + generator.below(int(segments.size()) - 1)).split(u'=');
+            generator.segmentValue = chosen.front().toStdString();
+            generator.chosenView = record.find(record.name() + u'.' + chosen.back());
+            generator.fill(bytes);
+            const Item &view = record.items[size_t(generator.chosenView)];
+            length = view.offset + view.length;
+        }
+        if (records == u"fixed") {
+            // Past a table's count, a record of fixed length holds blanks.
+            std::fill(bytes.begin() + length, bytes.end(), space);
+            length = int(bytes.size());
+        } else {
+            file += descriptorWord(length);
+        }
+        file += QByteArray(bytes.data(), length);
+    }
+    return records == u"vb" ? blocksOf(file) : file;
+}
+
+} // namespace
 
 void TestConverterRoundTrip::randomRecordsComeBackByteForByte() {
     QFETCH(QByteArray, copybook);
     QFETCH(QString, dialect);
-    QFETCH(bool, rdw);
+    QFETCH(QString, records);
     QFETCH(QStringList, segments);
     const QString book = copybookFile(copybook);
     ReadOptions read;
@@ -310,43 +372,15 @@ void TestConverterRoundTrip::randomRecordsComeBackByteForByte() {
                              : QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     Generator generator(record, codec, *read.dialect.codePage, random);
-    QStringList options{"--dialect", dialect};
-    if (rdw)
-        options << "--records"
-                << "rdw";
+    QStringList options{"--dialect", dialect, "--records", records};
     if (!segments.isEmpty()) {
         options << "--segment-field" << segments.front();
         generator.segmentField = record.find(record.name() + u'.' + segments.front());
     }
     for (const QString &segment : segments.mid(1))
         options << "--segment" << segment;
-
-    QByteArray file;
-    std::string bytes;
-    for (int i = 0; i < 300; ++i) {
-        int length = 0;
-        if (segments.isEmpty()) {
-            length = generator.fill(bytes);
-        } else {
-            const QStringList chosen =
-                segments.at(1 + generator.below(int(segments.size()) - 1)).split(u'=');
-            generator.segmentValue = chosen.front().toStdString();
-            generator.chosenView = record.find(record.name() + u'.' + chosen.back());
-            generator.fill(bytes);
-            const Item &view = record.items[size_t(generator.chosenView)];
-            length = view.offset + view.length;
-        }
-        if (!rdw) {
-            // Past a table's count, a record of fixed length holds blanks.
-            std::fill(bytes.begin() + length, bytes.end(), read.dialect.codePage->space());
-            length = int(bytes.size());
-        } else {
-            file += char((length + 4) >> 8);
-            file += char((length + 4) & 0xFF);
-            file += QByteArray(2, '\0');
-        }
-        file += QByteArray(bytes.data(), length);
-    }
+    const QByteArray file =
+        randomFile(generator, records, segments, read.dialect.codePage->space());
 
     const QString context = QStringLiteral("seed %1 (ROUNDTRIP_SEED=%1 repeats it)").arg(seed);
     const CommareaRun decoded =
