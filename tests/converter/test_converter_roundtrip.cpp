@@ -458,14 +458,10 @@ QByteArray hex(const char *digits) {
 
 } // namespace
 
-void TestConverterRoundTrip::faults_data() {
-    QTest::addColumn<QByteArray>("copybook");
-    QTest::addColumn<QStringList>("arguments"); // the copybook goes after the first
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<QByteArray>("err"); // what standard error holds
+namespace {
 
+// Rows of the faults table: views given to encode and read by decode.
+void addViewFaults() {
     QTest::newRow("two views that disagree are a bad line naming both")
         << QByteArray(kCode) << QStringList{"encode"}
         << QByteArray(R"({"R-CODE":"12345","R-CODE-N":99999})") << 1 << QByteArray()
@@ -495,6 +491,10 @@ void TestConverterRoundTrip::faults_data() {
                       "V-AMT at offset 2: not a packed decimal digit: C1 C2\n"
                       "standard input: record 2 at byte 4: V-AMT-Z is null: V-AMT-Z at offset 2: "
                       "not a zoned decimal digit: 12 3C\n");
+}
+
+// Rows of the faults table: FILLER kept, lost and told apart.
+void addFillerFaults() {
     QTest::newRow("FILLER kept, in hexadecimal under keys of their own")
         << QByteArray(kFillers) << QStringList{"decode", "--keep-filler"} << hex("C1C2F1F2C3C4C5")
         << 0
@@ -530,6 +530,10 @@ void TestConverterRoundTrip::faults_data() {
         << QByteArray(kFillers) << QStringList{"encode"}
         << QByteArray(R"({"F-NAME":"AB","FILLER#2.D-X":"C","FILLER#3.D-X":"E"})") << 0
         << hex("C1C24040C340C5") << QByteArray();
+}
+
+// Rows of the faults table: scales, blank lines, tables and layouts.
+void addOtherFaults() {
     QTest::newRow("the scale of a number, JSON")
         << QByteArray(kScaled) << QStringList{"decode"} << hex("0117250C") + hex("F1F2F3F0F0") << 0
         << QByteArray(R"({"S-PACKED":1172.50,"S-ZONED":123.00})"
@@ -575,6 +579,21 @@ void TestConverterRoundTrip::faults_data() {
                R"j("scale":null,"signed":null,"occurs":null,"redefines":null})j"
                "\n]\n")
         << QByteArray();
+}
+
+} // namespace
+
+void TestConverterRoundTrip::faults_data() {
+    QTest::addColumn<QByteArray>("copybook");
+    QTest::addColumn<QStringList>("arguments"); // the copybook goes after the first
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err"); // what standard error holds
+
+    addViewFaults();
+    addFillerFaults();
+    addOtherFaults();
 }
 
 void TestConverterRoundTrip::faults() {
