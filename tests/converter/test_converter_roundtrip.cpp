@@ -433,6 +433,13 @@ const char *const kFillers = R"(
       10 D-X PIC X.
 )";
 
+const char *const kBigFiller = R"(
+01 BIG-FILLER.
+   05 B-ID PIC X.
+   05 FILLER.
+      10 FILLER PIC X(100).
+)";
+
 const char *const kScaled = R"(
 01 SCALED.
    05 S-PACKED PIC S9(5)V99 COMP-3.
@@ -526,6 +533,10 @@ void addFillerFaults() {
                       "standard input: record 1 at byte 0: FILLER.FILLER at offset 5 holds bytes "
                       "other than spaces (C4), which encode writes back as spaces; --keep-filler "
                       "keeps them\n");
+    QTest::newRow("a kept FILLER group is a line encode reads")
+        << QByteArray(kBigFiller) << QStringList{"encode"}
+        << "{\"B-ID\":\"A\",\"FILLER#1\":\"" + QByteArray("F1").repeated(100) + "\"}" << 0
+        << hex("C1") + hex("F1").repeated(100) << QByteArray();
     QTest::newRow("fields of FILLER groups that share a name read back")
         << QByteArray(kFillers) << QStringList{"encode"}
         << QByteArray(R"({"F-NAME":"AB","FILLER#2.D-X":"C","FILLER#3.D-X":"E"})") << 0
