@@ -13,21 +13,13 @@ using copybook::ValueKind;
 // Steps beyond this, for a record of many tables, cost more memory than the walk costs time.
 constexpr std::size_t kMaxSteps = 1 << 16;
 
-// What a program of no views keeps of them: nothing.
-struct NoViews {
-    explicit NoViews(const copybook::Record &) {}
-    void meet(int, int) {}
-    void read() {}
-    void failed(const QString &) {}
-    void close() {}
-};
-
 } // namespace
 
 std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     if (plan.isVariable())
         return std::nullopt;
     JsonProgram program(plan);
+    program.m_failures.resize(plan.record().items.size());
     copybook::RecordWalk walk(plan.record());
     program.emitGroup(walk, 0, 0);
     program.literal("\n");
@@ -97,7 +89,6 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     std::size_t view = 0;
     if (m_plan->plan(item).view) {
         view = m_steps.size();
-        m_hasViews = true;
         Step &step = field(Kind::View, item, start, walk.subscripts());
         step.base = m_plan->plan(item).viewBase;
         step.prefix = int(m_literals.size());
@@ -149,20 +140,17 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
     m_record = record;
     const std::size_t mark = out.size();
     try {
-        if (m_hasViews)
-            runSteps<ViewReads>(0, m_steps.size(), out, viewFailed);
-        else
-            runSteps<NoViews>(0, m_steps.size(), out, viewFailed);
+        runSteps(0, m_steps.size(), out, viewFailed);
     } catch (...) {
         out.truncate(mark);
         throw;
     }
 }
 
-template <typename Views>
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
-    Views views(m_plan->record());
+    // A view's own steps keep their reasons in the view's slot, the record's in the first.
+    ViewReads views(m_plan->record(), m_failures[from == 0 ? 0 : m_steps[from - 1].item]);
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
         out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
@@ -206,23 +194,29 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
             out.append(m_text);
             out.push('"');
             break;
-        case Kind::View: {
+        case Kind::View:
             views.meet(step.base, step.offset);
-            const std::size_t mark = out.size();
-            try {
-                runSteps<Views>(at + 1, std::size_t(step.end), out, viewFailed);
-                views.read();
-            } catch (const FieldError &error) {
-                views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
-            } catch (const RecordError &error) {
-                views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
-            }
+            runView(views, step, at, out, viewFailed);
             at = std::size_t(step.end) - 1;
             break;
         }
-        }
     }
     views.close();
+}
+
+// Apart from the loop of steps, so that the loop stays small enough for its fields' writers
+// to be inlined in it.
+void JsonProgram::runView(ViewReads &views, const Step &step, std::size_t at, OutputBuffer &out,
+                          const ViewFailed &viewFailed) {
+    const std::size_t mark = out.size();
+    try {
+        runSteps(at + 1, std::size_t(step.end), out, viewFailed);
+        views.read();
+    } catch (const FieldError &error) {
+        views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+    } catch (const RecordError &error) {
+        views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+    }
 }
 
 const QString &JsonProgram::viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,

@@ -68,9 +68,10 @@ private:
     void literal(std::string_view text);
     void flushLiteral();
     Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
-    template <typename Views>
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
+    void runView(ViewReads &views, const Step &step, std::size_t at, OutputBuffer &out,
+                 const ViewFailed &viewFailed);
     // Writes the view as null in place of what it wrote from mark, and tells why.
     const QString &viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,
                               const ViewFailed &viewFailed, const QString &reason);
@@ -83,8 +84,9 @@ private:
     std::string_view m_record;
     std::string m_value;
     std::string m_text; // m_value as a JSON string
+    // By the view whose steps run (the record's own at 0): why its first view did not read.
+    std::vector<QString> m_failures;
     bool m_tooLarge = false;
-    bool m_hasViews = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;
 };

@@ -100,7 +100,7 @@ struct CsvOut {
 
 RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
     : m_plan(plan), m_format(format), m_policy(policy),
-      m_walk(plan.record(), plan.codec().fields()) {
+      m_walk(plan.record(), plan.codec().fields()), m_failures(plan.record().items.size()) {
     // The program has no choice of segment.
     if (format == OutputFormat::JsonLines && plan.segments().base == kNone)
         m_program = JsonProgram::compile(plan);
@@ -136,7 +136,7 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
     const bool object = !plan.hidden && !plan.transparent;
     if (object)
         out.beginGroup();
-    ViewReads views(m_plan.record());
+    ViewReads views(m_plan.record(), m_failures[std::size_t(index)]);
     const int length = m_walk.members(index, base, [&](int child, int start) {
         const copybook::Item &inner = m_plan.item(child);
         const PlanItem &shown = m_plan.plan(child);

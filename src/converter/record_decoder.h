@@ -54,6 +54,8 @@ private:
     JsonProgram::ViewFailed m_viewFailed;
     std::string *m_diagnostics = nullptr;
     std::vector<std::pair<int, int>> m_fillers; // item, offset: watched FILLERs not spaces
+    std::vector<QString>
+        m_failures; // by group: why the first view of its item at hand did not read
 };
 
 } // namespace converter

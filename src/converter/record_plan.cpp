@@ -232,7 +232,7 @@ void ViewReads::refuse() const {
     throw RecordError(QStringLiteral("no view of %1 at offset %2 reads: %3")
                           .arg(copybook::Location{*m_record, m_base, m_offset}.name())
                           .arg(m_offset)
-                          .arg(m_failure));
+                          .arg(*m_failure));
 }
 
 int extentOf(const RecordPlan &plan, copybook::RecordWalk &walk, int item, int start) {

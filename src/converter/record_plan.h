@@ -159,7 +159,10 @@ private:
 // reads is a bad record, as a field of no view is.
 class ViewReads {
 public:
-    explicit ViewReads(const copybook::Record &record) : m_record(&record) {}
+    // The first reason a view does not read is kept in failure, a string of the caller's that
+    // no other ViewReads uses at the same time, so that this one costs nothing to make.
+    ViewReads(const copybook::Record &record, QString &failure)
+        : m_record(&record), m_failure(&failure) {}
     // Before each view of the base's occurrence at offset; a view of another closes the last.
     void meet(int base, int offset) {
         if (base != m_base || offset != m_offset)
@@ -169,8 +172,9 @@ public:
     }
     void read() { m_read = true; }
     void failed(const QString &why) {
-        if (m_failure.isEmpty())
-            m_failure = why;
+        if (!m_failed)
+            *m_failure = why;
+        m_failed = true;
     }
     // Throws RecordError when the views met, all of one item, none read.
     void close() {
@@ -178,17 +182,18 @@ public:
             refuse();
         m_base = copybook::kNone;
         m_read = false;
-        m_failure.clear();
+        m_failed = false;
     }
 
 private:
     [[noreturn]] void refuse() const;
 
     const copybook::Record *m_record;
+    QString *m_failure;
     int m_base = copybook::kNone;
     int m_offset = 0;
     bool m_read = false;
-    QString m_failure;
+    bool m_failed = false;
 };
 
 // The bytes that all the item's occurrences take from start, their counts read by the walk.
