@@ -433,6 +433,14 @@ const char *const kFillers = R"(
       10 D-X PIC X.
 )";
 
+const char *const kFillerTables = R"(
+01 FILLER-TABLES.
+   05 FILLER OCCURS 2.
+      10 T-A PIC X.
+   05 FILLER OCCURS 2.
+      10 T-B PIC X.
+)";
+
 const char *const kBigFiller = R"(
 01 BIG-FILLER.
    05 B-ID PIC X.
@@ -533,6 +541,17 @@ void addFillerFaults() {
                       "standard input: record 1 at byte 0: FILLER.FILLER at offset 5 holds bytes "
                       "other than spaces (C4), which encode writes back as spaces; --keep-filler "
                       "keeps them\n");
+    QTest::newRow("FILLER tables in one object are told apart")
+        << QByteArray(kFillerTables) << QStringList{"decode"} << hex("C1C2C3C4") << 0
+        << QByteArray(
+               R"({"FILLER#1":[{"T-A":"A"},{"T-A":"B"}],"FILLER#2":[{"T-B":"C"},{"T-B":"D"}]})"
+               "\n")
+        << QByteArray();
+    QTest::newRow("FILLER tables told apart read back")
+        << QByteArray(kFillerTables) << QStringList{"encode"}
+        << QByteArray(
+               R"({"FILLER#1":[{"T-A":"A"},{"T-A":"B"}],"FILLER#2":[{"T-B":"C"},{"T-B":"D"}]})")
+        << 0 << hex("C1C2C3C4") << QByteArray();
     QTest::newRow("a kept FILLER group is a line encode reads")
         << QByteArray(kBigFiller) << QStringList{"encode"}
         << "{\"B-ID\":\"A\",\"FILLER#1\":\"" + QByteArray("F1").repeated(100) + "\"}" << 0
