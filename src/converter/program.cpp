@@ -336,10 +336,10 @@ int run(const QStringList &arguments) {
     // What went to standard output through its buffer, help and layouts among it, is checked
     // once it is all out: a full disk or a closed pipe is a failure like any other.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (errno == EPIPE)
-            return status == 0 ? kExitBadData : status;
-        print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        // A reader that has gone is told by the status alone.
+        if (errno != EPIPE)
+            print(stderr, QStringLiteral("commarea: cannot write standard output: %1\n")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return status == 0 ? kExitBadData : status;
     }
     return status;
