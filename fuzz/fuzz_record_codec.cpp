@@ -56,6 +56,36 @@ const char kCopybook[] = R"(
                10  LINE-AMOUNT     PIC S9(3) COMP-3.
 )";
 
+// GnuCOBOL's usages, national text, and text that may mix double bytes.
+const char kWide[] = R"(
+       01  WIDE-RECORD.
+           05  TINY                BINARY-CHAR.
+           05  TINY-UNSIGNED       BINARY-CHAR UNSIGNED.
+           05  SHORT-SIGNED        BINARY-SHORT.
+           05  LONG-UNSIGNED       BINARY-LONG UNSIGNED.
+           05  WIDEST              BINARY-DOUBLE.
+           05  WIDEST-UNSIGNED     BINARY-DOUBLE UNSIGNED.
+           05  UNSIGNED-PACKED     PIC 9(5) COMP-6.
+           05  UNSIGNED-CENTS      PIC 9(4)V99 COMP-6.
+           05  BYTES-BINARY        PIC X(3) COMP-X.
+           05  DIGITS-BINARY       PIC S9(5) COMP-X.
+           05  SHORT-FLOAT         FLOAT-SHORT.
+           05  LONG-FLOAT          FLOAT-LONG.
+           05  ADDRESS-OF          POINTER.
+           05  SUBSCRIPT           INDEX.
+           05  NATIONAL-TEXT       PIC N(3).
+           05  MIXED-TEXT          PIC X(8).
+           05  MIXED-RIGHT         PIC X(6) JUSTIFIED RIGHT.
+)";
+
+// Double bytes alone, which only the pages of East Asia hold, beside mixed text.
+const char kDoubleBytes[] = R"(
+       01  DOUBLE-BYTE-RECORD.
+           05  DOUBLE-BYTES        PIC G(3).
+           05  DOUBLE-RIGHT        PIC N(2) DISPLAY-1 JUSTIFIED RIGHT.
+           05  MIXED-TEXT          PIC X(6).
+)";
+
 // A header and three views of different lengths, each a record type of its own.
 const char kSegments[] = R"(
        01  SEGMENT-RECORD.
@@ -78,11 +108,18 @@ const char kSegments[] = R"(
 }
 
 // Every dialect over one copybook: the mainframe's in two code pages, with binary truncation
-// off, in text transfer, and GnuCOBOL's.
+// off, in text transfer, in pages of double bytes and little-endian; GnuCOBOL's, and big-endian.
 struct Codecs {
-    explicit Codecs(const char *text)
+    // With double bytes, only in the pages that have them.
+    explicit Codecs(const char *text, bool doubleBytes = false)
         : copybook(copybook::read(QString::fromLatin1(text), QStringLiteral("every.cpy"))),
           record(copybook.records.front()) {
+        if (doubleBytes) {
+            for (const char16_t *page : {u"930", u"939", u"1364", u"1371", u"1388", u"1390"})
+                codecs.emplace_back(record,
+                                    copybook::Dialect::ibm(*copybook::CodePage::find(page)));
+            return;
+        }
         copybook::Dialect wholeBinary = copybook::Dialect::ibm();
         wholeBinary.binaryLimitedToPicture = false;
         codecs.emplace_back(record, copybook::Dialect::ibm());
@@ -91,6 +128,15 @@ struct Codecs {
         codecs.emplace_back(record, copybook::Dialect::ibm(copybook::CodePage::ascii()));
         codecs.emplace_back(record, copybook::Dialect::gnucobol());
         codecs.emplace_back(record, copybook::Dialect::gnucobol(copybook::CodePage::ascii()));
+        // Pages of double bytes, and every binary item in the other byte order.
+        copybook::Dialect bigEndian = copybook::Dialect::gnucobol();
+        bigEndian.setBinaryOrder(copybook::ByteOrder::BigEndian);
+        copybook::Dialect littleEndian = copybook::Dialect::ibm(*copybook::CodePage::find(u"939"));
+        littleEndian.setBinaryOrder(copybook::ByteOrder::LittleEndian);
+        codecs.emplace_back(record, copybook::Dialect::ibm(*copybook::CodePage::find(u"930")));
+        codecs.emplace_back(record, copybook::Dialect::ibm(*copybook::CodePage::find(u"1388")));
+        codecs.emplace_back(record, bigEndian);
+        codecs.emplace_back(record, littleEndian);
     }
 
     copybook::Copybook copybook;
@@ -271,10 +317,9 @@ struct Converter {
         converter::Chunk chunk = emptyChunk();
         chunk.bytes.reserveMore(record.size() + converter::kDescriptorBytes);
         chunk.bytes.resizeForOverwrite(converter::kDescriptorBytes + record.size());
-        std::copy(record.begin(), record.end(),
-                  chunk.bytes.end() - std::ptrdiff_t(record.size()));
-        chunk.spans.push_back({std::uint32_t(converter::kDescriptorBytes),
-                               std::uint32_t(record.size())});
+        std::copy(record.begin(), record.end(), chunk.bytes.end() - std::ptrdiff_t(record.size()));
+        chunk.spans.push_back(
+            {std::uint32_t(converter::kDescriptorBytes), std::uint32_t(record.size())});
         return run(decoder, chunk, out);
     }
     // The line's record, or false with what the encoder said.
@@ -355,17 +400,22 @@ int roundTripFuzz(Converter &converter, const uint8_t *data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const Codecs codecs(kCopybook);
+    static const Codecs every(kCopybook);
+    static const Codecs wide(kWide);
+    static const Codecs doubleBytes(kDoubleBytes, true);
     static const Codecs segments(kSegments);
     static Converter ebcdic(copybook::Dialect::ibm());
     static Converter ascii(copybook::Dialect::gnucobol());
     if (size < 2)
         return 0;
-    // The last byte picks the copybook, so that all grow from the same inputs.
-    if ((data[size - 1] & 3) == 2)
-        return roundTripFuzz(data[0] & 1 ? ascii : ebcdic, data + 1, size - 2);
+    // The last byte's low bits pick the copybook, so that all grow from the same inputs.
     if (data[size - 1] & 1)
         return segmentFuzz(segments, data, size - 1);
+    const int book = data[size - 1] >> 1 & 3;
+    if (book == 3)
+        return roundTripFuzz(data[0] & 1 ? ascii : ebcdic, data + 1, size - 2);
+    const Codecs *const books[] = {&every, &wide, &doubleBytes};
+    const Codecs &codecs = *books[book];
     const copybook::RecordCodec &codec = codecs.codecs[data[0] % codecs.codecs.size()];
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 2);
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "components/registration.h"
+#include "platform/error_report.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/file_problem.h"
-#include "platform/error_report.h"
 #include "shell/command_line.h"
 #include "shell/display_failure.h"
 #include "shell/identity.h"
 #include "workflow/program.h"
 #include "workflow/record_window_calls.h"
+
+#include <codec_options/codec_option_parser.h>
 
 #include <QFileInfo>
 
@@ -17,21 +19,28 @@
 namespace {
 
 LayoutChoice choiceOf(const CommandLine &line) {
+    const codec_options::CodecSettings &codec = line.codec;
     LayoutChoice choice;
-    choice.format = line.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
-    choice.record = line.record;
-    choice.codePage = line.codePage;
-    choice.dialect = line.dialect;
-    choice.fullBinary = line.fullBinary;
-    choice.binarySize = line.binarySize;
+    choice.format = codec.freeFormat ? copybook::SourceFormat::Free : copybook::SourceFormat::Fixed;
+    choice.record = codec.recordName;
+    choice.codePage = codec.codePage;
+    choice.dialect = codec_options::compilerName(codec.compiler);
+    choice.fullBinary = codec.fullBinary;
+    if (codec.binarySizes)
+        choice.binarySize = codec_options::binarySizesName(*codec.binarySizes);
     return choice;
 }
 
-RecordFile::Framing framingOf(const QString &name) {
-    if (name == QLatin1StringView("rdw"))
+RecordFile::Framing framingOf(codec_options::Framing framing) {
+    switch (framing) {
+    case codec_options::Framing::Rdw:
         return RecordFile::Framing::Rdw;
-    if (name == QLatin1StringView("vb"))
+    case codec_options::Framing::Vb:
         return RecordFile::Framing::Vb;
+    case codec_options::Framing::Fixed:
+    case codec_options::Framing::Vbs: // refused by the command line
+        break;
+    }
     return RecordFile::Framing::Fixed;
 }
 
@@ -44,7 +53,7 @@ int runRecordWindow(const CommandLine &line, const automation::Registry &registr
     window.show();
     window.activateWindow();
     if (window.openCopybook(line.copybook, choiceOf(line)) && !line.records.isEmpty())
-        window.openRecords(line.records, framingOf(line.framing),
+        window.openRecords(line.records, framingOf(line.codec.framing),
                            window.layout()->record()->maxLength());
     return QApplication::exec();
 }

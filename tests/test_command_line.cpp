@@ -71,12 +71,18 @@ private slots:
             << noDisplay << 2 << QString()
             << QStringLiteral("commarea-demo: code page '9999' is not one of 037,") << QString();
         QTest::newRow("a framing not known")
-            << QStringList{"--records", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
-            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QStringList{"--records", "vbx", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbx' is not one of")
             << QString();
         QTest::newRow("a framing not known, by the option's first name")
-            << QStringList{"--framing", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
-            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbs' is not one of")
+            << QStringList{"--framing", "vbx", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString() << QStringLiteral("commarea-demo: --records: 'vbx' is not one of")
+            << QString();
+        QTest::newRow("spanned records, which only the converter reads")
+            << QStringList{"--records", "vbs", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("commarea-demo: --records vbs: the record window reads no spanned "
+                              "records; commarea decode does.")
             << QString();
         QTest::newRow("binary sizes not known")
             << QStringList{"--binary-size", "3-6-9", QStringLiteral(COMMAREA_GOOD_COPYBOOK)}
@@ -88,6 +94,23 @@ private slots:
             << 2 << QString()
             << QStringLiteral("commarea-demo: --binary: 'half' is not one of picture, full.")
             << QString();
+        QTest::newRow("a dialect not known")
+            << QStringList{"--dialect", "vax", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral(
+                   "commarea-demo: --dialect: 'vax' is not one of ibm, gnucobol.\nUsage: ")
+            << QString();
+        QTest::newRow("the codec options in capitals, as before")
+            << QStringList{"--dialect",     "GNUCOBOL",
+                           "--records=RDW", "--binary",
+                           "FULL",          "--binary-size",
+                           "2-4-8",         QStringLiteral(COMMAREA_GOOD_COPYBOOK)}
+            << noDisplay << 1 << QString()
+            << QStringLiteral("commarea-demo: cannot open a window: no display") << QString();
+        QTest::newRow("a codec option of the converter's that the window does not take")
+            << QStringList{"--keep-blanks", QStringLiteral(COMMAREA_GOOD_COPYBOOK)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("commarea-demo: Unknown option 'keep-blanks'.\nUsage: ") << QString();
         QTest::newRow("a file of records that is not there")
             << QStringList{QStringLiteral(COMMAREA_GOOD_COPYBOOK), "/nonexistent/records.dat"}
             << noDisplay << 2 << QString()
@@ -146,6 +169,54 @@ private slots:
              {"-h, --help", "-v, --version", "-platform", "--codepage", "--dialect", "--binary",
               "--record", "--framing", "--free", "COPYBOOK"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    // The codec options are the converter's: the same names and the same help.
+    void codecOptionsAreTheConverters() {
+        const QString demo = helpOf(QStringLiteral(COMMAREA_DEMO));
+        const QString converter = helpOf(QStringLiteral(COMMAREA_PROGRAM));
+        for (const char *option : {"--codepage <NAME>", "--dialect <NAME>", "--binary-size <SIZES>",
+                                   "--binary <RANGE>", "--record <NAME>", "--free", "--records"}) {
+            const QString described = descriptionOf(converter, QLatin1String(option));
+            QVERIFY2(!described.isEmpty(), option);
+            QCOMPARE(descriptionOf(demo, QLatin1String(option)), described);
+        }
+    }
+
+private:
+    static QString helpOf(const QString &program) {
+        QProcess process;
+        process.setProcessEnvironment(environment(noDisplay));
+        process.start(program, {QStringLiteral("--help")});
+        if (!process.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // The words that describe the option in a help text, however they are wrapped: from
+    // after its value's name to the next option.
+    static QString descriptionOf(const QString &help, const QString &option) {
+        const QStringList lines = help.split(u'\n');
+        QStringList words;
+        bool inside = false;
+        for (const QString &line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(u'-')) {
+                if (inside)
+                    break;
+                inside = trimmed.startsWith(option + u' ') || trimmed.startsWith(option + u',');
+                if (!inside)
+                    continue;
+                // The description stands after the names and the value's name.
+                const qsizetype gap = trimmed.indexOf(QStringLiteral("  "));
+                words << trimmed.mid(gap < 0 ? trimmed.size() : gap).simplified();
+            } else if (inside) {
+                if (trimmed.isEmpty())
+                    break;
+                words << trimmed;
+            }
+        }
+        return words.join(u' ');
     }
 };
 

@@ -23,6 +23,9 @@ class Program : public QObject {
     Q_PROPERTY(qint16 TimeoutSeconds MEMBER m_timeoutSeconds)
     // The sample program's module that comes with the program, or empty when it is missing.
     Q_PROPERTY(QString SampleModule READ sampleModule CONSTANT)
+    // The copybook of the record the sample program takes, so that it is offered only for
+    // records laid out as that one.
+    Q_PROPERTY(QString SampleCopybook READ sampleCopybook CONSTANT)
     // "returned", "stopped run", "runtime error", "signal", "timed out" or "cancelled".
     Q_PROPERTY(QString Ending READ ending)
     Q_PROPERTY(qint16 ReturnCode READ returnCode)
@@ -36,6 +39,7 @@ public:
     ~Program() override;
 
     QString sampleModule() const;
+    QString sampleCopybook() const;
     QString ending() const { return m_ending; }
     qint16 returnCode() const { return m_returnCode; }
     QString outcome() const { return m_outcome; }

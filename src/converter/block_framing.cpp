@@ -79,8 +79,8 @@ void BlockDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
-BlockEncoder::BlockEncoder(std::unique_ptr<ChunkConverter> records)
-    : m_records(std::move(records)) {}
+BlockEncoder::BlockEncoder(std::unique_ptr<ChunkConverter> records, std::size_t blockSize)
+    : m_records(std::move(records)), m_blockSize(blockSize) {}
 
 void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
     m_records->convert(chunk, m_part);
@@ -96,19 +96,19 @@ void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
     std::size_t blockStart = 0;
     for (std::size_t at = 0; at < records.size();) {
         const std::size_t length = describedLength(records.data() + at);
-        if (length + kDescriptorBytes > kMaxBlockBytes) {
+        if (length + kDescriptorBytes > m_blockSize) {
             // No block holds it: the run ends before it, as at bad data.
             result.diagnostics += QStringLiteral("%1: a record of %2 bytes is longer than a block "
                                                  "of at most %3 bytes holds\n")
                                       .arg(chunk.fileName)
                                       .arg(length - kDescriptorBytes)
-                                      .arg(kMaxBlockBytes)
+                                      .arg(m_blockSize)
                                       .toStdString();
             result.failed = true;
             result.stopped = true;
             break;
         }
-        if (at + length - blockStart + kDescriptorBytes > kMaxBlockBytes && at != blockStart) {
+        if (at + length - blockStart + kDescriptorBytes > m_blockSize && at != blockStart) {
             framing::appendWord(blocks, at - blockStart + kDescriptorBytes);
             blocks.append(records.substr(blockStart, at - blockStart));
             blockStart = at;
@@ -120,6 +120,73 @@ void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         blocks.append(records.substr(blockStart));
     }
     result.output.append(blocks);
+}
+
+SpannedEncoder::SpannedEncoder(std::unique_ptr<ChunkConverter> records, std::size_t blockSize)
+    : m_records(std::move(records)), m_blockSize(blockSize) {}
+
+void SpannedEncoder::addSegment(framing::Segment segment, const char *data, std::size_t length) {
+    if (!m_blockOpen) {
+        m_blockStart = m_blocks.size();
+        m_blocks.append(kDescriptorBytes, '\0');
+        m_blockOpen = true;
+    }
+    char word[kDescriptorBytes];
+    framing::putSegmentWord(word, length + kDescriptorBytes, segment);
+    m_blocks.append(word, kDescriptorBytes);
+    m_blocks.append(data, length);
+}
+
+std::size_t SpannedEncoder::room() const {
+    return m_blockSize - (m_blockOpen ? m_blocks.size() - m_blockStart : kDescriptorBytes);
+}
+
+void SpannedEncoder::endBlock() {
+    if (m_blockOpen)
+        framing::putWord(m_blocks.data() + m_blockStart, m_blocks.size() - m_blockStart);
+    m_blockOpen = false;
+}
+
+void SpannedEncoder::convert(const Chunk &chunk, ChunkResult &result) {
+    m_records->convert(chunk, m_part);
+    result.output.clear();
+    result.diagnostics = std::move(m_part.diagnostics);
+    result.failed = m_part.failed;
+    result.stopped = m_part.stopped;
+    result.units = m_part.units;
+    m_blocks.clear();
+    m_blockOpen = false;
+    // The most a segment holds: a block of it alone, and no more than its word can give.
+    const std::size_t most =
+        std::min(m_blockSize - 2 * kDescriptorBytes, framing::kMostRecordBytes);
+    const std::string_view records(m_part.output.data(), m_part.output.size());
+    for (std::size_t at = 0; at < records.size();) {
+        const auto *word = reinterpret_cast<const unsigned char *>(records.data() + at);
+        std::size_t left = std::size_t(word[0]) << 24 | std::size_t(word[1]) << 16 |
+                           std::size_t(word[2]) << 8 | word[3];
+        const char *data = records.data() + at + kDescriptorBytes;
+        at += kDescriptorBytes + left;
+        // A segment needs a byte of data beside its word.
+        if (room() <= kDescriptorBytes)
+            endBlock();
+        if (left <= std::min(room() - kDescriptorBytes, most)) {
+            addSegment(framing::Segment::Whole, data, left);
+            continue;
+        }
+        for (framing::Segment segment = framing::Segment::First; left != 0;) {
+            const std::size_t part = std::min({left, room() - kDescriptorBytes, most});
+            if (part == left)
+                segment = framing::Segment::Last;
+            addSegment(segment, data, part);
+            data += part;
+            left -= part;
+            segment = framing::Segment::Middle;
+            if (left != 0)
+                endBlock();
+        }
+    }
+    endBlock();
+    result.output.append(m_blocks);
 }
 
 } // namespace converter

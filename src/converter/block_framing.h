@@ -45,15 +45,39 @@ private:
 };
 
 // Lines to the records the encoder makes, led by descriptor words, gathered into blocks of
-// at most kMaxBlockBytes.
+// at most blockSize bytes.
 class BlockEncoder final : public ChunkConverter {
 public:
-    explicit BlockEncoder(std::unique_ptr<ChunkConverter> records);
+    BlockEncoder(std::unique_ptr<ChunkConverter> records, std::size_t blockSize);
     void convert(const Chunk &chunk, ChunkResult &result) override;
 
 private:
     std::unique_ptr<ChunkConverter> m_records;
+    std::size_t m_blockSize;
     ChunkResult m_part;
+};
+
+// Lines to spanned records (--records vbs) in blocks of at most blockSize bytes: a record
+// that fits in what is left of its block is a whole segment there; any other fills the
+// block with its first segment, and goes on in the next blocks, in middle segments and a
+// last. The records' converter leads each with four bytes of its big-endian length.
+class SpannedEncoder final : public ChunkConverter {
+public:
+    SpannedEncoder(std::unique_ptr<ChunkConverter> records, std::size_t blockSize);
+    void convert(const Chunk &chunk, ChunkResult &result) override;
+
+private:
+    void addSegment(framing::Segment segment, const char *data, std::size_t length);
+    void endBlock();
+    // What the open block, or a new one, has left for segments.
+    std::size_t room() const;
+
+    std::unique_ptr<ChunkConverter> m_records;
+    std::size_t m_blockSize;
+    ChunkResult m_part;
+    std::string m_blocks;
+    std::size_t m_blockStart = 0; // of the open block's word in m_blocks
+    bool m_blockOpen = false;
 };
 
 } // namespace converter

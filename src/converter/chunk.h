@@ -34,6 +34,9 @@ struct Chunk {
     int readHandle = -1;
     std::int64_t readOffset = 0;
     std::size_t deferredBytes = 0;
+    // Where each span's record begins in the file, when its bytes are not the file's own
+    // (spanned records joined) or no descriptor word leads it; empty otherwise.
+    std::vector<std::int64_t> recordOffsets;
     // The framing's own complaint about what follows these bytes (bytes left over, a bad
     // descriptor word); reported after them, and the input ends there.
     std::string trailingError;

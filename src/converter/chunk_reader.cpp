@@ -16,13 +16,25 @@
 namespace converter {
 namespace {
 
-// What one chunk holds at most, records permitting: small enough that every thread's
-// chunks in flight stay a few megabytes, large enough that handing them over costs little.
-constexpr std::size_t kChunkBytes = 128 * 1024;
-
 const QString kStandardInput = QStringLiteral("standard input");
 
 } // namespace
+
+// How the reader splits the files the framing gives into units: a block of vb is read as one
+// unit led by its descriptor word.
+Unit unitOf(Framing framing, bool lengthField) {
+    switch (framing) {
+    case Framing::Fixed:
+        return lengthField ? Unit::FieldLengthRecords : Unit::FixedRecords;
+    case Framing::Rdw:
+        return Unit::RdwRecords;
+    case Framing::Vb:
+        return Unit::Blocks;
+    case Framing::Vbs:
+        return Unit::SpannedRecords;
+    }
+    return Unit::FixedRecords;
+}
 
 bool loadDeferredBytes(Chunk &chunk, std::string &error) {
     if (chunk.deferredBytes == 0)
@@ -47,8 +59,9 @@ bool loadDeferredBytes(Chunk &chunk, std::string &error) {
 }
 
 ChunkReader::ChunkReader(const QStringList &inputs, Unit unit, int recordLength,
-                         std::size_t maxLineBytes)
-    : m_unit(unit), m_recordLength(recordLength), m_maxLineBytes(maxLineBytes) {
+                         std::size_t maxLineBytes, std::optional<LengthFromField> lengthField)
+    : m_unit(unit), m_recordLength(recordLength), m_maxLineBytes(maxLineBytes),
+      m_lengthField(std::move(lengthField)) {
     const QStringList names = inputs.isEmpty() ? QStringList{QStringLiteral("-")} : inputs;
     for (const QString &name : names) {
         auto file = std::make_unique<QFile>();
@@ -90,6 +103,13 @@ bool ChunkReader::openNext() {
     m_carry.clear();
     m_unitNumber = 1;
     m_fileOffset = 0;
+    m_spanned.blocks.spans.clear();
+    m_spanned.blocks.trailingError.clear();
+    m_spanned.block = 0;
+    m_spanned.nextBlock = 1;
+    m_spanned.nextOffset = 0;
+    m_spanned.ended = false;
+    m_spanned.state = Spanned::State::None;
     return true;
 }
 
@@ -121,6 +141,7 @@ bool ChunkReader::next(Chunk &chunk) {
         chunk.spans.clear();
         chunk.trailingError.clear();
         chunk.deferredBytes = 0;
+        chunk.recordOffsets.clear();
         if (!m_abandoned) {
             switch (m_unit) {
             case Unit::FixedRecords:
@@ -128,14 +149,24 @@ bool ChunkReader::next(Chunk &chunk) {
                 break;
             case Unit::RdwRecords:
             case Unit::Blocks:
-                nextDescribed(chunk);
+                m_abandoned = !nextDescribed(
+                    chunk, m_unit == Unit::Blocks ? framing::Level::Block : framing::Level::Record,
+                    m_unitNumber);
+                break;
+            case Unit::SpannedRecords:
+                nextSpanned(chunk);
+                break;
+            case Unit::FieldLengthRecords:
+                nextFieldLength(chunk);
                 break;
             case Unit::Lines:
                 nextLines(chunk);
                 break;
             }
         }
-        m_fileOffset += std::int64_t(chunk.bytes.size() + chunk.deferredBytes);
+        // Joined records are not the file's bytes; each has its offset.
+        if (m_unit != Unit::SpannedRecords)
+            m_fileOffset += std::int64_t(chunk.bytes.size() + chunk.deferredBytes);
         if (!chunk.bytes.empty() || chunk.deferredBytes != 0 || !chunk.trailingError.empty())
             return true;
         if (!openNext())
@@ -179,7 +210,7 @@ void ChunkReader::nextFixed(Chunk &chunk) {
     m_unitNumber += std::int64_t(whole);
 }
 
-void ChunkReader::nextDescribed(Chunk &chunk) {
+bool ChunkReader::nextDescribed(Chunk &chunk, framing::Level level, std::int64_t &unitNumber) {
     chunk.bytes.swap(m_carry);
     m_carry.clear();
     std::size_t wanted = std::max(kChunkBytes, chunk.bytes.size());
@@ -200,24 +231,22 @@ void ChunkReader::nextDescribed(Chunk &chunk) {
             wanted = size + kChunkBytes;
             continue;
         }
-        if (step.status == framing::Status::Bad || (incomplete && m_ended)) {
-            const framing::Level level =
-                m_unit == Unit::Blocks ? framing::Level::Block : framing::Level::Record;
+        const bool broken = step.status == framing::Status::Bad || (incomplete && m_ended);
+        if (broken) {
             chunk.trailingError =
                 QStringLiteral("%1: %2 %3 at byte %4: %5")
                     .arg(chunk.fileName, level == framing::Level::Block ? QStringLiteral("block")
                                                                         : QStringLiteral("record"))
-                    .arg(m_unitNumber + std::int64_t(chunk.spans.size()))
-                    .arg(m_fileOffset + std::int64_t(pos))
+                    .arg(unitNumber + std::int64_t(chunk.spans.size()))
+                    .arg(chunk.fileOffset + std::int64_t(pos))
                     .arg(framing::message(framing::faultAt(level, bytes + pos, size - pos)))
                     .toStdString();
-            m_abandoned = true;
         } else {
             m_carry.append(chunk.bytes.data() + pos, size - pos);
         }
         chunk.bytes.truncate(pos);
-        m_unitNumber += std::int64_t(chunk.spans.size());
-        return;
+        unitNumber += std::int64_t(chunk.spans.size());
+        return !broken;
     }
 }
 

@@ -8,15 +8,19 @@
 #include <copybook/layout.h>
 #include <copybook/reader.h>
 
-// The record and the dialect that the options choose, for every command that codes records.
+// The copybook, record and dialect that the options choose, for every command that codes
+// records. Each throws UsageFailure for a choice that cannot be made.
 namespace converter {
 
-// The record that --record names, or the copybook's only one; throws UsageFailure.
+// The copybook at the path, read in the dialect and source format chosen; its warnings are
+// told on standard error.
+copybook::Copybook readCopybook(const QString &path, const codec_options::CodecSettings &settings);
+// The record that --record names, or the copybook's only one.
 const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name);
-// The dialect of --dialect in the code page of --codepage; throws UsageFailure.
-copybook::Dialect dialectOf(const Options &options);
+// The dialect of --dialect in the code page of --codepage.
+copybook::Dialect dialectOf(const codec_options::CodecSettings &settings);
 // The field and views that --segment-field and --segment name, each a path below the record;
-// none when they are not given. Throws UsageFailure.
+// none when they are not given.
 Segments segmentsOf(const Options &options, const copybook::Record &record);
 
 } // namespace converter

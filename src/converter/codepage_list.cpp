@@ -9,7 +9,10 @@ std::string codePageList() {
     std::string text;
     for (const QString &name : copybook::CodePage::names()) {
         const copybook::CodePage &page = *copybook::CodePage::find(name);
-        text += QStringLiteral("%1 %2\n").arg(name, -7).arg(page.icuName()).toStdString();
+        QString line = QStringLiteral("%1 %2").arg(name, -7).arg(page.icuName());
+        if (page.hasDoubleBytes())
+            line = QStringLiteral("%1 %2").arg(line, -26).arg(page.language());
+        text += line.toStdString() + '\n';
     }
     return text;
 }

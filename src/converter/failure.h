@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <csignal>
 #include <stdexcept>
 
 // The two ways a run fails, each with the exit status it ends with.
@@ -31,6 +32,12 @@ struct DataFailure : Failure {
 struct ClosedOutput : DataFailure {
     ClosedOutput() : DataFailure(QString()) {}
 };
+
+// Makes a write to a pipe whose reader has gone a failed write, which the run ends at with
+// ClosedOutput, rather than a signal that kills the process.
+inline void ignoreClosedPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // Bad usage: options, a copybook that does not read, a file that is not there.
 struct UsageFailure : Failure {

@@ -86,7 +86,7 @@ std::string layoutText(const copybook::Record &record) {
             line += "  ";
             if (!item.picture.isEmpty())
                 line += "PIC " + item.picture.toStdString() + ' ';
-            line += usageName(item);
+            line += copybook::usageClause(item).toStdString();
         }
         const std::string occurs = occursText(record, item);
         if (!occurs.empty())

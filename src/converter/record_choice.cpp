@@ -87,6 +87,9 @@ void RecordChoiceDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         Chunk one = partOf(chunk, std::int64_t(i), span.offset - kDescriptorBytes,
                            std::size_t(span.offset) + span.length);
         one.spans.push_back(Span{std::uint32_t(kDescriptorBytes), span.length});
+        // A joined record is named where its first segment is.
+        if (!chunk.recordOffsets.empty())
+            one.fileOffset = chunk.recordOffsets[i];
         int plan = 0;
         try {
             plan = choose(chunk.bytes.view().substr(span.offset, span.length), scratch);
@@ -109,10 +112,11 @@ void RecordChoiceDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
-RecordChoiceEncoder::RecordChoiceEncoder(const RecordChoice &choice, ErrorPolicy policy)
+RecordChoiceEncoder::RecordChoiceEncoder(const RecordChoice &choice, Framing records,
+                                         ErrorPolicy policy)
     : m_choice(choice), m_policy(policy) {
     for (const auto &plan : choice.plans)
-        m_converters.push_back(std::make_unique<RecordEncoder>(*plan, Framing::Rdw, policy));
+        m_converters.push_back(std::make_unique<RecordEncoder>(*plan, records, policy));
 }
 
 int RecordChoiceEncoder::choose(const JsonLine::Value &root) const {

@@ -40,10 +40,11 @@ private:
     std::vector<std::unique_ptr<ChunkConverter>> m_converters; // one a plan
 };
 
-// JSON lines to records led by descriptor words, each at its own record's length.
+// JSON lines to records led by descriptor words, each at its own record's length; records
+// is the records' converter's framing, Rdw or Vbs.
 class RecordChoiceEncoder final : public ChunkConverter {
 public:
-    RecordChoiceEncoder(const RecordChoice &choice, ErrorPolicy policy);
+    RecordChoiceEncoder(const RecordChoice &choice, Framing records, ErrorPolicy policy);
     void convert(const Chunk &chunk, ChunkResult &result) override;
 
 private:

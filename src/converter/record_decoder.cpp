@@ -307,7 +307,10 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         const std::size_t length = chunk.spans.empty() ? fixedLength : chunk.spans[i].length;
         m_bytes = std::string_view(chunk.bytes.data() + offset, length);
         m_recordIndex = std::int64_t(i);
-        m_recordOffset = std::int64_t(chunk.spans.empty() ? offset : offset - kDescriptorBytes);
+        m_recordOffset =
+            !chunk.recordOffsets.empty()
+                ? chunk.recordOffsets[i] - chunk.fileOffset
+                : std::int64_t(chunk.spans.empty() ? offset : offset - kDescriptorBytes);
         m_complete = length >= fixedLength;
         const std::size_t mark = result.output.size();
         const std::size_t diagnosticsMark = result.diagnostics.size();

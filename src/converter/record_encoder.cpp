@@ -2,6 +2,7 @@
 #include "record_encoder.h"
 
 #include "converter/record_error.h"
+#include "framing/framing_fault.h"
 
 #include <algorithm>
 
@@ -40,8 +41,9 @@ const char *typeName(Type type) {
 
 } // namespace
 
-RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy)
-    : m_plan(plan), m_framing(framing), m_policy(policy),
+RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy,
+                             const LengthFromField *lengthField)
+    : m_plan(plan), m_framing(framing), m_policy(policy), m_lengthField(lengthField),
       m_blank(std::size_t(plan.record().maxLength()), plan.space()),
       m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()),
       m_firstView(plan.record().items.size(), kNone), m_viewEnd(plan.record().items.size()),
@@ -302,6 +304,48 @@ int RecordEncoder::encodeLine(const JsonLine::Value &root) {
     return m_plan.segments().base == kNone ? length : m_end;
 }
 
+QString RecordEncoder::appendRecord(std::size_t length, OutputBuffer &out) const {
+    switch (m_framing) {
+    case Framing::Rdw:
+    case Framing::Vb:
+        if (length > kMaxDescribedLength)
+            return QStringLiteral(
+                       "the record's %1 bytes are more than a record descriptor word can give")
+                .arg(length);
+        framing::appendWord(out, length + kDescriptorBytes);
+        break;
+    case Framing::Vbs: {
+        // Only the blocks' writer reads this length, which may pass a descriptor word's.
+        const char word[kDescriptorBytes] = {char(length >> 24), char(length >> 16),
+                                             char(length >> 8), char(length)};
+        out.append(word, kDescriptorBytes);
+        break;
+    }
+    case Framing::Fixed:
+        if (!m_lengthField) {
+            out.append(m_record);
+            return {};
+        }
+        if (const QString refused = lengthRefused(length); !refused.isEmpty())
+            return refused;
+        break;
+    }
+    out.append(m_record.data(), length);
+    return {};
+}
+
+QString RecordEncoder::lengthRefused(std::size_t length) const {
+    QString why;
+    const std::optional<long long> value = m_lengthField->value(m_record.data(), why);
+    if (!value)
+        return framing::lengthNotNumber(m_lengthField->length.field, why);
+    const framing::FieldLength &field = m_lengthField->length;
+    if (*value + field.adjust == (long long)(length))
+        return {};
+    return framing::lengthDisagrees(framing::lengthGives(field.field, *value, field.adjust),
+                                    length);
+}
+
 void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.output.clear();
     result.diagnostics.clear();
@@ -340,22 +384,15 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
                             .arg(count)
                             .arg(m_plan.codePage().name())
                             .toStdString();
-                if (m_framing == Framing::Rdw && std::size_t(length) > kMaxDescribedLength) {
-                    error = QStringLiteral("%1: line %2: the record's %3 bytes are more than a "
-                                           "record descriptor word can give")
-                                .arg(chunk.fileName)
-                                .arg(lineNumber)
-                                .arg(length);
-                } else if (m_framing == Framing::Rdw) {
-                    framing::appendWord(result.output, std::size_t(length) + kDescriptorBytes);
-                    result.output.append(m_record.data(), std::size_t(length));
-                    ++result.units;
-                    continue;
-                } else {
-                    result.output.append(m_record);
+                const QString refused = appendRecord(std::size_t(length), result.output);
+                if (refused.isEmpty()) {
                     ++result.units;
                     continue;
                 }
+                error = QStringLiteral("%1: line %2: %3")
+                            .arg(chunk.fileName)
+                            .arg(lineNumber)
+                            .arg(refused);
             } catch (const FieldError &failure) {
                 error = QStringLiteral("%1: line %2: %3")
                             .arg(chunk.fileName)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "converter/chunk.h"
+#include "converter/chunk_reader.h"
 #include "converter/json_line.h"
 #include "converter/options.h"
 #include "converter/record_plan.h"
@@ -11,13 +12,17 @@
 #include <string>
 #include <vector>
 
-// JSON lines, as the decoder writes them, to records: fixed-length, or each led by its
-// record descriptor word.
+// JSON lines, as the decoder writes them, to records: fixed-length, each led by its record
+// descriptor word, each led by four bytes of its big-endian length for the blocks of spanned
+// records to split (Framing::Vbs), or as long as their length field says.
 namespace converter {
 
 class RecordEncoder final : public ChunkConverter {
 public:
-    RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy);
+    // With lengthField, records of Framing::Fixed are as long as the line lays out, and the
+    // field must say so.
+    RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolicy policy,
+                  const LengthFromField *lengthField = nullptr);
 
     // A character that the code page lacks is written as its substitution byte, with a line
     // on standard error naming the line and the field.
@@ -36,6 +41,10 @@ private:
     };
 
     int encodeLine(const JsonLine::Value &root);
+    // Appends the record of length bytes just encoded, framed; an error, or empty.
+    QString appendRecord(std::size_t length, OutputBuffer &out) const;
+    // Why the length field of the record just encoded does not give its length, or empty.
+    QString lengthRefused(std::size_t length) const;
     int occurrence(int item, int base, const JsonLine::Value &value);
     int field(int item, int base, const JsonLine::Value &value);
     const JsonLine::Value *find(const PlanItem &shown, const JsonLine::Value &object,
@@ -55,6 +64,7 @@ private:
     const RecordPlan &m_plan;
     Framing m_framing;
     ErrorPolicy m_policy;
+    const LengthFromField *m_lengthField;
     JsonLine m_line;
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page, or the base given

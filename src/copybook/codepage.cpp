@@ -16,18 +16,49 @@ namespace {
 struct Known {
     const char *name;
     const char *icuName;
+    const char *language = nullptr; // for the pages of double-byte characters
 };
 
 // The short name first: it is the one names() lists.
 // The EBCDIC pages of each country, their euro forms 1140-1149, then the PC's.
 constexpr Known kKnown[] = {
-    {"037", "IBM037"},     {"273", "IBM273"},        {"277", "IBM277"},    {"278", "IBM278"},
-    {"280", "IBM280"},     {"284", "IBM284"},        {"285", "IBM285"},    {"297", "IBM297"},
-    {"500", "IBM500"},     {"871", "IBM871"},        {"875", "IBM875"},    {"1025", "IBM1025"},
-    {"1026", "IBM1026"},   {"1047", "IBM1047"},      {"1140", "IBM01140"}, {"1141", "IBM01141"},
-    {"1142", "IBM01142"},  {"1143", "IBM01143"},     {"1144", "IBM01144"}, {"1145", "IBM01145"},
-    {"1146", "IBM01146"},  {"1147", "IBM01147"},     {"1148", "IBM01148"}, {"1149", "IBM01149"},
-    {"ascii", "US-ASCII"}, {"latin1", "ISO-8859-1"},
+    {"037", "IBM037"},
+    {"273", "IBM273"},
+    {"277", "IBM277"},
+    {"278", "IBM278"},
+    {"280", "IBM280"},
+    {"284", "IBM284"},
+    {"285", "IBM285"},
+    {"297", "IBM297"},
+    {"500", "IBM500"},
+    {"871", "IBM871"},
+    {"875", "IBM875"},
+    {"1025", "IBM1025"},
+    {"1026", "IBM1026"},
+    {"1047", "IBM1047"},
+    {"1140", "IBM01140"},
+    {"1141", "IBM01141"},
+    {"1142", "IBM01142"},
+    {"1143", "IBM01143"},
+    {"1144", "IBM01144"},
+    {"1145", "IBM01145"},
+    {"1146", "IBM01146"},
+    {"1147", "IBM01147"},
+    {"1148", "IBM01148"},
+    {"1149", "IBM01149"},
+    {"ascii", "US-ASCII"},
+    {"latin1", "ISO-8859-1"},
+    // The EBCDIC pages of East Asia, with double-byte characters between shift-out and shift-in.
+    {"930", "ibm-930_P120-1999", "Japanese, katakana"},
+    {"939", "ibm-939_P120-1999", "Japanese, Latin"},
+    {"1390", "ibm-1390_P110-2003", "Japanese, katakana, with the euro"},
+    {"1399", "ibm-1399_P110-2003", "Japanese, Latin, with the euro"},
+    {"933", "ibm-933_P110-1995", "Korean"},
+    {"1364", "ibm-1364_P110-2007", "Korean, with the euro"},
+    {"935", "ibm-935_P110-1999", "Simplified Chinese"},
+    {"1388", "ibm-1388_P103-2001", "Simplified Chinese, GBK"},
+    {"937", "ibm-937_P110-1999", "Traditional Chinese"},
+    {"1371", "ibm-1371_P100-1999", "Traditional Chinese, with the euro"},
 };
 
 constexpr size_t kPageCount = std::size(kKnown);
@@ -38,8 +69,10 @@ const CodePage &pageAt(size_t index) {
     static std::array<std::once_flag, kPageCount> built;
     static std::array<std::unique_ptr<CodePage>, kPageCount> pages;
     std::call_once(built[index], [index] {
-        pages[index] = std::make_unique<CodePage>(QString::fromLatin1(kKnown[index].name),
-                                                  QString::fromLatin1(kKnown[index].icuName));
+        const Known &known = kKnown[index];
+        pages[index] = std::make_unique<CodePage>(
+            QString::fromLatin1(known.name), QString::fromLatin1(known.icuName),
+            known.language ? QString::fromLatin1(known.language) : QString());
     });
     return *pages[index];
 }
@@ -108,8 +141,8 @@ char32_t nextCodePoint(const unsigned char *&at, const unsigned char *end) {
 
 } // namespace
 
-CodePage::CodePage(QString name, QString icuName)
-    : m_name(std::move(name)), m_icuName(std::move(icuName)) {
+CodePage::CodePage(QString name, QString icuName, QString language)
+    : m_name(std::move(name)), m_icuName(std::move(icuName)), m_language(std::move(language)) {
     const QByteArray icu = m_icuName.toLatin1();
     QStringDecoder decoder(icu.constData());
     QStringEncoder encoder(icu.constData());
@@ -136,13 +169,18 @@ CodePage::CodePage(QString name, QString icuName)
             at += length;
         }
     } else {
+        // Each byte from the single-byte state: a converter of double bytes keeps its shift.
         for (int byte = 0; byte < 256; ++byte) {
             const char raw = bytes[size_t(byte)];
-            const QString one = decoder(QByteArrayView(&raw, 1));
-            const char16_t character = one.size() == 1 ? one.front().unicode() : u'\uFFFD';
-            const QByteArray oneBack = encoder(QStringView(&character, 1));
-            setByte(static_cast<unsigned char>(byte), character, one.left(1).toUtf8(),
-                    oneBack.size() == 1 && oneBack.front() == raw);
+            const QString one = QStringDecoder(icu.constData())(QByteArrayView(&raw, 1));
+            char16_t character = one.size() == 1 ? one.front().unicode() : u'\uFFFD';
+            const QByteArray oneBack = QStringEncoder(icu.constData())(QStringView(&character, 1));
+            const bool mapsBack = oneBack.size() == 1 && oneBack.front() == raw;
+            // ICU decodes a byte of no character as its substitution, U+001A in EBCDIC.
+            if (character == u'\u001A' && !mapsBack)
+                character = u'\uFFFD';
+            setByte(static_cast<unsigned char>(byte), character, QString(QChar(character)).toUtf8(),
+                    mapsBack);
         }
     }
     std::sort(m_fromOther.begin(), m_fromOther.end());

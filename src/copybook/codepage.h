@@ -41,6 +41,12 @@ public:
     // The short name ("037", "ascii") and the name ICU knows it by ("IBM037", "US-ASCII").
     const QString &name() const { return m_name; }
     const QString &icuName() const { return m_icuName; }
+    // The language a page of double-byte characters serves ("Japanese, katakana"); empty for
+    // a single-byte page.
+    const QString &language() const { return m_language; }
+    // Whether it has double-byte characters: an EBCDIC page of East Asia, whose text items
+    // mix single bytes with double-byte characters between X'0E' and X'0F'.
+    bool hasDoubleBytes() const { return !m_language.isEmpty(); }
 
     char16_t toUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
     // Whether the byte has a character here; ICU decodes one that has none as U+FFFD.
@@ -77,6 +83,9 @@ public:
     // The same for UTF-8 text; a byte that is not part of well-formed UTF-8 is one character.
     qsizetype encode(std::string_view utf8, char *out, qsizetype capacity, char substitute,
                      int *substituted = nullptr) const;
+    // The UTF-16 of UTF-8 text, a byte order mark kept; a byte that is not part of
+    // well-formed UTF-8 is U+FFFD.
+    static std::u16string utf16(std::string_view utf8);
     // The characters (code points) of UTF-8 text, as encode counts them.
     static qsizetype characterCount(std::string_view utf8);
     // Writes the leading ASCII characters of UTF-8 text that the code page holds, at most
@@ -93,7 +102,20 @@ public:
         return count;
     }
 
-    CodePage(QString name, QString icuName);
+    // Through ICU's converter, for the pages with double bytes. Mixed text: appends the UTF-8
+    // text of single bytes and, between shift-out and shift-in, double bytes; false when a
+    // byte or a pair is not a character.
+    bool appendMixedUtf8(std::string_view bytes, std::string &out) const;
+    // Double-byte characters alone, with no shift bytes, as DISPLAY-1 holds them.
+    bool appendDoubleByteUtf8(std::string_view bytes, std::string &out) const;
+    // The mixed text of UTF-8 text, shift pairs included and ending in single bytes; a
+    // character the page lacks is ICU's substitution, counted in *substituted.
+    std::string encodeMixed(std::string_view utf8, int *substituted = nullptr) const;
+    // Appends the double bytes of UTF-8 text; false, naming the first character that has no
+    // double-byte form in *missing, when one has none.
+    bool encodeDoubleBytes(std::string_view utf8, std::string &out, QString *missing) const;
+
+    CodePage(QString name, QString icuName, QString language = {});
 
 private:
     struct Utf8 {
@@ -105,6 +127,7 @@ private:
 
     QString m_name;
     QString m_icuName;
+    QString m_language;
     char m_space = ' ';
     char m_zero = '0';
     char m_plus = '+';

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 namespace copybook {
 
 namespace {
@@ -11,6 +13,8 @@ constexpr QLatin1StringView kIbm("ibm");
 constexpr QLatin1StringView kGnuCobol("gnucobol");
 constexpr QLatin1StringView kTwoFourEight("2-4-8");
 constexpr QLatin1StringView kOneTwoFourEight("1-2-4-8");
+constexpr QLatin1StringView kBig("big");
+constexpr QLatin1StringView kLittle("little");
 
 std::optional<Dialect> refuse(QString *error, const QString &reason) {
     if (error)
@@ -37,6 +41,14 @@ std::optional<BinarySizes> binarySizesNamed(QStringView name) {
         return BinarySizes::TwoFourEight;
     if (name == kOneTwoFourEight)
         return BinarySizes::OneTwoFourEight;
+    return std::nullopt;
+}
+
+std::optional<ByteOrder> byteOrderNamed(QStringView name) {
+    if (name == kBig)
+        return ByteOrder::BigEndian;
+    if (name == kLittle)
+        return ByteOrder::LittleEndian;
     return std::nullopt;
 }
 
@@ -89,6 +101,16 @@ int Dialect::binaryLength(bool native, int storedDigits) const {
     return storedDigits <= 4 ? 2 : storedDigits <= 9 ? 4 : 8;
 }
 
+int Dialect::byteBinaryLength(int storedDigits) {
+    std::uint64_t largest = 0; // 10^digits - 1; a binary item has at most 18 digits
+    for (int i = 0; i < storedDigits && i < 19; ++i)
+        largest = largest * 10 + 9;
+    int bytes = 1;
+    while (bytes < 8 && largest >> (8 * bytes) != 0)
+        ++bytes;
+    return bytes;
+}
+
 QString Dialect::description() const {
     const Dialect base = of(compiler, usualCodePage(compiler));
     QStringList words{compiler == Compiler::GnuCobol ? kGnuCobol : kIbm};
@@ -99,6 +121,10 @@ QString Dialect::description() const {
                      (binarySizes == BinarySizes::TwoFourEight ? kTwoFourEight : kOneTwoFourEight);
     if (!binaryLimitedToPicture)
         words << QStringLiteral("binary=full");
+    if (binaryOrder == nativeBinaryOrder &&
+        (binaryOrder != base.binaryOrder || nativeBinaryOrder != base.nativeBinaryOrder))
+        words << QStringLiteral("binary-order=") +
+                     (binaryOrder == ByteOrder::BigEndian ? kBig : kLittle);
     return words.join(u' ');
 }
 
@@ -120,11 +146,14 @@ std::optional<Dialect> Dialect::fromDescription(QStringView text, QString *error
             dialect.substitute = base.substitute;
         } else if (key == u"binary-size" && binarySizesNamed(value)) {
             dialect.binarySizes = *binarySizesNamed(value);
+        } else if (key == u"binary-order" && byteOrderNamed(value)) {
+            dialect.setBinaryOrder(*byteOrderNamed(value));
         } else if (key == u"binary" && (value == u"full" || value == u"picture")) {
             dialect.binaryLimitedToPicture = value == u"picture";
         } else {
             return refuse(error, QStringLiteral("'%1' is not a part of a dialect: codepage=NAME, "
-                                                "binary-size=2-4-8 or 1-2-4-8, binary=full")
+                                                "binary-size=2-4-8 or 1-2-4-8, binary=full, "
+                                                "binary-order=big or little")
                                      .arg(word.toString()));
         }
     }

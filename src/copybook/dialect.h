@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 // How a compiler and a platform lay out and hold values: the sizes of binary items, the code
@@ -36,7 +37,10 @@ enum class ZonedSign {
     Overpunch,
 };
 
-enum class ByteOrder { BigEndian, LittleEndian };
+// One byte, so that the dialect each field's codec holds stays small.
+enum class ByteOrder : std::uint8_t { BigEndian, LittleEndian };
+// The order that "big" or "little" names.
+std::optional<ByteOrder> byteOrderNamed(QStringView name);
 
 enum class FloatFormat {
     IbmHexadecimal, // System/360 hexadecimal floating point, big-endian
@@ -49,7 +53,9 @@ struct Dialect {
     BinarySizes binarySizes = BinarySizes::TwoFourEight;
     const CodePage *codePage = &CodePage::ibm037();
     ZonedSign zonedSign = ZonedSign::Ebcdic;
-    ByteOrder nativeBinaryOrder = ByteOrder::BigEndian; // COMP-5
+    ByteOrder binaryOrder = ByteOrder::BigEndian; // COMP, COMP-4, BINARY, COMP-X
+    // COMP-5, BINARY-CHAR to BINARY-DOUBLE, POINTER and INDEX
+    ByteOrder nativeBinaryOrder = ByteOrder::BigEndian;
     FloatFormat floatFormat = FloatFormat::IbmHexadecimal;
     // COMP, COMP-4 and BINARY hold only the digits of their picture; when false they hold
     // their whole binary range, as COMP-5 does (a compiler's binary truncation turned off).
@@ -63,7 +69,7 @@ struct Dialect {
     static Dialect ibm(const CodePage &codePage = CodePage::ibm037());
     // GnuCOBOL 3.1 with its defaults on a little-endian PC: latin1 unless given, ASCII zoned
     // signs, big-endian COMP, little-endian COMP-5, IEEE floats, binary items of 1, 2, 4 or
-    // 8 bytes.
+    // 8 bytes, pointers of 8.
     static Dialect gnucobol(const CodePage &codePage = CodePage::latin1());
     // The compiler's dialect, ibm() or gnucobol(), in the code page.
     static Dialect of(Compiler compiler, const CodePage &codePage);
@@ -77,8 +83,15 @@ struct Dialect {
     static std::optional<Dialect> chosen(Compiler compiler, QStringView codePage, bool fullBinary,
                                          std::optional<BinarySizes> sizes = std::nullopt);
 
+    // The bytes of a pointer: a 31-bit mainframe's 4, a 64-bit PC's 8.
+    int pointerLength() const { return compiler == Compiler::GnuCobol ? 8 : 4; }
     // The bytes of a binary item whose picture stores that many digits; native for COMP-5.
     int binaryLength(bool native, int storedDigits) const;
+    // The bytes of a COMP-X item of a numeric picture: the fewest that hold its digits
+    // unsigned, whether signed or not, as GnuCOBOL lays it out.
+    static int byteBinaryLength(int storedDigits);
+    // Every binary item in that byte order, as a file from a compiler that writes them so.
+    void setBinaryOrder(ByteOrder order) { binaryOrder = nativeBinaryOrder = order; }
 
     // "ibm codepage=037 binary=full": the compiler, then what differs from its defaults, as
     // a program publishes the dialect of the records it writes.

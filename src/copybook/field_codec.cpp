@@ -208,7 +208,7 @@ FieldError FieldError::writing(const Location &where, const QString &reason) {
     if (!item.picture.isEmpty())
         picture << QStringLiteral("PIC ") + item.picture;
     if (item.usage != Usage::Display)
-        picture << usageName(item.usage);
+        picture << usageClause(item);
     QString message = picture.isEmpty()
                           ? QStringLiteral("%1: %2").arg(field, reason)
                           : QStringLiteral("%1 (%2): %3").arg(field, picture.join(u' '), reason);
@@ -228,37 +228,52 @@ FieldCodec::FieldCodec(const Item &item, const Dialect &dialect, const CodecOpti
         case Usage::Binary:
             m_kind = Kind::Binary;
             m_limitedToPicture = dialect.binaryLimitedToPicture;
+            m_order = dialect.binaryOrder;
             break;
-        case Usage::NativeBinary:
+        case Usage::ByteBinary:
+            // PIC X(n) COMP-X holds the whole range of its bytes.
             m_kind = Kind::Binary;
-            m_limitedToPicture = false;
-            m_order = dialect.nativeBinaryOrder;
+            m_limitedToPicture = dialect.binaryLimitedToPicture && !item.picture.startsWith(u'X');
+            m_order = dialect.binaryOrder;
             break;
         case Usage::Packed:
             m_kind = Kind::Packed;
             break;
-        case Usage::Float:
-        case Usage::Double:
-            m_kind = item.usage == Usage::Float ? Kind::Float : Kind::Double;
+        case Usage::UnsignedPacked:
+            m_kind = Kind::UnsignedPacked;
+            break;
+        default: // COMP-5, BINARY-CHAR to BINARY-DOUBLE, POINTER, INDEX
+            m_kind = Kind::Binary;
+            m_limitedToPicture = false;
+            m_order = dialect.nativeBinaryOrder;
             break;
         }
         break;
     case Category::FloatingPoint:
-        m_kind = item.usage == Usage::Double ? Kind::Double : Kind::Float;
+        m_kind = item.usage == Usage::Double || item.usage == Usage::FloatLong ? Kind::Double
+                                                                               : Kind::Float;
+        break;
+    case Category::National:
+        // GnuCOBOL holds national text as its code page's bytes, two a character.
+        m_kind = dialect.compiler == Compiler::GnuCobol ? Kind::Text : Kind::National;
+        break;
+    case Category::Dbcs:
+        m_kind = Kind::Dbcs;
         break;
     default:
-        m_kind = Kind::Text;
+        m_kind = dialect.codePage->hasDoubleBytes() ? Kind::MixedText : Kind::Text;
         break;
     }
     m_blankWhenZero = item.blankWhenZero && m_kind == Kind::Zoned;
-    if ((m_kind == Kind::Zoned || m_kind == Kind::Packed) && m_digits > kMaxDigits)
+    if ((m_kind == Kind::Zoned || m_kind == Kind::Packed || m_kind == Kind::UnsignedPacked) &&
+        m_digits > kMaxDigits)
         throw std::length_error("a number of more than 38 digits");
     if (m_kind == Kind::Binary && m_length > 8)
         throw std::length_error("a binary number of more than 8 bytes");
 }
 
 bool FieldCodec::isNumeric() const {
-    return m_kind != Kind::Text;
+    return !isText();
 }
 
 int FieldCodec::maxDigits() const {
@@ -279,6 +294,10 @@ ValueKind FieldCodec::decode(const char *bytes, std::string &out, const Location
     switch (m_kind) {
     case Kind::Text:
         return decodeText(bytes, out, where) ? ValueKind::Text : ValueKind::Null;
+    case Kind::National:
+    case Kind::Dbcs:
+    case Kind::MixedText:
+        return decodeWideText(bytes, out, where) ? ValueKind::Text : ValueKind::Null;
     case Kind::Float:
     case Kind::Double:
         return decodeFloat(bytes, out, where) ? ValueKind::Number : ValueKind::Null;
@@ -437,6 +456,20 @@ public:
         return nullptr;
     }
 
+    // COMP-6: every nibble a digit, no sign.
+    const char *unsignedPacked(Digits &out) const {
+        out.count = 2 * m_length;
+        out.negative = false;
+        for (int i = 0; i < out.count; ++i) {
+            const unsigned char byte = m_bytes[i / 2];
+            const unsigned nibble = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+            if (nibble > 9)
+                return "not an unsigned packed decimal digit";
+            out.digit[size_t(i)] = static_cast<char>('0' + nibble);
+        }
+        return nullptr;
+    }
+
     void binary(Digits &out, ByteOrder order) const {
         std::uint64_t value =
             readUnsigned(reinterpret_cast<const char *>(m_bytes), m_length, order);
@@ -508,6 +541,10 @@ bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Locatio
         problem = reader.packed(digits);
         problem = problem ? problem : beyondPicture(digits, m_digits);
         break;
+    case Kind::UnsignedPacked:
+        problem = reader.unsignedPacked(digits);
+        problem = problem ? problem : beyondPicture(digits, m_digits);
+        break;
     default:
         reader.binary(digits, m_order);
         problem = beyondPicture(digits, maxDigits());
@@ -527,8 +564,8 @@ std::int64_t FieldCodec::decodeIntegerSlowly(const char *bytes, const Location &
     const char *problem = nullptr;
     if (m_kind == Kind::Zoned)
         problem = reader.zoned(digits);
-    else if (m_kind == Kind::Packed) {
-        problem = reader.packed(digits);
+    else if (m_kind == Kind::Packed || m_kind == Kind::UnsignedPacked) {
+        problem = m_kind == Kind::Packed ? reader.packed(digits) : reader.unsignedPacked(digits);
         problem = problem ? problem : beyondPicture(digits, m_digits);
     } else if (m_kind == Kind::Binary) {
         reader.binary(digits, m_order);
@@ -591,6 +628,10 @@ int FieldCodec::encode(std::string_view value, char *bytes, const Location &wher
     switch (m_kind) {
     case Kind::Text:
         return encodeText(value, bytes, where);
+    case Kind::National:
+    case Kind::Dbcs:
+    case Kind::MixedText:
+        return encodeWideText(value, bytes, where);
     case Kind::Float:
     case Kind::Double:
         encodeFloat(value, bytes, where);
@@ -792,6 +833,14 @@ void FieldCodec::encodeDigits(bool negative, const char *digits, int count, char
         }
         return;
     }
+    case Kind::UnsignedPacked:
+        std::fill(out, out + m_length, 0);
+        for (int i = 0; i < count; ++i) {
+            const int nibble = 2 * m_length - 1 - i;
+            const auto digit = static_cast<unsigned char>(digits[count - 1 - i] - '0');
+            out[nibble / 2] |= nibble % 2 == 0 ? static_cast<unsigned char>(digit << 4) : digit;
+        }
+        return;
     default: {
         std::uint64_t magnitude = 0;
         bool overflow = false;

@@ -113,7 +113,18 @@ public:
     }
 
 private:
-    enum class Kind : unsigned char { Text, Zoned, Binary, Packed, Float, Double };
+    enum class Kind : unsigned char {
+        Text,
+        Zoned,
+        Binary,
+        Packed,
+        Float,
+        Double,
+        UnsignedPacked, // COMP-6
+        National,       // UTF-16 big-endian
+        Dbcs,           // double bytes of the code page, no shift bytes
+        MixedText,      // text of a code page with double bytes, shifted out and in
+    };
 
     // The most digits a value may have: the picture's, or a binary item's whole range.
     int maxDigits() const;
@@ -121,6 +132,13 @@ private:
     bool decodeNumber(const char *bytes, std::string &out, const Location &where) const;
     bool decodeText(const char *bytes, std::string &out, const Location &where) const;
     int encodeText(std::string_view value, char *bytes, const Location &where) const;
+    // Text of two bytes a character, and mixed text: the slower way, through ICU.
+    bool decodeWideText(const char *bytes, std::string &out, const Location &where) const;
+    int encodeWideText(std::string_view value, char *bytes, const Location &where) const;
+    std::string encodeWide(std::string_view value, int *substituted, const Location &where) const;
+    // The blank that pads wide text: a single byte for mixed text, else two.
+    std::string blank() const;
+    bool isText() const { return m_kind == Kind::Text || m_kind >= Kind::National; }
     void encodeNumber(std::string_view value, char *bytes, const Location &where) const;
     void encodeDigits(bool negative, const char *digits, int count, char *bytes,
                       const Location &where) const;

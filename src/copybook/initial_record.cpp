@@ -2,6 +2,7 @@
 #include "copybook/initial_record.h"
 
 #include "copybook/field_codec.h"
+#include "copybook/record_walk.h"
 
 #include <QChar>
 
@@ -123,6 +124,10 @@ std::string numberText(QString literal) {
     return ((negative ? QStringLiteral("-") : QString()) + literal).toStdString();
 }
 
+bool isWideText(Category category) {
+    return category == Category::National || category == Category::Dbcs;
+}
+
 bool isNumber(Category category) {
     return category == Category::Numeric || category == Category::FloatingPoint;
 }
@@ -218,6 +223,13 @@ private:
             layValue(item, bytes, where);
         } else if (!m_covered[std::size_t(index)] && isNumber(item.category)) {
             FieldCodec(item, m_dialect).encode("0", bytes, where);
+        } else if (!m_covered[std::size_t(index)] && isWideText(item.category)) {
+            // GnuCOBOL starts national items as low-values; otherwise they are blanks of two
+            // bytes.
+            if (m_dialect.compiler == Compiler::GnuCobol && item.category == Category::National)
+                std::fill(bytes, bytes + item.length, '\0');
+            else
+                FieldCodec(item, m_dialect).encode("", bytes, where);
         } else if (!m_covered[std::size_t(index)] && item.category == Category::NumericEdited &&
                    !item.blankWhenZero) {
             const QString zero = QString::fromLatin1(editedZero(item.picture));

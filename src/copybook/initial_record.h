@@ -9,8 +9,9 @@
 // The record as a program holds it in WORKING-STORAGE before its first statement: each item
 // with a VALUE clause holds that value, in every occurrence of a table; every other
 // elementary item holds zero when it is a number (an edited one shows zero as its picture
-// edits it) and spaces otherwise. Items that REDEFINE another take nothing of their own, as
-// the item they redefine gives the bytes.
+// edits it), blanks of two bytes when it is national or double-byte text (low-values for
+// GnuCOBOL's national), and spaces otherwise. Items that REDEFINE another take nothing of
+// their own, as the item they redefine gives the bytes.
 //
 //     const std::string bytes = copybook::initialRecord(record, copybook::Dialect::gnucobol());
 namespace copybook {

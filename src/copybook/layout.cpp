@@ -20,8 +20,40 @@ QLatin1StringView usageName(Usage usage) {
         return QLatin1StringView("COMP-1");
     case Usage::Double:
         return QLatin1StringView("COMP-2");
+    case Usage::UnsignedPacked:
+        return QLatin1StringView("COMP-6");
+    case Usage::ByteBinary:
+        return QLatin1StringView("COMP-X");
+    case Usage::BinaryChar:
+        return QLatin1StringView("BINARY-CHAR");
+    case Usage::BinaryShort:
+        return QLatin1StringView("BINARY-SHORT");
+    case Usage::BinaryLong:
+        return QLatin1StringView("BINARY-LONG");
+    case Usage::BinaryDouble:
+        return QLatin1StringView("BINARY-DOUBLE");
+    case Usage::FloatShort:
+        return QLatin1StringView("FLOAT-SHORT");
+    case Usage::FloatLong:
+        return QLatin1StringView("FLOAT-LONG");
+    case Usage::Pointer:
+        return QLatin1StringView("POINTER");
+    case Usage::Index:
+        return QLatin1StringView("INDEX");
+    case Usage::National:
+        return QLatin1StringView("NATIONAL");
+    case Usage::Dbcs:
+        return QLatin1StringView("DISPLAY-1");
     }
     return {};
+}
+
+QString usageClause(const Item &item) {
+    const bool sized = item.usage >= Usage::BinaryChar && item.usage <= Usage::BinaryDouble;
+    QString clause = usageName(item.usage);
+    if (sized && item.sign == SignPosition::None)
+        clause += QLatin1StringView(" UNSIGNED");
+    return clause;
 }
 
 bool Record::isVariable() const {

@@ -19,6 +19,19 @@ enum class Usage {
     Packed,       // COMP-3, PACKED-DECIMAL
     Float,        // COMP-1: four bytes
     Double,       // COMP-2: eight bytes
+    // The usages beyond IBM's classic ones, laid out as GnuCOBOL lays them out.
+    UnsignedPacked, // COMP-6: packed decimal with no sign nibble
+    ByteBinary,     // COMP-X: big-endian binary of the bytes its picture's digits need
+    BinaryChar,     // BINARY-CHAR, -SHORT, -LONG, -DOUBLE: 1, 2, 4, 8 bytes in the native
+    BinaryShort,    // byte order, signed unless UNSIGNED; no picture
+    BinaryLong,
+    BinaryDouble,
+    FloatShort, // FLOAT-SHORT and FLOAT-LONG: COMP-1 and COMP-2 by another name
+    FloatLong,
+    Pointer,  // an address, as an unsigned integer of the platform's size
+    Index,    // an index's value, a signed integer of four bytes
+    National, // PIC N: UTF-16 big-endian, two bytes a character
+    Dbcs,     // DISPLAY-1, PIC G: double-byte characters of the code page
 };
 
 enum class Category {
@@ -28,6 +41,8 @@ enum class Category {
     Numeric,       // 9, S, V, P
     NumericEdited, // Z * , . + - CR DB B 0 /: text of its length
     FloatingPoint, // COMP-1, COMP-2: no picture
+    National,      // N: two bytes a character
+    Dbcs,          // G, or N with DISPLAY-1: double-byte characters
 };
 
 enum class SignPosition {
@@ -49,10 +64,16 @@ struct Condition {
     std::vector<ConditionValue> values;
 };
 
-// The usage as COBOL spells it most briefly: "DISPLAY", "COMP", "COMP-5", "COMP-3", ...
+// The usage as COBOL spells it most briefly: "DISPLAY", "COMP", "COMP-5", "COMP-3", ...,
+// "BINARY-LONG", "POINTER", "NATIONAL", "DISPLAY-1".
 QLatin1StringView usageName(Usage usage);
 
 inline constexpr int kNone = -1;
+
+struct Item;
+// The usage clause as a copybook writes it: usageName's, with UNSIGNED for an unsigned
+// BINARY-CHAR to BINARY-DOUBLE.
+QString usageClause(const Item &item);
 
 // One data description entry of levels 01-49 or 77, with its 88 levels.
 struct Item {
@@ -128,6 +149,7 @@ struct Record {
     // its largest, in the order of the bytes' layout: each occurrence of a table with
     // everything under it before the next. The subscripts span is valid for the call only.
     // Defined with the walk over a record, in record_walk.h, which this header ends with.
+    // Defined in record_walk.h, which its callers include.
     template <typename Visit> void forEachOccurrence(Visit &&visit) const;
 };
 
@@ -155,5 +177,3 @@ struct Copybook {
 
 } // namespace copybook
 
-// The walk that forEachOccurrence takes, which needs the records above.
-#include "copybook/record_walk.h"

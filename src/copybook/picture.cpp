@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "copybook/picture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace copybook::detail {
@@ -70,6 +71,8 @@ std::vector<Symbol> readSymbols(QStringView text) {
         case u'B':
         case u'0':
         case u'/':
+        case u'N':
+        case u'G':
             break;
         default:
             throw PictureError{index,
@@ -164,10 +167,38 @@ Picture numeric(const std::vector<Symbol> &symbols) {
     return picture;
 }
 
+// N or G alone: characters of two bytes each, the picture's length counting characters.
+Picture doubleByte(const std::vector<Symbol> &symbols, QStringView text) {
+    const char16_t kind = symbols.front().symbol;
+    Picture picture;
+    picture.category = kind == u'N' ? Category::National : Category::Dbcs;
+    for (const Symbol &s : symbols) {
+        if (s.symbol != kind)
+            throw PictureError{s.index, QStringLiteral("'%1' cannot stand in a PICTURE with %2")
+                                            .arg(text[s.index].toUpper(), QChar(kind))};
+        picture.length += static_cast<int>(s.count);
+    }
+    if (2 * qint64(picture.length) > kMaxRecordLength)
+        throw PictureError{0, QStringLiteral("a PICTURE larger than a record can be (%1 bytes)")
+                                  .arg(kMaxRecordLength)};
+    return picture;
+}
+
 } // namespace
 
 Picture analyzePicture(QStringView text) {
     const std::vector<Symbol> symbols = readSymbols(text);
+    const auto doubleBytes = std::find_if(symbols.begin(), symbols.end(), [](const Symbol &s) {
+        return s.symbol == u'N' || s.symbol == u'G';
+    });
+    if (doubleBytes != symbols.end()) {
+        if (doubleBytes != symbols.begin())
+            throw PictureError{
+                symbols.front().index,
+                QStringLiteral("'%1' cannot stand in a PICTURE with %2")
+                    .arg(text[symbols.front().index].toUpper(), QChar(doubleBytes->symbol))};
+        return doubleByte(symbols, text);
+    }
     bool hasText = false; // X or A
     bool hasX = false;    // X, or a 9 beside an A
     bool edited = false;  // editing or insertion symbols

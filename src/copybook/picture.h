@@ -17,7 +17,7 @@ inline constexpr int kMaxRecordLength = 16 * 1024 * 1024;
 
 struct Picture {
     Category category = Category::Alphanumeric;
-    int length = 0;           // bytes as DISPLAY, without a separate sign
+    int length = 0;           // bytes as DISPLAY, without a separate sign; N, G: characters
     int digits = 0;           // numeric: 9 and P positions
     int scalingPositions = 0; // numeric: P positions
     int scale = 0;            // numeric: the value is the stored digits times 10^-scale

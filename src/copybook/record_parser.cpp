@@ -6,6 +6,7 @@
 #include "copybook/reader.h"
 #include "copybook/record_layout.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace copybook::detail {
@@ -29,7 +30,19 @@ struct Clauses {
     std::optional<Token> dependingOn;
     std::vector<Token> dependingQualifiers;
     std::optional<QString> value;
+    std::optional<bool> unsignedBinary; // BINARY-CHAR ... BINARY-DOUBLE UNSIGNED or SIGNED
 };
+
+// The decimal digits of the largest number that bytes hold, signed or not.
+int digitsOfBytes(int bytes, bool isSigned) {
+    const std::uint64_t largest = bytes >= 8
+                                      ? (isSigned ? std::uint64_t(INT64_MAX) : UINT64_MAX)
+                                      : (std::uint64_t(1) << (8 * bytes - (isSigned ? 1 : 0))) - 1;
+    int digits = 0;
+    for (std::uint64_t rest = largest; rest != 0; rest /= 10)
+        ++digits;
+    return digits;
+}
 
 class Parser {
 public:
@@ -58,6 +71,7 @@ private:
     struct Inherited {
         std::optional<Usage> usage;
         std::optional<SignPosition> sign;
+        std::optional<bool> unsignedBinary;
     };
 
     [[noreturn]] void fail(const Token &token, const QString &message) const {
@@ -290,6 +304,12 @@ private:
         if (clauses.usage)
             fail(word, QStringLiteral("USAGE is given twice"));
         clauses.usage = usage;
+        if (*usage >= Usage::BinaryChar && *usage <= Usage::BinaryDouble) {
+            if (accept("UNSIGNED"))
+                clauses.unsignedBinary = true;
+            else if (accept("SIGNED"))
+                clauses.unsignedBinary = false;
+        }
     }
 
     void sign(Clauses &clauses, const Token &clause, const Token &where) {
@@ -458,6 +478,11 @@ private:
         const Usage usage = clauses.usage.value_or(inherited.usage.value_or(Usage::Display));
         item.usage = usage;
         item.value = clauses.value.value_or(QString());
+        // BINARY-CHAR to BINARY-DOUBLE are signed unless UNSIGNED; finishRecord lays them out.
+        if (usage >= Usage::BinaryChar && usage <= Usage::BinaryDouble)
+            item.sign = clauses.unsignedBinary.value_or(inherited.unsignedBinary.value_or(false))
+                            ? SignPosition::None
+                            : SignPosition::TrailingOverpunch;
         if (clauses.picture) {
             const Token &at = *clauses.pictureToken;
             const Picture &picture = *clauses.picture;
@@ -466,28 +491,7 @@ private:
             item.digits = picture.digits;
             item.scalingPositions = picture.scalingPositions;
             item.scale = picture.scale;
-            const int stored = picture.digits - picture.scalingPositions;
-            switch (usage) {
-            case Usage::Display:
-                item.length = picture.length;
-                break;
-            case Usage::Binary:
-            case Usage::NativeBinary:
-                requireNumeric(item, at);
-                if (stored > kMaxBinaryDigits)
-                    fail(at, QStringLiteral("a binary item has at most %1 digits, not %2")
-                                 .arg(kMaxBinaryDigits)
-                                 .arg(stored));
-                item.length = m_dialect.binaryLength(usage == Usage::NativeBinary, stored);
-                break;
-            case Usage::Packed:
-                requireNumeric(item, at);
-                item.length = stored / 2 + 1;
-                break;
-            case Usage::Float:
-            case Usage::Double:
-                fail(at, QStringLiteral("a %1 item has no PICTURE").arg(usageName(usage)));
-            }
+            item.length = pictureLength(item, picture, at);
             if (picture.isSigned) {
                 const std::optional<SignPosition> sign =
                     usage == Usage::Display ? (clauses.sign ? clauses.sign : inherited.sign)
@@ -505,7 +509,8 @@ private:
                 fail(*clauses.signToken, QStringLiteral("SIGN needs an S in the PICTURE"));
         }
         if (clauses.justifiedToken) {
-            if (item.category != Category::Alphanumeric && item.category != Category::Alphabetic)
+            if (item.category != Category::Alphanumeric && item.category != Category::Alphabetic &&
+                item.category != Category::National && item.category != Category::Dbcs)
                 fail(*clauses.justifiedToken,
                      QStringLiteral("JUSTIFIED is for alphanumeric and alphabetic items"));
             item.justifiedRight = true;
@@ -529,7 +534,84 @@ private:
             dependOn(index, clauses);
         m_inherited[static_cast<size_t>(index)] =
             Inherited{clauses.usage ? clauses.usage : inherited.usage,
-                      clauses.sign ? clauses.sign : inherited.sign};
+                      clauses.sign ? clauses.sign : inherited.sign,
+                      clauses.unsignedBinary ? clauses.unsignedBinary : inherited.unsignedBinary};
+    }
+
+    // The bytes of an item of a picture in its usage; a usage that takes no picture, or not
+    // this one, is refused.
+    int pictureLength(Item &item, const Picture &picture, const Token &at) {
+        const int stored = picture.digits - picture.scalingPositions;
+        if (picture.category == Category::National || picture.category == Category::Dbcs)
+            return doubleByteLength(item, picture, at);
+        switch (item.usage) {
+        case Usage::Display:
+            return picture.length;
+        case Usage::Binary:
+        case Usage::NativeBinary:
+            requireNumeric(item, at);
+            requireBinaryDigits(stored, at);
+            return m_dialect.binaryLength(item.usage == Usage::NativeBinary, stored);
+        case Usage::Packed:
+            requireNumeric(item, at);
+            return stored / 2 + 1;
+        case Usage::UnsignedPacked:
+            requireNumeric(item, at);
+            if (picture.isSigned)
+                fail(at, QStringLiteral("a COMP-6 item is unsigned; its PICTURE takes no S"));
+            return (stored + 1) / 2;
+        case Usage::ByteBinary:
+            return byteBinaryLength(item, picture, at);
+        case Usage::National:
+        case Usage::Dbcs:
+            fail(at, QStringLiteral("a %1 item needs a PICTURE of %2, not %3")
+                         .arg(usageName(item.usage),
+                              item.usage == Usage::National ? QStringLiteral("N")
+                                                            : QStringLiteral("G or N"),
+                              item.picture));
+        default:
+            fail(at, QStringLiteral("a %1 item has no PICTURE").arg(usageName(item.usage)));
+        }
+    }
+
+    // PIC N is national unless DISPLAY-1 makes it double-byte; PIC G is double-byte.
+    int doubleByteLength(Item &item, const Picture &picture, const Token &at) {
+        const bool national = picture.category == Category::National;
+        if (item.usage == Usage::Display)
+            item.usage = national ? Usage::National : Usage::Dbcs;
+        if (item.usage == Usage::Dbcs)
+            item.category = Category::Dbcs;
+        else if (item.usage != Usage::National || !national)
+            fail(at, QStringLiteral("PIC %1 takes USAGE %2, not %3")
+                         .arg(item.picture,
+                              national ? QStringLiteral("NATIONAL or DISPLAY-1")
+                                       : QStringLiteral("DISPLAY-1"),
+                              usageName(item.usage)));
+        return 2 * picture.length;
+    }
+
+    // COMP-X: a numeric picture's digits in the fewest bytes, or PIC X(n) in n bytes of an
+    // unsigned number.
+    int byteBinaryLength(Item &item, const Picture &picture, const Token &at) {
+        if (item.category == Category::Numeric) {
+            requireBinaryDigits(picture.digits - picture.scalingPositions, at);
+            return Dialect::byteBinaryLength(picture.digits - picture.scalingPositions);
+        }
+        if (item.category != Category::Alphanumeric || item.picture.contains(u'9') ||
+            picture.length > 8)
+            fail(at, QStringLiteral("a COMP-X item needs a numeric PICTURE or one of X(1) to X(8), "
+                                    "not %1")
+                         .arg(item.picture));
+        item.category = Category::Numeric;
+        item.digits = digitsOfBytes(picture.length, false);
+        return picture.length;
+    }
+
+    void requireBinaryDigits(int stored, const Token &at) {
+        if (stored > kMaxBinaryDigits)
+            fail(at, QStringLiteral("a binary item has at most %1 digits, not %2")
+                         .arg(kMaxBinaryDigits)
+                         .arg(stored));
     }
 
     void requireNumeric(const Item &item, const Token &at) {
@@ -628,12 +710,10 @@ private:
         for (Item &item : record.items) {
             if (!item.isGroup() || !item.children.empty())
                 continue;
-            if (item.usage != Usage::Float && item.usage != Usage::Double)
+            if (!layOutWithoutPicture(item))
                 throw CopybookError(
                     m_fileName, item.line, item.column,
                     QStringLiteral("%1 needs a PICTURE, or items under it").arg(item.name));
-            item.category = Category::FloatingPoint;
-            item.length = item.usage == Usage::Float ? 4 : 8;
         }
         layOutRecord(record, m_fileName, m_warnings);
         if (!m_recordRedefines)
@@ -645,6 +725,39 @@ private:
         m_open.clear();
         m_last = kNone;
         m_dependingTable = kNone;
+    }
+
+    // An elementary item of a usage that takes no picture; false for any other usage.
+    bool layOutWithoutPicture(Item &item) const {
+        switch (item.usage) {
+        case Usage::Float:
+        case Usage::FloatShort:
+        case Usage::Double:
+        case Usage::FloatLong:
+            item.category = Category::FloatingPoint;
+            item.length = item.usage == Usage::Float || item.usage == Usage::FloatShort ? 4 : 8;
+            item.sign = SignPosition::None;
+            return true;
+        case Usage::BinaryChar:
+        case Usage::BinaryShort:
+        case Usage::BinaryLong:
+        case Usage::BinaryDouble:
+            item.length = 1 << (int(item.usage) - int(Usage::BinaryChar));
+            break;
+        case Usage::Pointer:
+            item.length = m_dialect.pointerLength();
+            item.sign = SignPosition::None;
+            break;
+        case Usage::Index:
+            item.length = 4;
+            item.sign = SignPosition::TrailingOverpunch;
+            break;
+        default:
+            return false;
+        }
+        item.category = Category::Numeric;
+        item.digits = digitsOfBytes(item.length, item.sign != SignPosition::None);
+        return true;
     }
 
     Tokenizer &m_tokens;

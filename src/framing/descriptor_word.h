@@ -52,6 +52,36 @@ inline void putWord(char *to, std::size_t length) {
     to[3] = 0;
 }
 
+// A segment of a spanned record: its word is a record descriptor word's, but for byte 2, which
+// says which part of its record the segment holds.
+enum class Segment : std::uint8_t { Whole = 0, First = 1, Last = 2, Middle = 3 };
+
+struct SegmentStep {
+    Status status;
+    std::size_t length; // the word's, itself included
+    Segment segment;
+};
+
+// As step(), but byte 2 may hold a segment code; a code above 3 is no segment word.
+inline SegmentStep segmentStep(const unsigned char *bytes, std::size_t available) {
+    if (available < kDescriptorBytes)
+        return {Status::Cut, 0, Segment::Whole};
+    const std::size_t length = std::size_t(bytes[0]) << 8 | bytes[1];
+    const auto segment = Segment(bytes[2]);
+    if (length < kDescriptorBytes || bytes[2] > 3 || bytes[3] != 0)
+        return {Status::Bad, length, segment};
+    return {length <= available ? Status::Whole : Status::Cut, length, segment};
+}
+
+inline SegmentStep segmentStep(const char *bytes, std::size_t available) {
+    return segmentStep(reinterpret_cast<const unsigned char *>(bytes), available);
+}
+
+inline void putSegmentWord(char *to, std::size_t length, Segment segment) {
+    putWord(to, length);
+    to[2] = char(segment);
+}
+
 // Appends the word to anything with append(const char *, size).
 template <typename Out> void appendWord(Out &out, std::size_t length) {
     char word[kDescriptorBytes];

@@ -4,6 +4,7 @@
 #include "record_window/record_relayout.h"
 
 #include "copybook/reader.h"
+#include "copybook/record_walk.h"
 
 #include <QHash>
 #include <QStringList>
@@ -251,7 +252,7 @@ QString FieldLayout::pictureAndUsage(const Item &item) {
     if (!item.picture.isEmpty())
         clauses << item.picture;
     if (item.usage != copybook::Usage::Display)
-        clauses << copybook::usageName(item.usage);
+        clauses << copybook::usageClause(item);
     clauses << signClause(item.sign);
     clauses.removeAll(QString());
     return clauses.join(QLatin1Char(' '));

@@ -17,7 +17,9 @@ QString signalName(int signal) {
 
 } // namespace
 
-QString describeOutcome(const QString &program, const CallOutcome &outcome) {
+namespace {
+
+QString describeEnding(const QString &program, const CallOutcome &outcome) {
     QString text;
     switch (outcome.ending) {
     case Ending::Returned:
@@ -33,10 +35,7 @@ QString describeOutcome(const QString &program, const CallOutcome &outcome) {
         return QStringLiteral("%1 was stopped by the runtime: %2")
             .arg(program, outcome.runtimeMessage);
     case Ending::Signalled:
-        text = QStringLiteral("%1 was ended by signal %2").arg(program, signalName(outcome.signal));
-        if (!outcome.runtimeMessage.isEmpty())
-            text += QStringLiteral(": ") + outcome.runtimeMessage;
-        return text;
+        return QStringLiteral("%1 was ended by signal %2").arg(program, signalName(outcome.signal));
     case Ending::TimedOut:
         return QStringLiteral("%1 did not end in time and was stopped").arg(program);
     case Ending::Cancelled:
@@ -45,8 +44,22 @@ QString describeOutcome(const QString &program, const CallOutcome &outcome) {
     return text;
 }
 
+} // namespace
+
+QString describeOutcome(const QString &program, const CallOutcome &outcome) {
+    QString text = describeEnding(program, outcome);
+    if (outcome.bytesBeforeStart > 0)
+        text += QStringLiteral("; it wrote before the start of the CommArea, %1 bytes before it")
+                    .arg(outcome.bytesBeforeStart);
+    if (outcome.bytesPastEnd > 0)
+        text += QStringLiteral("; it wrote past the end of the CommArea, %1 bytes past it")
+                    .arg(outcome.bytesPastEnd);
+    return text;
+}
+
 bool endedNormally(const CallOutcome &outcome) {
-    return outcome.ending == Ending::Returned || outcome.ending == Ending::StoppedRun;
+    return (outcome.ending == Ending::Returned || outcome.ending == Ending::StoppedRun) &&
+           outcome.bytesBeforeStart == 0 && outcome.bytesPastEnd == 0;
 }
 
 } // namespace runner

@@ -8,13 +8,23 @@
 #include <QFileInfo>
 
 namespace runner {
+namespace {
+
+// Found once: Qt keeps the program's path in a cache it fills without a lock, so that
+// callers made on several threads at once would race for it.
+const QString &programFolder() {
+    static const QString folder = QCoreApplication::applicationDirPath();
+    return folder;
+}
+
+} // namespace
 
 QString helperPath() {
     const QString forced = qEnvironmentVariable("COMMAREA_CALL_HELPER");
     if (!forced.isEmpty())
         return forced;
     const QString name = QStringLiteral("commarea-call-helper");
-    const QDir here(QCoreApplication::applicationDirPath());
+    const QDir here(programFolder());
     for (const QString &candidate :
          {here.filePath(name), here.filePath(QStringLiteral("../libexec/commarea-demo/") + name)}) {
         if (QFileInfo(candidate).isExecutable())

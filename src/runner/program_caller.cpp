@@ -20,10 +20,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 extern char **environ;
 
@@ -53,77 +55,112 @@ private:
     int m_fd;
 };
 
-// The block the child runs the program on: the header, then the CommArea.
+// The block the CommArea lives in, between runs of known bytes (see BlockLayout). Its
+// length is the caller's own, never read back from memory the program can reach.
 class SharedBlock {
 public:
-    explicit SharedBlock(const CallRequest &request)
-        : m_size(kCommAreaOffset + std::size_t(request.commarea.size())),
-          m_fd(memfd_create("commarea", MFD_CLOEXEC)) {
-        const QByteArray module = QFile::encodeName(request.module);
-        const QByteArray program = request.program.toLocal8Bit();
-        if (std::size_t(module.size()) >= sizeof SharedHeader::module)
-            throw CallError(QStringLiteral("%1: the path is too long").arg(request.module));
-        if (std::size_t(program.size()) >= sizeof SharedHeader::program)
-            throw CallError(QStringLiteral("%1: the name is too long").arg(request.program));
-        if (m_fd.get() < 0 || ftruncate(m_fd.get(), off_t(m_size)) != 0)
+    explicit SharedBlock(const QByteArray &commarea)
+        : m_layout(std::size_t(commarea.size())),
+          m_fd(memfd_create("commarea", MFD_CLOEXEC | MFD_ALLOW_SEALING)) {
+        if (m_fd.get() < 0 || ftruncate(m_fd.get(), off_t(m_layout.size)) != 0)
             throw CallError(systemError("cannot make memory to share with the program"));
-        m_memory = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd.get(), 0);
+        // A block that the program made smaller would fault the caller as it reads it.
+        fcntl(m_fd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+        m_memory = mmap(nullptr, m_layout.size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd.get(), 0);
         if (m_memory == MAP_FAILED)
             throw CallError(systemError("cannot map memory to share with the program"));
-        SharedHeader &shared = header();
-        shared = SharedHeader{};
-        shared.magic = kProtocolMagic;
-        shared.commareaLength = std::uint32_t(request.commarea.size());
-        std::memcpy(shared.module, module.constData(), std::size_t(module.size()));
-        std::memcpy(shared.program, program.constData(), std::size_t(program.size()));
-        std::memcpy(bytes(), request.commarea.constData(), std::size_t(request.commarea.size()));
+        for (std::size_t offset = 0; offset < m_layout.size; ++offset)
+            bytes()[offset] = BlockLayout::guardByte(offset);
+        std::memcpy(bytes() + m_layout.front, commarea.constData(), m_layout.commareaLength);
     }
     ~SharedBlock() {
         if (m_memory != MAP_FAILED)
-            munmap(m_memory, m_size);
+            munmap(m_memory, m_layout.size);
     }
     int descriptor() const { return m_fd.get(); }
-    SharedHeader &header() { return *static_cast<SharedHeader *>(m_memory); }
-    char *bytes() { return static_cast<char *>(m_memory) + kCommAreaOffset; }
-    QByteArray commarea() { return QByteArray(bytes(), qsizetype(header().commareaLength)); }
-    QString message() {
-        header().message[sizeof header().message - 1] = '\0';
-        return QString::fromLocal8Bit(header().message);
+    QByteArray commarea() const {
+        return QByteArray(reinterpret_cast<const char *>(bytes()) + m_layout.front,
+                          qsizetype(m_layout.commareaLength));
     }
-    QString lastException() {
-        header().lastException[sizeof header().lastException - 1] = '\0';
-        return QString::fromLocal8Bit(header().lastException);
+    // How far before the CommArea the first byte that changed is; 0 when none did.
+    qint64 bytesBeforeStart() const {
+        for (std::size_t offset = 0; offset < m_layout.front; ++offset) {
+            if (bytes()[offset] != BlockLayout::guardByte(offset))
+                return qint64(m_layout.front - offset);
+        }
+        return 0;
+    }
+    // How far past the CommArea the last byte that changed is; 0 when none did.
+    qint64 bytesPastEnd() const {
+        for (std::size_t offset = m_layout.size; offset > m_layout.back(); --offset) {
+            if (bytes()[offset - 1] != BlockLayout::guardByte(offset - 1))
+                return qint64(offset - m_layout.back());
+        }
+        return 0;
     }
 
 private:
-    std::size_t m_size;
+    unsigned char *bytes() const { return static_cast<unsigned char *>(m_memory); }
+
+    BlockLayout m_layout;
     Descriptor m_fd;
     void *m_memory = MAP_FAILED;
 };
+
+// The request as the helper is sent it; names that do not fit are refused.
+Request requestFor(const CallRequest &call) {
+    const QByteArray module = QFile::encodeName(call.module);
+    const QByteArray program = call.program.toLocal8Bit();
+    Request request{};
+    if (std::size_t(module.size()) >= sizeof request.module)
+        throw CallError(QStringLiteral("%1: the path is too long").arg(call.module));
+    if (std::size_t(program.size()) >= sizeof request.program)
+        throw CallError(QStringLiteral("%1: the name is too long").arg(call.program));
+    if (call.commarea.size() > std::numeric_limits<std::int32_t>::max())
+        throw CallError(QStringLiteral("the CommArea is too long to pass"));
+    request.kind = MessageKind::Request;
+    request.magic = kProtocolMagic;
+    request.commareaLength = std::uint32_t(call.commarea.size());
+    std::memcpy(request.module, module.constData(), std::size_t(module.size()));
+    std::memcpy(request.program, program.constData(), std::size_t(program.size()));
+    return request;
+}
 
 struct Pipe {
     Descriptor read;
     Descriptor write;
 };
 
+// The program's end waits when the pipe is full, as it would at a terminal; the caller's
+// end never does, so that the caller keeps to its deadline.
 Pipe makePipe() {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(ends, O_CLOEXEC) != 0)
         throw CallError(systemError("cannot make a pipe for the program's output"));
+    if (fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        throw CallError(systemError("cannot make a pipe for the program's output", error));
+    }
     return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return int(std::max<std::int64_t>(0, std::min<std::int64_t>(left.count(), 1 << 30)));
 }
 
-void killChild(int pidfd) {
-    syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
-}
+// A helper that has not ended the call this long after it was told to has stopped serving.
+constexpr std::chrono::seconds kStopGrace(5);
 
 const QString kHelperEnded = QStringLiteral("the helper that runs programs ended");
+
+// How a call was ended from here.
+enum class Halt { None, TimedOut, Cancelled, HelperUnresponsive };
 
 } // namespace
 
@@ -159,59 +196,80 @@ public:
         if (failed != 0)
             throw CallError(systemError("cannot start the helper that runs programs", failed));
     }
-    // The helper ends once its socket closes.
+    // The helper ends once its socket closes, and with it any call it still runs.
     ~Helper() {
         m_socket.reset();
         while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
 
-    // Hands over a call; false when the helper is gone, and has not taken it.
-    bool send(const SharedBlock &block, const Pipe &out, const Pipe &err) {
-        const int descriptors[kRequestDescriptors] = {block.descriptor(), out.write.get(),
-                                                      err.write.get()};
-        const char byte = 0;
-        return sendWithDescriptors(socket(), &byte, 1, descriptors);
-    }
-
-    // The pidfd of the child that runs the call handed over. Throws CallError when the
-    // helper could not start one, or ended.
-    int child() {
-        int error = 0;
-        int descriptor = -1;
-        const Received reply =
-            receiveWithDescriptors(socket(), &error, sizeof error, {&descriptor, 1});
-        if (reply.bytes != sizeof error)
-            throw CallError(kHelperEnded);
-        if (!reply.withDescriptors) {
-            waitStatus();
-            throw CallError(systemError("the helper could not start a child for the call", error));
-        }
-        return descriptor;
-    }
-
-    // The wait status of the child, which the helper sends once it has reaped it.
-    int waitStatus() {
-        int status = 0;
-        if (recv(socket(), &status, sizeof status, 0) != sizeof status)
-            throw CallError(kHelperEnded);
-        return status;
-    }
-
-private:
     int socket() const { return m_socket->get(); }
 
+    // Hands over a call; false when the helper is gone, and has not taken it.
+    bool send(const Request &request, const SharedBlock &block, const Pipe &out, const Pipe &err) {
+        const int descriptors[kRequestDescriptors] = {block.descriptor(), out.write.get(),
+                                                      err.write.get()};
+        return sendWithDescriptors(socket(), &request, sizeof request, descriptors);
+    }
+
+    // Waits for the helper to start the call handed over. Throws CallError when it could
+    // not start one, or ended.
+    void started() {
+        Started started{};
+        if (recv(socket(), &started, sizeof started, 0) != sizeof started ||
+            started.kind != MessageKind::Started)
+            throw CallError(kHelperEnded);
+        if (started.error != 0)
+            throw CallError(
+                systemError("the helper could not start a child for the call", started.error));
+    }
+
+    void stop() {
+        const runner::Stop stop{MessageKind::Stop};
+        ::send(socket(), &stop, sizeof stop, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+
+    // The call's end, once the socket has something; throws CallError when the helper ended.
+    Ended ended() {
+        Ended ended{};
+        if (recv(socket(), &ended, sizeof ended, MSG_DONTWAIT) != sizeof ended ||
+            ended.kind != MessageKind::Ended)
+            throw CallError(kHelperEnded);
+        return ended;
+    }
+
+    // Ends a helper that no longer answers, and the call it runs with it.
+    void kill() { ::kill(m_pid, SIGKILL); }
+
+private:
     pid_t m_pid = -1;
     std::unique_ptr<Descriptor> m_socket;
 };
 
-ProgramCaller::ProgramCaller() : m_cancel(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+// The eventfd that cancel() signals, for this call only.
+class ProgramCaller::CancelRegistration {
+public:
+    explicit CancelRegistration(ProgramCaller &caller)
+        : m_caller(caller), m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        if (m_fd.get() < 0)
+            throw CallError(systemError("cannot make the means to cancel a call"));
+        const std::lock_guard lock(m_caller.m_cancelLock);
+        m_caller.m_cancel = m_fd.get();
+    }
+    ~CancelRegistration() {
+        const std::lock_guard lock(m_caller.m_cancelLock);
+        m_caller.m_cancel = -1;
+    }
+    int get() const { return m_fd.get(); }
 
-ProgramCaller::~ProgramCaller() {
-    m_helper.reset();
-    if (m_cancel >= 0)
-        ::close(m_cancel);
-}
+private:
+    ProgramCaller &m_caller;
+    Descriptor m_fd;
+};
+
+ProgramCaller::ProgramCaller() = default;
+
+ProgramCaller::~ProgramCaller() = default;
 
 ProgramCaller::Helper &ProgramCaller::helper() {
     if (!m_helper)
@@ -220,124 +278,159 @@ ProgramCaller::Helper &ProgramCaller::helper() {
 }
 
 void ProgramCaller::cancel() {
+    const std::lock_guard lock(m_cancelLock);
+    if (m_cancel < 0)
+        return;
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(m_cancel, &one, sizeof one);
 }
 
+namespace {
+
+// What the call under way is waited on: the program's output, the helper, a cancel.
+struct CallWatch {
+    Pipe &out;
+    Pipe &err;
+    int helper;
+    int cancel;
+    Clock::time_point deadline;
+};
+
+// Reads the program's output until the helper says the call has ended, telling the helper
+// to stop it at the deadline or a cancel. Every pass looks at the clock and reads no more
+// than a slice, so that a program that writes without end is stopped in time all the same.
+template <typename Helper>
+Halt watchCall(Helper &helper, const CallWatch &watch, ChildOutput &output) {
+    Halt stop = Halt::None;
+    Clock::time_point giveUp = Clock::time_point::max();
+    pollfd watched[] = {{watch.out.read.get(), POLLIN, 0},
+                        {watch.err.read.get(), POLLIN, 0},
+                        {watch.helper, POLLIN, 0},
+                        {watch.cancel, POLLIN, 0}};
+    const auto stopWith = [&](Halt why) {
+        stop = why;
+        helper.stop();
+        watched[3].fd = -1;
+        giveUp = Clock::now() + kStopGrace;
+    };
+    for (;;) {
+        if (stop == Halt::None && Clock::now() >= watch.deadline)
+            stopWith(Halt::TimedOut);
+        if (stop != Halt::None && Clock::now() >= giveUp)
+            return Halt::HelperUnresponsive;
+        const int wait = millisecondsLeft(stop == Halt::None ? watch.deadline : giveUp);
+        if (poll(watched, std::size(watched), wait) < 0 && errno != EINTR)
+            throw CallError(systemError("cannot wait for the program"));
+        for (int stream = 0; stream < 2; ++stream) {
+            if (watched[stream].revents != 0 &&
+                output.readSlice(watched[stream].fd, stream == 1) == ChildOutput::Read::Ended)
+                watched[stream].fd = -1;
+        }
+        if (watched[3].revents != 0 && stop == Halt::None)
+            stopWith(Halt::Cancelled);
+        if (watched[2].revents != 0)
+            return stop;
+    }
+}
+
+QString textOf(const char *field, std::size_t size) {
+    return QString::fromLocal8Bit(field, qsizetype(strnlen(field, size)));
+}
+
+// How the program ended, as the child reported it and the helper saw it end.
+void readEnding(const CallRequest &request, const Ended &ended, CallOutcome &outcome) {
+    const Report &report = ended.report;
+    const bool reported =
+        ended.reported != 0 && report.magic == kProtocolMagic && report.stage <= Stage::Last;
+    const Stage stage = reported ? report.stage : Stage::Starting;
+    const QString message = reported ? textOf(report.message, sizeof report.message) : QString();
+    const int status = ended.waitStatus;
+    if (stage == Stage::ModuleDidNotLoad)
+        throw CallError(
+            QStringLiteral("%1: the module does not load: %2").arg(request.module, message));
+    if (stage == Stage::ProgramNotFound)
+        throw CallError(QStringLiteral("%1: no such program: %2").arg(request.program, message));
+    if (WIFSIGNALED(status) || (reported && report.signal > 0 && report.signal < NSIG)) {
+        outcome.ending = Ending::Signalled;
+        outcome.signal = reported && report.signal > 0 ? report.signal : WTERMSIG(status);
+    } else if (stage == Stage::Starting) {
+        throw CallError(QStringLiteral("the helper that runs programs failed before it ran %1")
+                            .arg(request.program));
+    } else if (reported && report.runtimeError != 0) {
+        outcome.ending = Ending::RuntimeError;
+        outcome.runtimeMessage = message;
+        outcome.returnCode = report.returnCode;
+    } else if (stage == Stage::Returned) {
+        outcome.ending = Ending::Returned;
+        outcome.returnCode = report.returnCode;
+        outcome.lastException = textOf(report.lastException, sizeof report.lastException);
+    } else {
+        outcome.ending = Ending::StoppedRun;
+        outcome.returnCode = stage == Stage::Exited ? report.returnCode : WEXITSTATUS(status);
+    }
+}
+
+} // namespace
+
 CallOutcome ProgramCaller::call(const CallRequest &request, const OutputLine &output) {
-    if (m_cancel < 0)
-        throw CallError(systemError("cannot make the means to cancel a call"));
+    const CancelRegistration cancel(*this);
     if (!request.module.isEmpty() && !QFileInfo(request.module).isFile())
         throw CallError(QStringLiteral("%1: no such module").arg(request.module));
-    SharedBlock block(request);
+    const Request message = requestFor(request);
+    const SharedBlock block(request.commarea);
     Pipe out = makePipe();
     Pipe err = makePipe();
-    // A helper that has ended since the last call (with the thread that started it, or
-    // killed) is started again; one that ends during a call fails that call.
-    if (!helper().send(block, out, err)) {
+    // A helper that has ended since the last call (killed) is started again; one that ends
+    // during a call fails that call.
+    if (!helper().send(message, block, out, err)) {
         m_helper.reset();
-        if (!helper().send(block, out, err))
+        if (!helper().send(message, block, out, err))
             throw CallError(kHelperEnded);
     }
-    int child = -1;
     try {
-        child = helper().child();
+        helper().started();
     } catch (const CallError &) {
         m_helper.reset();
         throw;
     }
-    const Descriptor process(child);
     out.write.close();
     err.write.close();
 
     ChildOutput programOutput(output);
-    enum class Stop { None, TimedOut, Cancelled } stop = Stop::None;
-    const auto deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::milliseconds(std::llround(std::max(0.0, request.timeoutSeconds) * 1000));
-    pollfd watched[] = {{out.read.get(), POLLIN, 0},
-                        {err.read.get(), POLLIN, 0},
-                        {process.get(), POLLIN, 0},
-                        {m_cancel, POLLIN, 0}};
-    for (;;) {
-        // Once the child is sent its end, only that end is waited for.
-        const int wait = stop == Stop::None ? millisecondsLeft(deadline) : -1;
-        const int ready = poll(watched, std::size(watched), wait);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0) {
-            stop = Stop::TimedOut;
-            killChild(process.get());
-            watched[3].fd = -1;
-            continue;
-        }
-        if (watched[0].revents != 0 && !programOutput.readFrom(watched[0].fd, false))
-            watched[0].fd = -1;
-        if (watched[1].revents != 0 && !programOutput.readFrom(watched[1].fd, true))
-            watched[1].fd = -1;
-        if (watched[3].revents != 0 && stop == Stop::None) {
-            stop = Stop::Cancelled;
-            killChild(process.get());
-            watched[3].fd = -1;
-        }
-        if (watched[2].revents != 0)
-            break;
-    }
-    // What is left in the pipes; a process the program started may hold them open still.
-    if (watched[0].fd >= 0)
-        programOutput.readFrom(watched[0].fd, false);
-    if (watched[1].fd >= 0)
-        programOutput.readFrom(watched[1].fd, true);
-    programOutput.finish();
-    std::uint64_t cancels = 0;
-    [[maybe_unused]] const auto drained = ::read(m_cancel, &cancels, sizeof cancels);
-    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::llround(
+                                             std::clamp(request.timeoutSeconds, 0.0, 1e9) * 1000));
+    const CallWatch watch{out, err, helper().socket(), cancel.get(), deadline};
+    const Halt stop = watchCall(*m_helper, watch, programOutput);
+    Ended ended{};
     try {
-        status = helper().waitStatus();
+        if (stop == Halt::HelperUnresponsive)
+            m_helper->kill();
+        else
+            ended = helper().ended();
     } catch (const CallError &) {
         m_helper.reset();
         throw;
     }
+    if (stop == Halt::HelperUnresponsive)
+        m_helper.reset();
+    // What is left in the pipes once everything the program started has ended.
+    programOutput.drain(out.read.get(), false);
+    programOutput.drain(err.read.get(), true);
+    programOutput.finish();
 
     CallOutcome outcome;
     outcome.commarea = block.commarea();
-    outcome.runtimeMessage = programOutput.runtimeMessage();
-    if (stop != Stop::None) {
-        outcome.ending = stop == Stop::TimedOut ? Ending::TimedOut : Ending::Cancelled;
+    outcome.bytesBeforeStart = block.bytesBeforeStart();
+    outcome.bytesPastEnd = block.bytesPastEnd();
+    outcome.warnings = programOutput.warnings();
+    outcome.linesLeftOut = programOutput.linesLeftOut();
+    outcome.bytesLeftOut = programOutput.bytesLeftOut();
+    if (stop != Halt::None) {
+        outcome.ending = stop == Halt::Cancelled ? Ending::Cancelled : Ending::TimedOut;
         outcome.signal = SIGKILL;
         return outcome;
     }
-    const SharedHeader &header = block.header();
-    switch (header.stage) {
-    case Stage::ModuleDidNotLoad:
-        throw CallError(QStringLiteral("%1: the module does not load: %2")
-                            .arg(request.module, block.message()));
-    case Stage::ProgramNotFound:
-        throw CallError(
-            QStringLiteral("%1: no such program: %2").arg(request.program, block.message()));
-    case Stage::Returned:
-        outcome.ending = Ending::Returned;
-        outcome.returnCode = header.returnCode;
-        outcome.lastException = block.lastException();
-        return outcome;
-    case Stage::Starting:
-    case Stage::Running:
-        break;
-    }
-    if (WIFSIGNALED(status) || header.signal != 0) {
-        outcome.ending = Ending::Signalled;
-        outcome.signal = header.signal != 0 ? header.signal : WTERMSIG(status);
-    } else if (header.stage == Stage::Starting) {
-        throw CallError(
-            QStringLiteral("the helper that runs programs failed before it ran %1%2")
-                .arg(request.program, outcome.runtimeMessage.isEmpty()
-                                          ? QString()
-                                          : QStringLiteral(": ") + outcome.runtimeMessage));
-    } else {
-        outcome.ending =
-            outcome.runtimeMessage.isEmpty() ? Ending::StoppedRun : Ending::RuntimeError;
-        outcome.returnCode = WEXITSTATUS(status);
-    }
+    readEnding(request, ended, outcome);
     return outcome;
 }
 

@@ -3,9 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 // Calls a COBOL program with a CommArea, each call in a child process that runs it through
@@ -34,8 +36,23 @@ struct CallOutcome {
     QByteArray commarea;    // what the program left in it
     int returnCode = 0;     // Returned and StoppedRun
     int signal = 0;         // Signalled (and TimedOut, Cancelled: the signal sent)
-    QString runtimeMessage; // the runtime's own lines, "libcob: ..."
+    QString runtimeMessage; // RuntimeError: the runtime's reason, "libcob: error: ..."
     QString lastException;  // Returned: the last exception the program raised, if any
+    QStringList warnings;   // the runtime's warnings, "libcob: warning: ...", the first few
+    // How far the program wrote outside the CommArea, where the bytes around it show it:
+    // 0 when it did not.
+    qint64 bytesPastEnd = 0;
+    qint64 bytesBeforeStart = 0;
+    // The program's output between the first and the last part kept, which was not shown.
+    qint64 linesLeftOut = 0;
+    qint64 bytesLeftOut = 0;
+};
+
+// What a line of the call's output is.
+enum class OutputKind {
+    Program,        // a line the program wrote, to standard output or standard error
+    RuntimeWarning, // a warning of the runtime's: "libcob: warning: ..."
+    LeftOut,        // in place of the lines left out: how many there were
 };
 
 // A program that cannot be found, a module that does not load, or a call that cannot be
@@ -53,7 +70,9 @@ private:
 class ProgramCaller {
 public:
     // Each line the program writes, to standard output or standard error, without its end.
-    using OutputLine = std::function<void(const QByteArray &line)>;
+    // Of a call's output the first and the last 64 KiB are handed on, the first as they
+    // come; between them a line of kind LeftOut says how much was not.
+    using OutputLine = std::function<void(const QByteArray &line, OutputKind kind)>;
 
     ProgramCaller();
     ~ProgramCaller();
@@ -62,21 +81,24 @@ public:
 
     // Runs the program to its end; throws CallError when it could not be run.
     CallOutcome call(const CallRequest &request, const OutputLine &output = {});
-    // Ends the call under way, or the next one, from any thread.
+    // Ends the call under way, from any thread; with none under way, does nothing.
     void cancel();
 
 private:
     class Helper;
+    class CancelRegistration;
     Helper &helper();
 
-    int m_cancel; // an eventfd that cancel() signals
+    std::mutex m_cancelLock;
+    int m_cancel = -1; // the eventfd of the call under way, which cancel() signals
     // The helper that runs the calls, started at the first and again after one that ended.
     std::unique_ptr<Helper> m_helper;
 };
 
 // How the call ended, in a sentence for a person: "SAMPUPD returned RETURN-CODE 0".
 QString describeOutcome(const QString &program, const CallOutcome &outcome);
-// Whether the program came back on its own: by GOBACK or STOP RUN.
+// Whether the program came back on its own, by GOBACK or STOP RUN, and wrote only its
+// CommArea.
 bool endedNormally(const CallOutcome &outcome);
 
 } // namespace runner

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/command_line.h"
 
-#include "copybook/dialect.h"
+#include <codec_options/codec_option_parser.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,57 +45,32 @@ void print(std::FILE *stream, const QString &text) {
     std::fflush(stream);
 }
 
-} // namespace
+using codec_options::CodecOptionParser;
 
-int refuseCommandLine(const QString &text) {
-    print(stderr, QStringLiteral("commarea-demo: ") + text + u'\n');
-    return kUsageError;
+// The codec options as the converter takes them.
+CodecOptionParser codecOptions() {
+    // --records names vbs as the converter does, for the window to refuse it by name.
+    CodecOptionParser codec(CodecOptionParser::kLayout | CodecOptionParser::Records |
+                            CodecOptionParser::Spanned);
+    // --records as the converter names it; --framing as this program first did.
+    codec.addAlias(CodecOptionParser::Records, QStringLiteral("framing"));
+    return codec;
 }
 
-CommandLine readCommandLine(int &argc, char **argv) {
-    QCommandLineParser parser;
+void setUp(QCommandLineParser &parser, const CodecOptionParser &codec) {
     parser.setApplicationDescription(QStringLiteral(
         "Edit a business record, see it as a COBOL CommArea in hexadecimal, and read it back.\n"
-        "With a COPYBOOK, show its record field by field instead, and with a FILE of records, a "
+        "With a COPYBOOK, show its record (the first unless --record names one) field by field "
+        "instead, and with a FILE of records, a "
         "table of them to read, edit and save.\n"
         "Qt's own options, such as -platform NAME or -style NAME, are accepted too."));
     // Qt's options are single-dash words: -platform is one option, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
-    const QCommandLineOption record(QStringLiteral("record"),
-                                    QStringLiteral("The copybook's 01 record (its first unless "
-                                                   "named)."),
-                                    QStringLiteral("NAME"));
-    const QCommandLineOption codePage(
-        QStringLiteral("codepage"),
-        QStringLiteral("The records' code page: 037 (the default for ibm), 1140, 273, ..., "
-                       "latin1 (the default for gnucobol), ascii."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption dialect(QStringLiteral("dialect"),
-                                     QStringLiteral("ibm (the default) or gnucobol."),
-                                     QStringLiteral("NAME"), QStringLiteral("ibm"));
-    const QCommandLineOption binary(
-        QStringLiteral("binary"),
-        QStringLiteral("COMP and BINARY hold their picture's digits (picture, the default) or "
-                       "their whole binary range (full)."),
-        QStringLiteral("RANGE"), QStringLiteral("picture"));
-    const QCommandLineOption binarySize(
-        QStringLiteral("binary-size"),
-        QStringLiteral("The bytes of binary items by their digits: 2-4-8 (the default for ibm) "
-                       "or 1-2-4-8 (the default for gnucobol)."),
-        QStringLiteral("SIZES"));
-    // --records as the converter names it; --framing as this program first did.
-    const QCommandLineOption framing(
-        {QStringLiteral("records"), QStringLiteral("framing")},
-        QStringLiteral("The FILE's records: fixed (the default), rdw or vb."),
-        QStringLiteral("FRAMING"), QStringLiteral("fixed"));
-    const QCommandLineOption freeFormat(QStringLiteral("free"),
-                                        QStringLiteral("The copybook is in free format."));
-    parser.addOptions(
-        {help, version, record, codePage, dialect, binarySize, binary, framing, freeFormat});
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit.")));
+    parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                        QStringLiteral("Show the version and exit.")));
+    parser.addOptions(codec.options());
     parser.addPositionalArgument(QStringLiteral("COPYBOOK"),
                                  QStringLiteral("A copybook whose record to show."),
                                  QStringLiteral("[COPYBOOK"));
@@ -106,62 +81,78 @@ CommandLine readCommandLine(int &argc, char **argv) {
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"))));
     for (const char *name : kQtFlags)
         parser.addOption(hidden(QCommandLineOption(QString::fromLatin1(name))));
+}
 
+// The command line read, or why it does not read, in a sentence as Qt's own errors are.
+std::optional<codec_options::CodecSettings> readArguments(QCommandLineParser &parser,
+                                                          const CodecOptionParser &codec, int argc,
+                                                          char **argv, QString *error) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    bool valid = parser.parse(arguments);
-    QString error = parser.errorText();
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
     const QStringList files = parser.positionalArguments();
-    if (valid && files.size() > 2) {
-        valid = false;
-        error = QStringLiteral("Unexpected argument '%1'.").arg(files[2]);
+    if (files.size() > 2) {
+        *error = QStringLiteral("Unexpected argument '%1'.").arg(files[2]);
+        return std::nullopt;
     }
-    const QString framingName = parser.value(framing).toLower();
-    if (valid && !QStringList{"fixed", "rdw", "vb"}.contains(framingName)) {
-        valid = false;
-        error = QStringLiteral("--records: '%1' is not one of fixed, rdw, vb.")
-                    .arg(parser.value(framing));
+    std::optional<codec_options::CodecSettings> settings = codec.read(parser, error);
+    if (!settings) {
+        *error += u'.';
+        return std::nullopt;
     }
-    const QString range = parser.value(binary).toLower();
-    if (valid && range != QLatin1StringView("picture") && range != QLatin1StringView("full")) {
-        valid = false;
-        error =
-            QStringLiteral("--binary: '%1' is not one of picture, full.").arg(parser.value(binary));
+    if (settings->framing == codec_options::Framing::Vbs) {
+        *error = QStringLiteral("--records vbs: the record window reads no spanned records; "
+                                "commarea decode does.");
+        return std::nullopt;
     }
-    const QString sizes = parser.value(binarySize);
-    if (valid && !sizes.isEmpty() && !copybook::binarySizesNamed(sizes)) {
-        valid = false;
-        error = QStringLiteral("--binary-size: '%1' is not one of 2-4-8, 1-2-4-8.").arg(sizes);
-    }
-    CommandLine line;
-    if (valid && !parser.isSet(help) && !parser.isSet(version)) {
-        line.copybook = files.value(0);
-        line.records = files.value(1);
-        line.record = parser.value(record);
-        line.codePage = parser.value(codePage);
-        line.dialect = parser.value(dialect);
-        line.binarySize = sizes;
-        line.framing = framingName;
-        line.freeFormat = parser.isSet(freeFormat);
-        line.fullBinary = range == QLatin1StringView("full");
-        return line;
-    }
+    return settings;
+}
 
+// --help, --version or an error, told without a display.
+int answer(int &argc, char **argv, const QCommandLineParser &parser, const QString &error) {
     // The usage line names the program as it was started; the core application knows that,
     // and needs no display.
     const QCoreApplication core(argc, argv);
-    if (!valid) {
+    if (!error.isEmpty()) {
         print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n' +
                           parser.helpText());
-        line.exitStatus = kUsageError;
-        return line;
+        return kUsageError;
     }
-    if (parser.isSet(help))
+    if (parser.isSet(QStringLiteral("help")))
         print(stdout, parser.helpText());
     else
         print(stdout, QCoreApplication::applicationName() + u' ' +
                           QCoreApplication::applicationVersion() + u'\n');
-    line.exitStatus = 0;
+    return 0;
+}
+
+} // namespace
+
+int refuseCommandLine(const QString &text) {
+    print(stderr, QStringLiteral("commarea-demo: ") + text + u'\n');
+    return kUsageError;
+}
+
+CommandLine readCommandLine(int &argc, char **argv) {
+    const CodecOptionParser codec = codecOptions();
+    QCommandLineParser parser;
+    setUp(parser, codec);
+    QString error;
+    const std::optional<codec_options::CodecSettings> settings =
+        readArguments(parser, codec, argc, argv, &error);
+    CommandLine line;
+    if (settings && !parser.isSet(QStringLiteral("help")) &&
+        !parser.isSet(QStringLiteral("version"))) {
+        const QStringList files = parser.positionalArguments();
+        line.copybook = files.value(0);
+        line.records = files.value(1);
+        line.codec = *settings;
+        return line;
+    }
+    line.exitStatus = answer(argc, argv, parser, settings ? QString() : error);
     return line;
 }

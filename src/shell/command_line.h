@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <codec_options/codec_settings.h>
+
 #include <QString>
 
 #include <optional>
@@ -12,13 +14,9 @@ struct CommandLine {
     std::optional<int> exitStatus;
     QString copybook; // empty: the sample's window
     QString records;  // empty: a record of the copybook's, blank
-    QString record;   // the 01 record; empty: the first
-    QString codePage; // empty: the dialect's own
-    QString dialect = QStringLiteral("ibm");
-    QString binarySize;                        // 2-4-8 or 1-2-4-8; empty: the dialect's own
-    QString framing = QStringLiteral("fixed"); // fixed, rdw or vb
-    bool freeFormat = false;
-    bool fullBinary = false; // --binary full
+    // The record, its dialect and code page, and the FILE's framing; the first 01 record
+    // unless one is named.
+    codec_options::CodecSettings codec;
 };
 
 // Answers --help, --version and a command line in error without opening a window, and so

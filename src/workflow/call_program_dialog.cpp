@@ -22,14 +22,15 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <map>
 
 namespace {
 
-const QString kModuleKey = QStringLiteral("CallProgram/module");
-const QString kNameKey = QStringLiteral("CallProgram/name");
 const QString kTimeoutKey = QStringLiteral("CallProgram/timeoutSeconds");
 const QString kSampleName = QStringLiteral("sampupd");
 constexpr int kDefaultTimeout = 10;
@@ -37,6 +38,47 @@ constexpr int kLongestTimeout = 3600;
 
 QString textOf(const FieldReading &reading) {
     return reading.isBad() ? reading.error : reading.value;
+}
+
+// Where the module and program chosen for the layout's record are kept: one choice for each
+// record of each copybook, so that a program is offered only for the record it was used on.
+QString settingsGroup(const FieldLayout *layout) {
+    QString copybook;
+    QString record;
+    if (layout && layout->record()) {
+        const QFileInfo file(layout->fileName());
+        copybook = file.isFile() ? file.canonicalFilePath() : layout->fileName();
+        record = layout->record()->name();
+    }
+    const QString key = copybook + QLatin1Char('#') + record;
+    return QStringLiteral("CallProgram/") + QString::fromLatin1(QUrl::toPercentEncoding(key)) +
+           QLatin1Char('/');
+}
+
+// Whether the record is laid out as the one the sample program takes: every item at the
+// same offset with the same length and the same name.
+bool laidOutAsSample(const FieldLayout *layout, const QString &sampleCopybook) {
+    if (!layout || !layout->record() || sampleCopybook.isEmpty())
+        return false;
+    const auto sample =
+        FieldLayout::fromCopybook(sampleCopybook, QStringLiteral("sample"), layout->choice());
+    const std::vector<FieldReading> ours = layout->occurrences();
+    const std::vector<FieldReading> theirs = sample->occurrences();
+    return sample->record() && std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+                                          [](const FieldReading &one, const FieldReading &other) {
+                                              return one.path == other.path &&
+                                                     one.offset == other.offset &&
+                                                     one.length == other.length;
+                                          });
+}
+
+// "Passes the 37 bytes of SAMPLE-COMMAREA in /home/pat/sample.cpy"
+QString describePassed(const FieldLayout *layout, qsizetype bytes) {
+    if (!layout || !layout->record())
+        return CallProgramDialog::tr("Passes %1 bytes").arg(bytes);
+    return CallProgramDialog::tr("Passes the %1 bytes of %2 in %3")
+        .arg(bytes)
+        .arg(layout->record()->name(), QDir::toNativeSeparators(layout->fileName()));
 }
 
 } // namespace
@@ -52,11 +94,8 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     setWindowTitle(tr("Call Program"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // What was used last, or the sample program that comes with the window.
+    offerProgram();
     const QSettings settings = programSettings();
-    const QString sample = m_host.program.get(QStringLiteral("SampleModule")).toString();
-    m_module->setText(settings.value(kModuleKey, sample).toString());
-    m_name->setText(settings.value(kNameKey, kSampleName).toString());
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
     m_timeout->setValue(settings.value(kTimeoutKey, kDefaultTimeout).toInt());
@@ -74,20 +113,13 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     moduleLabel->setBuddy(m_module);
     form->addRow(moduleLabel, moduleRow);
     form->addRow(tr("&Program:"), m_name);
+    auto *passes = new QLabel(describePassed(m_host.layout.get(), m_host.commArea.size()), this);
+    passes->setObjectName(QStringLiteral("passes"));
+    passes->setWordWrap(true);
+    form->addRow(tr("Record:"), passes);
     form->addRow(tr("&Timeout:"), m_timeout);
 
-    m_busy->setObjectName(QStringLiteral("busy"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
-    // pointer on its way to Cancel or Keep.
-    QSizePolicy busyPolicy = m_busy->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    m_busy->setSizePolicy(busyPolicy);
-    m_busy->hide();
-    m_outcome->setObjectName(QStringLiteral("outcome"));
-    m_outcome->setWordWrap(true);
-    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUpBusyAndOutcome();
     m_fields->setObjectName(QStringLiteral("fields"));
     m_fields->setHeaderLabels({tr("Field"), tr("Before"), tr("After")});
     m_fields->setRootIsDecorated(false);
@@ -130,6 +162,35 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
 }
 
 CallProgramDialog::~CallProgramDialog() = default;
+
+void CallProgramDialog::setUpBusyAndOutcome() {
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
+    // pointer on its way to Cancel or Keep.
+    QSizePolicy busyPolicy = m_busy->sizePolicy();
+    busyPolicy.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(busyPolicy);
+    m_busy->hide();
+    m_outcome->setObjectName(QStringLiteral("outcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void CallProgramDialog::offerProgram() {
+    // What was used last on this record, or the sample program that comes with the window
+    // when the record is the one it takes; for another record, nothing until one is chosen.
+    const QSettings settings = programSettings();
+    const bool sample = laidOutAsSample(
+        m_host.layout.get(), m_host.program.get(QStringLiteral("SampleCopybook")).toString());
+    const QString sampleModule =
+        sample ? m_host.program.get(QStringLiteral("SampleModule")).toString() : QString();
+    const QString group = settingsGroup(m_host.layout.get());
+    m_module->setText(settings.value(group + QStringLiteral("module"), sampleModule).toString());
+    m_name->setText(settings.value(group + QStringLiteral("name"), sample ? kSampleName : QString())
+                        .toString());
+}
 
 void CallProgramDialog::open(const ProgramMaker &make, std::shared_ptr<const FieldLayout> layout,
                              const QByteArray &commArea,
@@ -176,8 +237,9 @@ void CallProgramDialog::call() {
     if (m_run->isRunning())
         return;
     QSettings settings = programSettings();
-    settings.setValue(kModuleKey, m_module->text());
-    settings.setValue(kNameKey, m_name->text().trimmed());
+    const QString group = settingsGroup(m_host.layout.get());
+    settings.setValue(group + QStringLiteral("module"), m_module->text());
+    settings.setValue(group + QStringLiteral("name"), m_name->text().trimmed());
     settings.setValue(kTimeoutKey, m_timeout->value());
     try {
         m_host.program.set(QStringLiteral("Module"), m_module->text());

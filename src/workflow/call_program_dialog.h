@@ -53,6 +53,9 @@ public:
     void reject() override;
 
 private:
+    // The module and program remembered for the record, or the sample's for its own.
+    void offerProgram();
+    void setUpBusyAndOutcome();
     void chooseModule();
     void call();
     void showResult();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // `commarea call` end to end, with COBOL programs compiled by `cobc -m`.
 #include "run_commarea.h"
+#include "support/call_processes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,11 +153,15 @@ private slots:
     void rawRecordsRoundTrip();
     void everyEnding_data();
     void everyEnding();
+    void misbehavingPrograms_data();
+    void misbehavingPrograms();
     void laterRecordsAfterOneThatFailed();
     void cannotRun_data();
     void cannotRun();
     void badInput_data();
     void badInput();
+    void commAreaLaidOutInTheDialect_data();
+    void commAreaLaidOutInTheDialect();
     void thousandCallsInFlatMemory();
 };
 
@@ -331,6 +336,102 @@ void TestCall::everyEnding() {
         QCOMPARE(run.err, report);
 }
 
+// Programs that misbehave as real ones do: however each ends, the caller lives, says how it
+// ended, keeps a bounded part of what it wrote, and leaves no process of the call behind.
+void TestCall::misbehavingPrograms_data() {
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QString>("timeout");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("shown");  // a line the report holds
+    QTest::addColumn<QByteArray>("ending"); // what the report ends with
+
+    const QByteArray line = "commarea: line 1: misbehave ";
+    const QByteArray segv = line + "was ended by signal SIGSEGV (Segmentation fault)\n";
+    QTest::newRow("DISPLAY loop under a timeout")
+        << QByteArray("Y") << "1" << 1
+        << QByteArray(" of output left out\nmisbehave: looping 0006\n")
+        << line + "did not end in time and was stopped\n";
+    QTest::newRow("STOP RUN with a file left open")
+        << QByteArray("W") << "60" << 0
+        << line.chopped(1) + ": libcob: warning: implicit CLOSE of LOG-FILE ('/dev/null')\n"
+        << line + "ended the run by STOP RUN with RETURN-CODE 0\n";
+    QTest::newRow("STOP RUN with RETURN-CODE 256")
+        << QByteArray("2") << "60" << 0 << QByteArray()
+        << line + "ended the run by STOP RUN with RETURN-CODE 256\n";
+    QTest::newRow("STOP RUN with RETURN-CODE -1")
+        << QByteArray("M") << "60" << 0 << QByteArray()
+        << line + "ended the run by STOP RUN with RETURN-CODE -1\n";
+    QTest::newRow("write just before the CommArea")
+        << QByteArray("B") << "60" << 1 << QByteArray()
+        << line + "returned RETURN-CODE 0; it wrote before the start of the CommArea, 100 bytes "
+                  "before it\n";
+    QTest::newRow("write far before the CommArea")
+        << QByteArray("F") << "60" << 1 << QByteArray() << segv;
+    QTest::newRow("write past the end of the CommArea")
+        << QByteArray("O") << "60" << 1 << QByteArray()
+        << line + "returned RETURN-CODE 0; it wrote past the end of the CommArea, 195 bytes "
+                  "past it\n";
+    QTest::newRow("write far past the CommArea")
+        << QByteArray("P") << "60" << 1 << QByteArray() << segv;
+    QTest::newRow("CALL SYSTEM of a long sleep under a timeout")
+        << QByteArray("Z") << "1" << 1 << QByteArray()
+        << line + "did not end in time and was stopped\n";
+    QTest::newRow("a child left in the background")
+        << QByteArray("&") << "60" << 0 << QByteArray() << QByteArray();
+    QTest::newRow("abort") << QByteArray("A") << "60" << 1 << QByteArray()
+                           << line + "was ended by signal SIGABRT (Aborted)\n";
+    QTest::newRow("endless recursion") << QByteArray("R") << "60" << 1 << QByteArray() << segv;
+    QTest::newRow("a line of ten million bytes")
+        << QByteArray("H") << "60" << 0
+        << line.chopped(1) + ": 151 lines (9895936 bytes) of output left out\n"
+        << QByteArray("hhh\n");
+    QTest::newRow("a read from standard input")
+        << QByteArray("I") << "60" << 0 << QByteArray("misbehave: read []\n")
+        << line + "returned RETURN-CODE 0; the last exception it raised: EC-IMP-ACCEPT\n";
+    QTest::newRow("the program's own line that starts as the runtime's")
+        << QByteArray("E") << "60" << 0 << QByteArray()
+        << QByteArray("misbehave: libcob: error: the program's own words\n");
+}
+
+void TestCall::misbehavingPrograms() {
+    QFETCH(QByteArray, mode);
+    QFETCH(QString, timeout);
+    QFETCH(int, status);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, ending);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    qputenv("MISBEHAVE_PIDS", QFile::encodeName(pids));
+    const CommareaRun run = runCommarea(
+        {QStringLiteral("call"), QStringLiteral("--timeout"), timeout, QStringLiteral("--codepage"),
+         QStringLiteral("ascii"), QStringLiteral("--module"), module("misbehave"),
+         QStringLiteral("misbehave"), kMisbehave},
+        R"({"CALL-MODE":")" + mode + R"(","CALL-COUNTER":5})" + '\n');
+    qunsetenv("MISBEHAVE_PIDS");
+    // The report, with the long lines of the program that writes them cut short.
+    QByteArray report;
+    for (const QByteArray &text : run.err.split('\n'))
+        report += text.left(120) + '\n';
+    QVERIFY2(run.status == status, report.right(2000).constData());
+    QCOMPARE(run.out, R"({"CALL-MODE":")" + mode + R"(","CALL-COUNTER":6})" + '\n');
+    QVERIFY2(run.err.contains(shown), report.right(2000).constData());
+    QVERIFY2(run.err.endsWith(ending), report.right(2000).constData());
+    // The first and the last part of the output, and nothing lost between them.
+    QVERIFY2(run.err.size() < 512 * 1024, qPrintable(QString::number(run.err.size())));
+    if (mode == "H") {
+        const QByteArray prefix = "misbehave: h";
+        qsizetype kept = 0;
+        for (const QByteArray &piece : run.err.split('\n'))
+            kept += piece.startsWith(prefix) ? piece.size() - prefix.size() + 1 : 0;
+        QCOMPARE(kept + 9895936, 10000000);
+    }
+    const QList<QByteArray> started = processesStarted(pids);
+    QVERIFY2(!started.isEmpty() || (mode != "Z" && mode != "&"), "the program started no process");
+    for (const QByteArray &pid : started)
+        QTRY_VERIFY2_WITH_TIMEOUT(processGone(pid), pid.constData(), 10000);
+}
+
 void TestCall::laterRecordsAfterOneThatFailed() {
     const CommareaRun run = runCommarea(
         {QStringLiteral("call"), QStringLiteral("--codepage"), QStringLiteral("ascii"),
@@ -411,6 +512,28 @@ void TestCall::badInput_data() {
         << QStringList{QStringLiteral("--timeout"), QStringLiteral("0")} << QByteArray() << 2
         << QByteArray("commarea: call: --timeout: '0' is not a number of seconds above 0")
         << QByteArray();
+    // Options of the other commands are refused by their name, given with their default
+    // value or by their short name, rather than left without effect.
+    const std::pair<QStringList, const char *> others[] = {
+        {{"--segment-field", "CALL-MODE", "--segment", "G=CALL-COUNTER"}, "--segment-field"},
+        {{"--segment", "G=CALL-COUNTER"}, "--segment"},
+        {{"--records", "rdw"}, "--records"},
+        {{"--format", "json"}, "--format"},
+        {{"--on-error", "stop"}, "--on-error"},
+        {{"-o", "out.json"}, "--output"},
+        {{"--threads=2"}, "--threads"},
+        {{"--json"}, "--json"},
+    };
+    for (const auto &[given, name] : others) {
+        QTest::addRow("%s", qPrintable(given.join(u' ')))
+            << given << QByteArray() << 2
+            << QByteArray("commarea: call: ") + name + " is not an option of call\n"
+            << QByteArray();
+    }
+    QTest::newRow("an option of no command")
+        << QStringList{QStringLiteral("--frob")} << QByteArray() << 2
+        << QByteArray("commarea: call: Unknown option 'frob'.\nTry 'commarea call --help'")
+        << QByteArray();
 }
 
 void TestCall::badInput() {
@@ -428,6 +551,36 @@ void TestCall::badInput() {
     QVERIFY2(run.err.startsWith(message), run.err.constData());
     // What was called before the bad input is written; nothing after it.
     QCOMPARE(run.out, written);
+}
+
+void TestCall::commAreaLaidOutInTheDialect_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("returned");
+
+    QTest::newRow("gnucobol, unless told")
+        << QStringList() << QByteArray("G0001\x07", 6) << QByteArray("G0002\x07", 6);
+    QTest::newRow("binary items of 2, 4 or 8 bytes")
+        << QStringList{QStringLiteral("--binary-size=2-4-8")} << QByteArray("G0001\x00\x07", 7)
+        << QByteArray("G0002\x00\x07", 7);
+}
+
+// The copybook is laid out in the dialect the records are coded in: the CommArea is as long
+// as the program's.
+void TestCall::commAreaLaidOutInTheDialect() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, returned);
+    const CommareaRun run = runCommarea(
+        QStringList{QStringLiteral("call"), QStringLiteral("--codepage=ascii"),
+                    QStringLiteral("--raw"), QStringLiteral("--module"), module("misbehave")} +
+            options +
+            QStringList{QStringLiteral("misbehave"),
+                        QStringLiteral(CONVERTER_TEST_DIR "/misbehave_binary.cpy")},
+        record);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, returned);
 }
 
 void TestCall::thousandCallsInFlatMemory() {

@@ -339,6 +339,10 @@ void TestCaseSuite::badUsage_data() {
     QTest::newRow("a decode option")
         << (sampleArguments() << QStringLiteral("--format=csv") << cases)
         << "--format is not an option of test";
+    // --record alone records; with its = it chooses the copybook's record.
+    QTest::newRow("a record the copybook lacks")
+        << (sampleArguments() << QStringLiteral("--record=trailer") << cases)
+        << "holds no record TRAILER; it holds SAMPLE-COMMAREA";
 }
 
 void TestCaseSuite::badUsage() {

@@ -18,6 +18,8 @@ private slots:
     void recordsWrittenByCobolDecode();
     void segmentsWrittenByCobolDecodeAndEncodeBack_data();
     void segmentsWrittenByCobolDecodeAndEncodeBack();
+    void lengthFieldWrittenByCobolDecodesAndEncodesBack_data();
+    void lengthFieldWrittenByCobolDecodesAndEncodesBack();
     void recordsEncodedReadBackByCobol_data();
     void recordsEncodedReadBackByCobol();
 };
@@ -27,9 +29,13 @@ namespace {
 const QStringList kGnuCobol{"--dialect", "gnucobol", "--codepage", "ascii"};
 
 // A DISPLAYed value as the decoder writes it: "+0000000.00" is "0", "-00321" is "-321",
-// "0.0700" is "0.07"; text loses its trailing blanks.
+// "0.0700" is "0.07", a pointer's "0x0000000000001000" is "4096"; text loses its trailing
+// blanks.
 QString canonical(const QString &displayed) {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    static const QRegularExpression address(QStringLiteral("^0x[0-9a-f]{16}$"));
+    if (address.match(displayed).hasMatch())
+        return QString::number(displayed.sliced(2).toULongLong(nullptr, 16));
     const QRegularExpressionMatch match = number.match(displayed);
     if (!match.hasMatch() || displayed.isEmpty() || displayed == QLatin1String("."))
         return QString(displayed).replace(QRegularExpression(QStringLiteral(" +$")), QString());
@@ -102,6 +108,18 @@ QList<QStringList> decodedRecords(const QByteArray &jsonLines) {
     return records;
 }
 
+// The records of a GnuCOBOL sequential file of variable records: each led by a header of
+// two bytes of big-endian length, which leaves the header out, and two of zero.
+QByteArrayList recordsOfHeaders(const QByteArray &bytes) {
+    QByteArrayList records;
+    for (qsizetype at = 0; at + 4 <= bytes.size();) {
+        const int length = uchar(bytes[at]) << 8 | uchar(bytes[at + 1]);
+        records << bytes.mid(at + 4, length);
+        at += 4 + length;
+    }
+    return records;
+}
+
 QStringList sorted(QStringList fields) {
     fields.sort();
     return fields;
@@ -121,6 +139,13 @@ void TestConverterCobol::recordsWrittenByCobolDecode_data() {
     QTest::newRow("binary items of one byte")
         << QStringLiteral(SMALL_BINARY_PEER) << QStringList() << testFile("converter_small.cpy")
         << QStringList{"--dialect", "gnucobol"} << 6;
+    // GnuCOBOL's own usages and PIC N, laid out as it lays them out.
+    QTest::newRow("every usage of GnuCOBOL")
+        << QStringLiteral(USAGES_PEER) << QStringList() << testFile("converter_usages.cpy")
+        << QStringList{"--dialect", "gnucobol"} << 3;
+    QTest::newRow("every binary item little-endian")
+        << QStringLiteral(USAGES_PEER_NATIVE) << QStringList() << testFile("converter_usages.cpy")
+        << QStringList{"--dialect", "gnucobol", "--binary-order", "little"} << 3;
 }
 
 // What the program writes decodes to what it DISPLAYs, and encodes back to the same bytes.
@@ -186,14 +211,12 @@ void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
     QVERIFY(cobolFile.open(QIODevice::ReadOnly));
     const QByteArray cobolBytes = cobolFile.readAll();
     QByteArray records;
-    for (qsizetype at = 0; at + 4 <= cobolBytes.size();) {
-        const int length = (uchar(cobolBytes[at]) << 8 | uchar(cobolBytes[at + 1]));
-        const int described = length + 4;
+    for (const QByteArray &record : recordsOfHeaders(cobolBytes)) {
+        const qsizetype described = record.size() + 4;
         records += char(described >> 8);
         records += char(described & 0xFF);
         records += QByteArray(2, '\0');
-        records += cobolBytes.mid(at + 4, length);
-        at += 4 + length;
+        records += record;
     }
     QCOMPARE(records.size(), cobolBytes.size());
 
@@ -224,6 +247,59 @@ void TestConverterCobol::segmentsWrittenByCobolDecodeAndEncodeBack() {
     const CommareaRun reblocked = runCommarea(QStringList{"encode"} + options, decoded.out);
     QCOMPARE(reblocked.err, QByteArray());
     QCOMPARE(reblocked.out.toHex(' '), block.toHex(' '));
+}
+
+void TestConverterCobol::lengthFieldWrittenByCobolDecodesAndEncodesBack_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("copybook");
+    QTest::addColumn<bool>("headersKept");
+    QTest::newRow("the headers left out: the field gives the whole length")
+        << QStringList{"--record-length-field", "SIZED-LENGTH"} << testFile("converter_sized.cpy")
+        << false;
+    QTest::newRow("GnuCOBOL's headers: a binary length that leaves them out")
+        << QStringList{"--record-length-field", "HEADED-LENGTH", "--record-length-adjust", "4"}
+        << testFile("converter_sized_headed.cpy") << true;
+}
+
+// Records of a table's length, each first field holding its record's length, as a GnuCOBOL
+// sequential file of variable records holds them: each led by a header of its length, which
+// is read as a field or left out as a transfer without headers would.
+void TestConverterCobol::lengthFieldWrittenByCobolDecodesAndEncodesBack() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, copybook);
+    QFETCH(bool, headersKept);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sized.dat");
+    const CommareaRun written = runProgram(QStringLiteral(SIZED_PEER), {file});
+    QCOMPARE(written.status, 0);
+    const QList<QStringList> displayed = displayedRecords(written.out);
+    QCOMPARE(displayed.size(), 4);
+    QFile cobolFile(file);
+    QVERIFY(cobolFile.open(QIODevice::ReadOnly));
+    const QByteArray cobolBytes = cobolFile.readAll();
+    const QByteArray records = recordsOfHeaders(cobolBytes).join();
+    QCOMPARE(records.size() + 4 * displayed.size(), cobolBytes.size());
+    const QByteArray input = headersKept ? cobolBytes : records;
+
+    options = kGnuCobol + options + QStringList{copybook};
+    const CommareaRun decoded = runCommarea(QStringList{"decode"} + options, input);
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.status, 0);
+    QList<QStringList> decodedFields = decodedRecords(decoded.out);
+    QCOMPARE(decodedFields.size(), displayed.size());
+    for (qsizetype i = 0; i < decodedFields.size(); ++i) {
+        if (headersKept) {
+            const QString length = displayed[i].filter(QStringLiteral("SIZED-LENGTH=")).value(0);
+            QVERIFY(decodedFields[i].removeOne(QStringLiteral("HEADED-") + length.mid(6)));
+            QVERIFY(decodedFields[i].removeOne(QStringLiteral("HEADED-ZERO=0")));
+        }
+        QCOMPARE(sorted(decodedFields[i]), sorted(displayed[i]));
+    }
+
+    const CommareaRun encoded = runCommarea(QStringList{"encode"} + options, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.out.toHex(' '), input.toHex(' '));
 }
 
 void TestConverterCobol::recordsEncodedReadBackByCobol_data() {

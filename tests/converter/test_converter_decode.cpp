@@ -21,6 +21,8 @@ private slots:
     void codePagesAreListed();
     void layoutOfARecord();
     void layoutAsJson();
+    void layoutNamesEveryUsage_data();
+    void layoutNamesEveryUsage();
     void threadsGiveTheSameBytes_data();
     void threadsGiveTheSameBytes();
     void encodeOfDecodeIsTheInput_data();
@@ -398,9 +400,13 @@ void TestConverterDecode::codePagesAreListed() {
                          "500", "871", "875", "1025", "1026", "1047", "ascii", "latin1"};
     for (int page = 1140; page <= 1149; ++page)
         expected << QString::number(page);
+    // The pages of double bytes, each with the language it serves.
+    expected << QStringList{"930", "939", "1364", "1371", "1388", "1390", "1399"};
     for (const QString &name : expected)
         QVERIFY2(names.contains(name), qPrintable(name));
     QVERIFY(run.out.startsWith("037     IBM037\n"));
+    QVERIFY(run.out.contains("\n930     ibm-930_P120-1999  Japanese, katakana\n"));
+    QVERIFY(run.out.contains("\n1371    ibm-1371_P100-1999 Traditional Chinese, with the euro\n"));
     for (const QString &name : names) {
         const CommareaRun decoded =
             runCommarea({"decode", "--codepage", name, testFile("converter_text_transfer.cpy")},
@@ -454,6 +460,52 @@ void TestConverterDecode::layoutAsJson() {
              QStringLiteral("MIX-RECORD.MIX-DATE"));
     QCOMPARE(byPath.value("MIX-RECORD.MIX-NAME")[QLatin1String("signed")],
              QJsonValue(QJsonValue::Null));
+}
+
+void TestConverterDecode::layoutNamesEveryUsage_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("json"); // its usage, offset, length and sign
+    QTest::addColumn<QByteArray>("line");
+    const auto row = [](const char *field, const char *json, const char *line) {
+        QTest::newRow(field) << QString::fromLatin1(field) << QString::fromLatin1(json)
+                             << QByteArray(line);
+    };
+    row("USAGE-BYTE", R"({"usage":"BINARY-CHAR","offset":1,"length":1,"signed":false})",
+        "   05 USAGE-BYTE                  1       1  BINARY-CHAR UNSIGNED\n");
+    row("USAGE-UDOUBLE", R"({"usage":"BINARY-DOUBLE","offset":22,"length":8,"signed":false})",
+        "   05 USAGE-UDOUBLE              22       8  BINARY-DOUBLE UNSIGNED\n");
+    row("USAGE-PACKED-CENTS", R"({"usage":"COMP-6","offset":33,"length":3,"signed":false})",
+        "   05 USAGE-PACKED-CENTS         33       3  PIC 9(4)V99 COMP-6\n");
+    row("USAGE-SIGNED-DIGITS", R"({"usage":"COMP-X","offset":42,"length":2,"signed":true})",
+        "   05 USAGE-SIGNED-DIGITS        42       2  PIC S9(3) COMP-X\n");
+    row("USAGE-LONG-FLOAT", R"({"usage":"FLOAT-LONG","offset":48,"length":8,"signed":null})",
+        "   05 USAGE-LONG-FLOAT           48       8  FLOAT-LONG\n");
+    row("USAGE-ADDRESS", R"({"usage":"POINTER","offset":56,"length":8,"signed":false})",
+        "   05 USAGE-ADDRESS              56       8  POINTER\n");
+    row("USAGE-SUBSCRIPT", R"({"usage":"INDEX","offset":64,"length":4,"signed":true})",
+        "   05 USAGE-SUBSCRIPT            64       4  INDEX\n");
+    row("USAGE-WIDE", R"({"usage":"NATIONAL","offset":68,"length":8,"signed":null})",
+        "   05 USAGE-WIDE                 68       8  PIC N(4) NATIONAL\n");
+}
+
+// GnuCOBOL's usages by their names, where GnuCOBOL places them, in both forms of the layout.
+void TestConverterDecode::layoutNamesEveryUsage() {
+    QFETCH(QString, field);
+    QFETCH(QString, json);
+    const QStringList options{"--dialect", "gnucobol", testFile("converter_usages.cpy")};
+    const CommareaRun run = runCommarea(QStringList{"layout", "--json"} + options);
+    QCOMPARE(run.err, QByteArray());
+    QJsonObject item;
+    for (const QJsonValue &value : QJsonDocument::fromJson(run.out).array())
+        if (value[QLatin1String("name")].toString() == field)
+            item = value.toObject();
+    const QJsonObject expected = QJsonDocument::fromJson(json.toUtf8()).object();
+    for (auto member = expected.begin(); member != expected.end(); ++member)
+        QCOMPARE(item.value(member.key()), member.value());
+    const CommareaRun text = runCommarea(QStringList{"layout"} + options);
+    QCOMPARE(text.status, 0);
+    QFETCH(QByteArray, line);
+    QVERIFY2(text.out.contains(line), text.out.constData());
 }
 
 void TestConverterDecode::threadsGiveTheSameBytes_data() {

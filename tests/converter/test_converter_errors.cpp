@@ -21,6 +21,8 @@ private slots:
     void aFullOutputIsReported_data();
     void aFullOutputIsReported();
     void helpAndVersion();
+    void eachCommandHasItsHelp_data();
+    void eachCommandHasItsHelp();
     void fullDiskFails_data();
     void fullDiskFails();
 };
@@ -78,12 +80,15 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("unknown code page")
         << QStringList{"decode", "--codepage", "999", kSample} << QByteArray() << 2
         << "commarea: --codepage: '999' is not one of 037";
+    QTest::newRow("unknown byte order")
+        << QStringList{"decode", "--binary-order", "middle", kSample} << QByteArray() << 2
+        << "commarea: --binary-order: 'middle' is not one of big, little";
     QTest::newRow("unknown dialect")
         << QStringList{"decode", "--dialect", "vax", kSample} << QByteArray() << 2
         << "commarea: --dialect: 'vax' is not one of ibm, gnucobol";
     QTest::newRow("unknown framing")
-        << QStringList{"decode", "--records", "vbs", kSample} << QByteArray() << 2
-        << "commarea: --records: 'vbs' is not one of fixed, rdw, vb";
+        << QStringList{"decode", "--records", "vbx", kSample} << QByteArray() << 2
+        << "commarea: --records: 'vbx' is not one of fixed, rdw, vb, vbs";
     QTest::newRow("unknown policy")
         << QStringList{"decode", "--on-error", "ignore", kSample} << QByteArray() << 2
         << "commarea: --on-error: 'ignore' is not one of stop, skip";
@@ -98,6 +103,18 @@ void TestConverterErrors::failures_data() {
     QTest::newRow("layout of files")
         << QStringList{"layout", kSample, "records.bin"} << QByteArray() << 2
         << "commarea: layout takes a copybook and no files";
+    QTest::newRow("an option of layout's to decode")
+        << QStringList{"decode", "--json", kSample} << QByteArray() << 2
+        << "commarea: --json is not an option of decode\nTry 'commarea --help'";
+    QTest::newRow("an option of decode's to layout")
+        << QStringList{"layout", "--threads", "2", kSample} << QByteArray() << 2
+        << "commarea: --threads is not an option of layout";
+    QTest::newRow("a codec option to codepages")
+        << QStringList{"codepages", "--dialect=ibm"} << QByteArray() << 2
+        << "commarea: --dialect is not an option of codepages";
+    QTest::newRow("an option of call's to encode")
+        << QStringList{"encode", "--module", "sample.so", kSample} << QByteArray() << 2
+        << "commarea: --module is not an option of encode";
     QTest::newRow("no such copybook") << QStringList{"decode", "/nonexistent/book.cpy"}
                                       << QByteArray() << 2 << "commarea: /nonexistent/book.cpy";
     QTest::newRow("a bad copybook")
@@ -219,13 +236,44 @@ void TestConverterErrors::failures_data() {
                        "--segment", "H=SEG-HEADER-RECORD", records}
         << QByteArray() << 2
         << "commarea: --segment of 01 records is for JSON lines and records led by descriptor "
-           "words (--records rdw or vb)";
+           "words (--records rdw, vb or vbs)";
     QTest::newRow("a record type's field in other places")
         << QStringList{"decode",    "--records",       "rdw",       "--segment-field", "HEADER-TAG",
                        "--segment", "H=HEADER-RECORD", "--segment", "D=DETAIL-RECORD", two}
         << QByteArray() << 2
         << "commarea: --segment-field: HEADER-TAG is not a field at the same place in "
            "HEADER-RECORD, DETAIL-RECORD";
+    QTest::newRow("a length field of no descriptor word's records")
+        << QStringList{"decode", "--records", "rdw", "--record-length-field", "ORDER-ID", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field is for records of no descriptor word (--records "
+           "fixed)";
+    QTest::newRow("a length field that is no field")
+        << QStringList{"decode", "--record-length-field", "ORDER-SIZE", orders} << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-SIZE is not a field of ORDER-RECORD";
+    QTest::newRow("a length field of text")
+        << QStringList{"decode", "--record-length-field", "ORDER-LINES.ORDER-SKU", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-LINES.ORDER-SKU is not a numeric field";
+    QTest::newRow("a length field in a table")
+        << QStringList{"decode", "--record-length-field", "ORDER-LINES.ORDER-PRICE", orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-field: ORDER-LINES.ORDER-PRICE is in a table";
+    QTest::newRow("an adjustment of no length field")
+        << QStringList{"decode", "--record-length-adjust", "4", orders} << QByteArray() << 2
+        << "commarea: --record-length-adjust goes with --record-length-field";
+    QTest::newRow("an adjustment that is no number")
+        << QStringList{"decode",   "--record-length-field",
+                       "ORDER-ID", "--record-length-adjust",
+                       "four",     orders}
+        << QByteArray() << 2
+        << "commarea: --record-length-adjust: 'four' is not a number from -65535 to 65535";
+    QTest::newRow("a block too small for a segment")
+        << QStringList{"encode", "--records", "vbs", "--block-size", "8", orders} << QByteArray()
+        << 2 << "commarea: --block-size: '8' is not a number from 9 to 32760";
+    QTest::newRow("a block size of unblocked records")
+        << QStringList{"encode", "--records", "rdw", "--block-size", "100", orders} << QByteArray()
+        << 2 << "commarea: --block-size is for blocked records (--records vb or vbs)";
     QTest::newRow("a record past its block")
         << QStringList{"decode", "--records", "vb", orders}
         << hex("000E0000") + hex("00100000F0F0F0F1F0F0") << 1
@@ -463,6 +511,47 @@ void TestConverterErrors::helpAndVersion() {
     const CommareaRun version = runCommarea({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("commarea " COMMAREA_VERSION "\n"));
+}
+
+void TestConverterErrors::eachCommandHasItsHelp_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+
+    QTest::newRow("layout") << "layout"
+                            << "Usage: commarea layout [options] COPYBOOK\n"
+                            << QStringList{"--json", "--dialect", "--version"}
+                            << QStringList{"--threads", "--records", "--module"};
+    QTest::newRow("codepages") << "codepages"
+                               << "Usage: commarea codepages [options]\n"
+                               << QStringList{"--help"} << QStringList{"--dialect", "--json"};
+    QTest::newRow("decode") << "decode"
+                            << "Usage: commarea decode [options] COPYBOOK [FILE...]\n"
+                            << QStringList{"--format", "--records", "--segment", "-o, --output"}
+                            << QStringList{"--json", "--module"};
+    QTest::newRow("call") << "call"
+                          << "Usage: commarea call [options] PROGRAM COPYBOOK [FILE]\n"
+                          << QStringList{"--module", "--timeout", "--binary-size", "--keep-blanks",
+                                         "gnucobol (the default) or ibm."}
+                          << QStringList{"--records", "--segment", "--output", "--threads"};
+}
+
+// Each command's --help tells of its own options and no other command's.
+void TestConverterErrors::eachCommandHasItsHelp() {
+    QFETCH(QString, command);
+    QFETCH(QString, usage);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+    const CommareaRun run = runCommarea({command, "--help"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString help = QString::fromUtf8(run.out);
+    QVERIFY2(help.startsWith(usage), run.out.constData());
+    for (const QString &option : listed)
+        QVERIFY2(help.contains(option), qPrintable(option));
+    for (const QString &option : notListed)
+        QVERIFY2(!help.contains(option), qPrintable(option));
 }
 
 void TestConverterErrors::fullDiskFails_data() {

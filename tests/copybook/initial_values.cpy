@@ -85,3 +85,16 @@
            05  ORIGINAL               PIC X(4) VALUE "WXYZ".
            05  OTHER-VIEW             REDEFINES ORIGINAL PIC 9(4).
            05  AFTER-VIEW             PIC 9(2) VALUE 9.
+       01  USAGE-VALUES.
+           05  SIZED-SIGNED           BINARY-LONG VALUE -5.
+           05  SIZED-UNSIGNED         BINARY-SHORT UNSIGNED VALUE 258.
+           05  SIZED-NONE             BINARY-DOUBLE.
+           05  UNSIGNED-PACKED        PIC 9(5) COMP-6 VALUE 123.
+           05  UNSIGNED-PACKED-NONE   PIC 9(3) COMP-6.
+           05  BYTE-BINARY            PIC 9(5) COMP-X VALUE 258.
+           05  BYTE-BINARY-NONE       PIC X(2) COMP-X.
+           05  SHORT-FLOAT            FLOAT-SHORT VALUE 1.5.
+           05  LONG-FLOAT-NONE        FLOAT-LONG.
+           05  NO-ADDRESS             POINTER.
+           05  NATIONAL-TEXT          PIC N(3) VALUE "AB".
+           05  NATIONAL-NONE          PIC N(2).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "copybook/reader.h"
+#include "copybook/record_walk.h"
 
 #include <QDir>
 #include <QTest>
@@ -153,6 +154,38 @@ private slots:
             S::None);
         row("edited minus and point", "PIC -9(3).99", C::NumericEdited, U::Display, 7, 0, 0, 0,
             S::None);
+        // The usages beyond IBM's classic ones; those of no picture have the digits of their
+        // bytes' range.
+        row("binary-char", "BINARY-CHAR", C::Numeric, U::BinaryChar, 1, 3, 0, 0,
+            S::TrailingOverpunch);
+        row("binary-char unsigned", "BINARY-CHAR UNSIGNED", C::Numeric, U::BinaryChar, 1, 3, 0, 0,
+            S::None);
+        row("binary-short signed", "USAGE BINARY-SHORT SIGNED", C::Numeric, U::BinaryShort, 2, 5, 0,
+            0, S::TrailingOverpunch);
+        row("binary-long", "BINARY-LONG", C::Numeric, U::BinaryLong, 4, 10, 0, 0,
+            S::TrailingOverpunch);
+        row("binary-double unsigned", "USAGE IS BINARY-DOUBLE UNSIGNED", C::Numeric,
+            U::BinaryDouble, 8, 20, 0, 0, S::None);
+        row("comp-6 odd digits", "PIC 9(5) COMP-6", C::Numeric, U::UnsignedPacked, 3, 5, 0, 0,
+            S::None);
+        row("comp-6 even digits", "PIC 9(4)V99 COMPUTATIONAL-6", C::Numeric, U::UnsignedPacked, 3,
+            6, 0, 2, S::None);
+        row("comp-x of bytes", "PIC X(3) COMP-X", C::Numeric, U::ByteBinary, 3, 8, 0, 0, S::None);
+        row("comp-x of 7 digits", "PIC 9(7) COMP-X", C::Numeric, U::ByteBinary, 3, 7, 0, 0,
+            S::None);
+        row("comp-x signed", "PIC S9(3) COMP-X", C::Numeric, U::ByteBinary, 2, 3, 0, 0,
+            S::TrailingOverpunch);
+        row("comp-x of 17 digits", "PIC 9(17) COMPUTATIONAL-X", C::Numeric, U::ByteBinary, 8, 17, 0,
+            0, S::None);
+        row("float-short", "FLOAT-SHORT", C::FloatingPoint, U::FloatShort, 4, 0, 0, 0, S::None);
+        row("float-long", "USAGE FLOAT-LONG", C::FloatingPoint, U::FloatLong, 8, 0, 0, 0, S::None);
+        row("pointer", "USAGE IS POINTER", C::Numeric, U::Pointer, 4, 10, 0, 0, S::None);
+        row("index", "INDEX", C::Numeric, U::Index, 4, 10, 0, 0, S::TrailingOverpunch);
+        row("national", "PIC N(5)", C::National, U::National, 10, 0, 0, 0, S::None);
+        row("national usage", "PIC N(2) USAGE NATIONAL", C::National, U::National, 4, 0, 0, 0,
+            S::None);
+        row("double bytes", "PIC G(3)", C::Dbcs, U::Dbcs, 6, 0, 0, 0, S::None);
+        row("double bytes of N", "PIC NNN USAGE DISPLAY-1", C::Dbcs, U::Dbcs, 6, 0, 0, 0, S::None);
     }
 
     void elementaryItems() {
@@ -317,6 +350,10 @@ private slots:
         QTest::newRow("five digits") << "PIC 9(5) COMP" << 4 << 4 << 4;
         QTest::newRow("nine digits COMP-5") << "PIC S9(9) COMP-5" << 4 << 4 << 4;
         QTest::newRow("ten digits") << "PIC 9(10) COMP" << 8 << 8 << 8;
+        // GnuCOBOL's pointers are a 64-bit PC's; the sizes of the other usages are their own.
+        QTest::newRow("pointer") << "POINTER" << 4 << 8 << 8;
+        QTest::newRow("comp-x") << "PIC 9(5) COMP-X" << 3 << 3 << 3;
+        QTest::newRow("binary-short") << "BINARY-SHORT" << 2 << 2 << 2;
     }
 
     void binarySizes() {
@@ -358,6 +395,15 @@ private slots:
         QTest::newRow("gnucobol's sizes of IBM") << "gnucobol binary-size=2-4-8"
                                                  << "gnucobol binary-size=2-4-8"
                                                  << "";
+        QTest::newRow("every binary item big-endian") << "gnucobol binary-order=big"
+                                                      << "gnucobol binary-order=big"
+                                                      << "";
+        QTest::newRow("ibm's own order") << "ibm binary-order=big"
+                                         << "ibm"
+                                         << "";
+        QTest::newRow("little-endian mainframe records") << "ibm binary-order=little"
+                                                         << "ibm binary-order=little"
+                                                         << "";
         QTest::newRow("no compiler") << "codepage=037"
                                      << ""
                                      << "a dialect starts with ibm or gnucobol, not 'codepage=037'";
@@ -368,12 +414,12 @@ private slots:
             << "ibm codepage=999"
             << ""
             << "'codepage=999' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or "
-               "1-2-4-8, binary=full";
+               "1-2-4-8, binary=full, binary-order=big or little";
         QTest::newRow("unknown part")
             << "ibm sync"
             << ""
             << "'sync' is not a part of a dialect: codepage=NAME, binary-size=2-4-8 or 1-2-4-8, "
-               "binary=full";
+               "binary=full, binary-order=big or little";
     }
 
     void dialectDescriptions() {
@@ -697,7 +743,27 @@ private slots:
         row("unknown clause", {r, "    05  A PIC X GLORIOUS."},
             "expected a clause or a period, found GLORIOUS", 2, 24);
         row("unknown usage", {r, "    05  A USAGE IS BIG."}, "USAGE BIG is not supported", 2, 27);
-        row("pointer", {r, "    05  A POINTER."}, "USAGE POINTER is not supported", 2, 18);
+        row("program pointer", {r, "    05  A PROGRAM-POINTER."},
+            "USAGE PROGRAM-POINTER is not supported", 2, 18);
+        row("signed comp-6", {r, "    05  A PIC S9(3) COMP-6."},
+            "a COMP-6 item is unsigned; its PICTURE takes no S", 2, 22);
+        row("binary-long with a picture", {r, "    05  A PIC S9(9) BINARY-LONG."},
+            "a BINARY-LONG item has no PICTURE", 2, 22);
+        row("pointer with a picture", {r, "    05  A PIC 9(8) POINTER."},
+            "a POINTER item has no PICTURE", 2, 22);
+        row("comp-x of 9 bytes", {r, "    05  A PIC X(9) COMP-X."},
+            "a COMP-X item needs a numeric PICTURE or one of X(1) to X(8), not X(9)", 2, 22);
+        row("comp-x of 19 digits", {r, "    05  A PIC 9(19) COMP-X."},
+            "a binary item has at most 18 digits, not 19", 2, 22);
+        row("national of X", {r, "    05  A PIC X(4) NATIONAL."},
+            "a NATIONAL item needs a PICTURE of N, not X(4)", 2, 22);
+        row("national binary", {r, "    05  A PIC N(4) COMP."},
+            "PIC N(4) takes USAGE NATIONAL or DISPLAY-1, not COMP", 2, 22);
+        row("national of G", {r, "    05  A PIC G(4) NATIONAL."},
+            "PIC G(4) takes USAGE DISPLAY-1, not NATIONAL", 2, 22);
+        row("N among X", {r, "    05  A PIC XN."}, "'X' cannot stand in a PICTURE with N", 2, 22);
+        row("9 after N", {r, "    05  A PIC N(2)9."}, "'9' cannot stand in a PICTURE with N", 2,
+            26);
         row("synchronized", {r, "    05  A PIC S9(4) COMP SYNC."}, "SYNCHRONIZED is not supported",
             2, 33);
         row("external", {"01  R EXTERNAL.", "    05  A PIC X."}, "EXTERNAL is not supported", 1,

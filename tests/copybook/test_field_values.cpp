@@ -100,8 +100,9 @@ class TestFieldValues : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each code page's 256 bytes decode as ICU decodes them, and every character that ICU
-    // writes back as the same byte encodes to it.
+    // Each code page's 256 bytes decode as ICU decodes them from its single-byte state, and
+    // every character that ICU writes back as the same byte encodes to it. The shift bytes of
+    // a page with double bytes are no character of their own.
     void codePagesHoldTheirBytesAsIcuMapsThem_data() {
         QTest::addColumn<QString>("name");
         for (const QString &name : CodePage::names())
@@ -112,13 +113,23 @@ private slots:
         const CodePage *page = CodePage::find(name);
         QVERIFY(page);
         const QByteArray icuName = page->icuName().toLatin1();
-        QStringDecoder decoder(icuName.constData());
-        QStringEncoder encoder(icuName.constData());
-        QVERIFY(decoder.isValid());
+        QVERIFY(QStringDecoder(icuName.constData()).isValid());
         for (int byte = 0; byte < 256; ++byte) {
             const char raw = static_cast<char>(byte);
+            QStringDecoder decoder(icuName.constData());
+            QStringEncoder encoder(icuName.constData());
             const QString icu = decoder(QByteArrayView(&raw, 1));
+            if (page->hasDoubleBytes() && (byte == 0x0E || byte == 0x0F)) {
+                QCOMPARE(icu, QString());
+                QVERIFY(!page->defines(static_cast<unsigned char>(byte)));
+                continue;
+            }
             QCOMPARE(icu.size(), 1);
+            // ICU's substitution for a byte that is no character.
+            if (icu == QStringLiteral("\u001A") && encoder(icu) != QByteArray(1, raw)) {
+                QVERIFY(!page->defines(static_cast<unsigned char>(byte)));
+                continue;
+            }
             const QString mine(QChar(page->toUnicode(static_cast<unsigned char>(byte))));
             QCOMPARE(mine, icu);
             const std::string_view utf8 = page->utf8(static_cast<unsigned char>(byte));
@@ -156,7 +167,9 @@ private slots:
                                 << "latin1";
         QTest::newRow("ISO-8859-1") << "iso-8859-1"
                                     << "latin1";
-        QTest::newRow("not supported") << "IBM930" << none;
+        QTest::newRow("not supported") << "IBM290" << none;
+        QTest::newRow("double bytes") << "IBM930" << "930";
+        QTest::newRow("double bytes by ICU's name") << "ibm-1390_P110-2003" << "1390";
         QTest::newRow("not a name") << "x" << none;
         QTest::newRow("empty") << "" << none;
     }

@@ -40,6 +40,7 @@ private slots:
     void refusesValuesTheItemCannotHold_data();
     void refusesValuesTheItemCannotHold();
     void ebcdicFillsWithItsOwnCharacters();
+    void wideTextStartsAsItsBlanks();
 
 private:
     Copybook m_book;
@@ -67,6 +68,7 @@ void TestInitialRecord::matchesGnuCobol_data() {
     QTest::newRow("values in every occurrence of a table") << "TABLE-VALUES";
     QTest::newRow("spaces and zeros, edited zeros") << "DEFAULT-VALUES";
     QTest::newRow("a view takes nothing of its own") << "REDEFINED-VALUES";
+    QTest::newRow("GnuCOBOL's own usages and PIC N") << "USAGE-VALUES";
 }
 
 void TestInitialRecord::matchesGnuCobol() {
@@ -122,6 +124,16 @@ void TestInitialRecord::ebcdicFillsWithItsOwnCharacters() {
         QStringLiteral("inline.cpy"), options);
     const std::string made = initialRecord(book.records.front(), Dialect::ibm());
     QCOMPARE(QByteArray::fromStdString(made).toHex(' '), QByteArray("c1 40 f0 f0 7f f0 d1 ff"));
+}
+
+// National text starts as blanks of UTF-16, double bytes as the double-byte blank.
+void TestInitialRecord::wideTextStartsAsItsBlanks() {
+    ReadOptions options;
+    const Copybook book =
+        copybook::read(QStringLiteral("       01 R. 05 N PIC N(2). 05 G PIC G(1). 05 X PIC X.\n"),
+                       QStringLiteral("inline.cpy"), options);
+    const std::string made = initialRecord(book.records.front(), Dialect::ibm());
+    QCOMPARE(QByteArray::fromStdString(made).toHex(' '), QByteArray("00 20 00 20 40 40 40"));
 }
 
 QTEST_APPLESS_MAIN(TestInitialRecord)

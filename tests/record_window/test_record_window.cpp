@@ -137,6 +137,58 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
+    // The field texts of GnuCOBOL's usages and of text beyond single bytes, as the copybook
+    // library reads and writes them: a value, its clauses, and the same bytes written back.
+    void fieldsOfEveryUsage_data() {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("clauses");
+        const auto row = [](const char *name, const char *dialect, const char *codePage,
+                            const char *entry, const char *hex, const QString &value,
+                            const char *clauses) {
+            QTest::newRow(name) << QString::fromLatin1(dialect) << QString::fromLatin1(codePage)
+                                << QString::fromLatin1(entry) << QByteArray::fromHex(hex) << value
+                                << QString::fromLatin1(clauses);
+        };
+        row("unsigned binary-short", "gnucobol", "", "BINARY-SHORT UNSIGNED", "60EA",
+            QStringLiteral("60000"), "BINARY-SHORT UNSIGNED");
+        row("comp-6", "gnucobol", "", "PIC 9(4)V99 COMP-6", "123456", QStringLiteral("1234.56"),
+            "9(4)V99 COMP-6");
+        row("pointer", "gnucobol", "", "POINTER", "0010000000000000", QStringLiteral("4096"),
+            "POINTER");
+        row("national", "ibm", "037", "PIC N(2)", "00E90020", QStringLiteral("\"é\""),
+            "N(2) NATIONAL");
+        row("double bytes", "ibm", "930", "PIC G(2)", "45624566", QStringLiteral("\"日本\""),
+            "G(2) DISPLAY-1");
+        row("mixed text", "ibm", "939", "PIC X(6)", "C10E45620F40", QStringLiteral("\"A日\""),
+            "X(6)");
+    }
+    void fieldsOfEveryUsage() {
+        QFETCH(QString, dialect);
+        QFETCH(QString, codePage);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, bytes);
+        LayoutChoice choice;
+        choice.dialect = dialect;
+        choice.codePage = codePage;
+        const auto layout = FieldLayout::fromCopybook(
+            QStringLiteral("       01  R.\n           05  F %1.\n").arg(entry),
+            QStringLiteral("usage.cpy"), choice);
+        QCOMPARE(layout->error(), QString());
+        const std::vector<FieldReading> readings = layout->read(bytes);
+        QCOMPARE(readings.size(), size_t(2));
+        const FieldReading &field = readings[1];
+        QCOMPARE(field.error, QString());
+        QTEST(field.value, "value");
+        QTEST(FieldLayout::pictureAndUsage(layout->record()->items[1]), "clauses");
+        QByteArray written = layout->blankRecord();
+        QCOMPARE(layout->write(written, field, field.text), QString());
+        QCOMPARE(written.toHex(' '), bytes.toHex(' '));
+    }
+
     // A CommArea sent on to a window that has records of its own opened leaves them, and
     // their edits, as they are.
     void commAreaLeavesRecordsOpenedHere() {

@@ -2,17 +2,23 @@
 // Call Program… in the record window, offscreen: the sample program is called on the record
 // shown, of a file or of none; Keep makes what came back an edit that Undo takes back, and
 // Discard leaves the record as it was.
+#include "components/program.h"
 #include "components/registration.h"
 #include "record_window_fixture.h"
+#include "support/call_processes.h"
 #include "workflow/call_program_dialog.h"
 #include "workflow/record_window_calls.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -24,6 +30,13 @@ const QString kYearsPath = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-YEARS-SERVICE"
 
 std::shared_ptr<const FieldLayout> sampleLayout() {
     return FieldLayout::fromFile(QStringLiteral(SAMPLE_COPYBOOK), LayoutChoice());
+}
+
+// The layout of the test program that misbehaves: a mode letter and a counter, in ASCII.
+std::shared_ptr<const FieldLayout> misbehaveLayout() {
+    LayoutChoice choice;
+    choice.codePage = QStringLiteral("ascii");
+    return FieldLayout::fromFile(QStringLiteral(MISBEHAVE_COPYBOOK), choice);
 }
 
 // A record of the Sample's layout with that name and those years of service, written by the
@@ -114,11 +127,7 @@ class TestRecordWindowCalls : public QObject {
         auto *dialog = window.findChild<CallProgramDialog *>();
         if (!dialog)
             return nullptr;
-        dialog->findChild<QLineEdit *>(QStringLiteral("module"))
-            ->setText(QStringLiteral(SAMPLE_MODULE));
-        dialog->findChild<QLineEdit *>(QStringLiteral("programName"))
-            ->setText(QStringLiteral("sampupd"));
-        dialog->findChild<QPushButton *>(QStringLiteral("call"))->click();
+        callWith(*dialog, QStringLiteral(SAMPLE_MODULE), QStringLiteral("sampupd"));
         auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
         if (!QTest::qWaitFor([keep] { return keep->isEnabled(); }, kTimeout))
             qWarning("the call ended: %s",
@@ -130,6 +139,26 @@ class TestRecordWindowCalls : public QObject {
         automation::Registry registry;
         registerComponents(registry);
         offerProgramCalls(window, programsFrom(registry));
+    }
+
+    // Calls the program of that module from the dialog.
+    static void callWith(CallProgramDialog &dialog, const QString &module, const QString &name) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("module"))->setText(module);
+        dialog.findChild<QLineEdit *>(QStringLiteral("programName"))->setText(name);
+        dialog.findChild<QPushButton *>(QStringLiteral("call"))->click();
+    }
+
+    // Call Program… opened from the window's menu, on the record the window shows.
+    static CallProgramDialog *openCallProgram(FieldWindow &window) {
+        QAction *entry = callEntry(window);
+        if (!entry || !entry->isVisible() || !entry->isEnabled())
+            return nullptr;
+        entry->trigger();
+        return window.findChild<CallProgramDialog *>();
+    }
+
+    static QString textIn(const CallProgramDialog &dialog, const char *name) {
+        return dialog.findChild<QLineEdit *>(QLatin1StringView(name))->text();
     }
 
 private slots:
@@ -243,6 +272,158 @@ private slots:
         QVERIFY2(answerer.texts.front().startsWith(told), qPrintable(answerer.texts.front()));
         QCOMPARE(held(window), heldWith(true, m_sent));
         QCOMPARE(window.undoStack()->count(), 0);
+    }
+    // The programs that misbehave, through the window: however each ends, the window lives,
+    // says how it ended, keeps a bounded part of what it wrote, and no process of it is left.
+    void misbehavingPrograms_data() {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("shown"); // how a line of the output shown starts
+
+        const QString segv =
+            QStringLiteral("misbehave was ended by signal SIGSEGV (Segmentation fault)");
+        QTest::newRow("DISPLAY loop under a timeout")
+            << QByteArray("Y") << 1
+            << QStringLiteral("misbehave did not end in time and was stopped")
+            << QStringLiteral("[… ");
+        QTest::newRow("STOP RUN with a file left open")
+            << QByteArray("W") << 60
+            << QStringLiteral("misbehave ended the run by STOP RUN with RETURN-CODE 0\nThe runtime "
+                              "warned: libcob: warning: implicit CLOSE of LOG-FILE ('/dev/null')")
+            << QStringLiteral("libcob: warning: implicit CLOSE of LOG-FILE ('/dev/null')");
+        QTest::newRow("STOP RUN with RETURN-CODE 256")
+            << QByteArray("2") << 60
+            << QStringLiteral("misbehave ended the run by STOP RUN with RETURN-CODE 256")
+            << QString();
+        QTest::newRow("STOP RUN with RETURN-CODE -1")
+            << QByteArray("M") << 60
+            << QStringLiteral("misbehave ended the run by STOP RUN with RETURN-CODE -1")
+            << QString();
+        QTest::newRow("write just before the CommArea")
+            << QByteArray("B") << 60
+            << QStringLiteral("misbehave returned RETURN-CODE 0; it wrote before the start of "
+                              "the CommArea, 100 bytes before it")
+            << QString();
+        QTest::newRow("write far before the CommArea")
+            << QByteArray("F") << 60 << segv << QString();
+        QTest::newRow("write past the end of the CommArea")
+            << QByteArray("O") << 60
+            << QStringLiteral("misbehave returned RETURN-CODE 0; it wrote past the end of the "
+                              "CommArea, 195 bytes past it")
+            << QString();
+        QTest::newRow("write far past the CommArea") << QByteArray("P") << 60 << segv << QString();
+        QTest::newRow("CALL SYSTEM of a long sleep under a timeout")
+            << QByteArray("Z") << 1
+            << QStringLiteral("misbehave did not end in time and was stopped") << QString();
+        QTest::newRow("a child left in the background")
+            << QByteArray("&") << 60 << QStringLiteral("misbehave returned RETURN-CODE 0")
+            << QString();
+        QTest::newRow("abort") << QByteArray("A") << 60
+                               << QStringLiteral("misbehave was ended by signal SIGABRT (Aborted)")
+                               << QString();
+        QTest::newRow("endless recursion") << QByteArray("R") << 60 << segv << QString();
+        QTest::newRow("divide by zero trapped by the runtime")
+            << QByteArray("D") << 60
+            << QStringLiteral("misbehave returned RETURN-CODE 0; the last exception it raised: "
+                              "EC-SIZE-ZERO-DIVIDE")
+            << QString();
+        QTest::newRow("a runtime error")
+            << QByteArray("C") << 60
+            << QStringLiteral("misbehave was stopped by the runtime: libcob: error: module "
+                              "'no-such-subprogram' not found")
+            << QString();
+        QTest::newRow("a line of ten million bytes")
+            << QByteArray("H") << 60 << QStringLiteral("misbehave returned RETURN-CODE 0")
+            << QStringLiteral("[… 151 lines (9895936 bytes) of output left out …]");
+        QTest::newRow("a read from standard input")
+            << QByteArray("I") << 60
+            << QStringLiteral("misbehave returned RETURN-CODE 0; the last exception it raised: "
+                              "EC-IMP-ACCEPT")
+            << QStringLiteral("read []");
+        QTest::newRow("the program's own line that starts as the runtime's")
+            << QByteArray("E") << 60 << QStringLiteral("misbehave returned RETURN-CODE 0")
+            << QStringLiteral("libcob: error: the program's own words");
+    }
+    void misbehavingPrograms() {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, timeout);
+        QFETCH(QString, outcome);
+        QFETCH(QString, shown);
+        const OwnSettings settings;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pids = dir.filePath(QStringLiteral("pids"));
+        qputenv("MISBEHAVE_PIDS", QFile::encodeName(pids));
+        FieldWindow window(misbehaveLayout());
+        window.showCommArea(mode + "0005");
+        offerSample(window);
+        CallProgramDialog *dialog = openCallProgram(window);
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("timeout"))->setValue(timeout);
+        callWith(*dialog, QStringLiteral(MISBEHAVE_MODULE), QStringLiteral("misbehave"));
+        auto *keep = dialog->findChild<QPushButton *>(QStringLiteral("keep"));
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("outcome"));
+        QTRY_VERIFY2_WITH_TIMEOUT(keep->isEnabled(), qPrintable(label->text()), 120000);
+        qunsetenv("MISBEHAVE_PIDS");
+        QCOMPARE(label->text(), outcome);
+        const QString output =
+            dialog->findChild<QPlainTextEdit *>(QStringLiteral("programOutput"))->toPlainText();
+        const QStringList lines = output.split(u'\n');
+        QVERIFY2(shown.isEmpty() ||
+                     std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString &line) { return line.startsWith(shown); }),
+                 qPrintable(output.right(2000)));
+        QVERIFY2(output.size() < 256 * 1024, qPrintable(QString::number(output.size())));
+        // The counter it added one to first comes back however it ended.
+        keep->click();
+        QTRY_COMPARE(window.recordBytes(), mode + "0006");
+        const QList<QByteArray> started = processesStarted(pids);
+        QVERIFY2(!started.isEmpty() || (mode != "Z" && mode != "&"),
+                 "the program started no process");
+        for (const QByteArray &pid : started)
+            QTRY_VERIFY2_WITH_TIMEOUT(processGone(pid), pid.constData(), 10000);
+    }
+
+    // The module and program are remembered for the record they were used on; another
+    // record is offered none of them, and never the sample program, which takes the Sample's.
+    void programRememberedForItsRecord() {
+        const OwnSettings settings;
+        FieldWindow sample(sampleLayout());
+        sample.showCommArea(m_sent);
+        offerSample(sample);
+        FieldWindow other(misbehaveLayout());
+        other.showCommArea("G0001");
+        offerSample(other);
+
+        CallProgramDialog *dialog = openCallProgram(other);
+        QVERIFY(dialog);
+        QCOMPARE(textIn(*dialog, "module"), QString());
+        QCOMPARE(textIn(*dialog, "programName"), QString());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passes"))->text(),
+                 QStringLiteral("Passes the 5 bytes of MODE-AREA in %1")
+                     .arg(QStringLiteral(MISBEHAVE_COPYBOOK)));
+        callWith(*dialog, QStringLiteral(MISBEHAVE_MODULE), QStringLiteral("misbehave"));
+        auto *discard = dialog->findChild<QPushButton *>(QStringLiteral("discard"));
+        QTRY_VERIFY_WITH_TIMEOUT(discard->isEnabled(), kTimeout);
+        const QPointer<CallProgramDialog> open(dialog);
+        discard->click();
+        QTRY_VERIFY(!open);
+
+        dialog = openCallProgram(sample);
+        QVERIFY(dialog);
+        QCOMPARE(textIn(*dialog, "module"), Program().sampleModule());
+        QCOMPARE(textIn(*dialog, "programName"), QStringLiteral("sampupd"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passes"))->text(),
+                 QStringLiteral("Passes the 37 bytes of SAMPLE-COMMAREA in %1")
+                     .arg(QStringLiteral(SAMPLE_COPYBOOK)));
+        dialog->reject();
+
+        dialog = openCallProgram(other);
+        QVERIFY(dialog);
+        QCOMPARE(textIn(*dialog, "module"), QStringLiteral(MISBEHAVE_MODULE));
+        QCOMPARE(textIn(*dialog, "programName"), QStringLiteral("misbehave"));
+        dialog->reject();
     }
 };
 

@@ -20,6 +20,13 @@ inline QByteArray rdw(const QByteArray &record) {
     return word(int(record.size()) + 4) + record;
 }
 
+// A segment of a spanned record: code 0 whole, 1 first, 2 last, 3 middle.
+inline QByteArray segment(const QByteArray &data, int code, int tail = 0) {
+    QByteArray bytes = word(int(data.size()) + 4, tail) + data;
+    bytes[2] = char(code);
+    return bytes;
+}
+
 inline QByteArray block(const QByteArray &records) {
     return word(int(records.size()) + 4) + records;
 }

@@ -85,7 +85,7 @@ private slots:
     }
 
     // Each call runs on a thread of its own, and the helper that the first one started
-    // ends with that thread: the second call starts another.
+    // outlives that thread: the second call is served by it.
     void twoCallsInOneDialog() {
         const automation::Registry registry = realComponents();
         Form1Fixture window(registry);

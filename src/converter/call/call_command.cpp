@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "call_command.h"
 
-#include "call/call_options.h"
 #include "call/field_changes.h"
 #include "call/record_source.h"
 
@@ -25,17 +24,6 @@ void print(FILE *stream, const QString &text) {
 void write(const char *bytes, std::size_t size) {
     if (std::fwrite(bytes, 1, size, stdout) != size || std::fflush(stdout) != 0)
         throw converter::DataFailure(QStringLiteral("cannot write standard output"));
-}
-
-copybook::Copybook readCopybook(const CallOptions &options) {
-    copybook::ReadOptions readOptions;
-    if (options.codec.freeFormat)
-        readOptions.format = copybook::SourceFormat::Free;
-    try {
-        return copybook::readFile(options.copybookPath, readOptions);
-    } catch (const copybook::CopybookError &error) {
-        throw converter::UsageFailure(error.text());
-    }
 }
 
 // One session of calls: each record in, through the program, and what came back out.
@@ -64,20 +52,27 @@ private:
         request.program = m_options.program;
         request.commarea = QByteArray::fromStdString(record);
         request.timeoutSeconds = m_options.timeoutSeconds;
-        const runner::CallOutcome outcome = m_caller.call(request, [this](const QByteArray &line) {
-            const QByteArray marked = m_displayPrefix + line + '\n';
-            std::fwrite(marked.constData(), 1, std::size_t(marked.size()), stderr);
-        });
+        const runner::CallOutcome outcome =
+            m_caller.call(request, [this](const QByteArray &line, runner::OutputKind kind) {
+                // The program's own lines under its name; what the runtime or the caller
+                // says about them under the converter's, as its other reports are.
+                const QByteArray marked = kind == runner::OutputKind::Program
+                                              ? m_displayPrefix + line + '\n'
+                                              : where().toUtf8() + m_displayPrefix + line + '\n';
+                std::fwrite(marked.constData(), 1, std::size_t(marked.size()), stderr);
+            });
         const bool quiet = outcome.ending == runner::Ending::Returned && outcome.returnCode == 0 &&
-                           outcome.lastException.isEmpty();
-        if (!quiet) {
-            print(stderr,
-                  QStringLiteral("commarea: %1 %2: %3\n")
-                      .arg(m_options.raw ? QStringLiteral("record") : QStringLiteral("line"))
-                      .arg(m_source.number())
-                      .arg(runner::describeOutcome(m_options.program, outcome)));
-        }
+                           outcome.lastException.isEmpty() && runner::endedNormally(outcome);
+        if (!quiet)
+            print(stderr, where() + runner::describeOutcome(m_options.program, outcome) + '\n');
         return writeResult(record, outcome.commarea) && runner::endedNormally(outcome);
+    }
+
+    // "commarea: line 3: ", for a report about the record called with.
+    QString where() const {
+        return QStringLiteral("commarea: %1 %2: ")
+            .arg(m_options.raw ? QStringLiteral("record") : QStringLiteral("line"))
+            .arg(m_source.number());
     }
 
     bool writeResult(const std::string &before, const QByteArray &after) {
@@ -113,32 +108,16 @@ private:
 
 } // namespace
 
-int run(const QStringList &arguments) {
-    const ParsedCall parsed = parseCallCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
-    const CallOptions &options = *parsed.options;
-    try {
-        const copybook::Copybook book = readCopybook(options);
-        const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
-        if (record.maxLength() <= 0)
-            throw converter::UsageFailure(QStringLiteral("%1: the record %2 holds no bytes")
-                                              .arg(book.fileName, record.name()));
-        copybook::CodecOptions codecOptions;
-        codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
-        CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
-        return session.runAll() ? 0 : converter::kExitBadData;
-    } catch (const runner::CallError &error) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
-        return converter::kExitBadUsage;
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
+int run(const CallOptions &options) {
+    const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
+    const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
+    if (record.maxLength() <= 0)
+        throw converter::UsageFailure(
+            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    copybook::CodecOptions codecOptions;
+    codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
+    CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);
+    return session.runAll() ? 0 : converter::kExitBadData;
 }
 
 } // namespace call

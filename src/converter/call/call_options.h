@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <converter/options.h>
+#include <codec_options/codec_settings.h>
 
 #include <QString>
-#include <QStringList>
 
-#include <optional>
-
-// What `commarea call` is asked to do. Its own options are read here; the codec options
-// (code page, dialect, binary range, record, blanks, free format) are the converter's, read
-// by the converter's own parser, with the dialect gnucobol unless one is given.
+// What `commarea call` is asked to do: its own options, and the codec options, with the
+// dialect gnucobol unless one is given.
 namespace call {
 
 struct CallOptions {
-    converter::Options codec;
+    codec_options::CodecSettings codec;
     QString module; // empty: the program is found on COB_LIBRARY_PATH
     QString program;
     QString copybookPath;
@@ -23,14 +19,5 @@ struct CallOptions {
     bool changes = false; // only the fields that changed, before and after
     double timeoutSeconds = 10;
 };
-
-struct ParsedCall {
-    std::optional<CallOptions> options;
-    QString text; // help on standard output (status 0), a usage error on standard error (2)
-    int exitStatus = 0;
-};
-
-// The arguments as main has them: the program, "call", then the rest.
-ParsedCall parseCallCommandLine(const QStringList &arguments);
 
 } // namespace call

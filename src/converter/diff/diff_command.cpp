@@ -3,11 +3,11 @@
 
 #include "diff/decoded_record.h"
 #include "diff/diff_line.h"
-#include "diff/diff_options.h"
 #include "diff/record_stream.h"
 
 #include <converter/codec_choice.h>
 #include <converter/failure.h>
+#include <converter/length_field.h>
 
 #include <copybook/reader.h>
 #include <copybook/record_compare.h>
@@ -37,26 +37,16 @@ QByteArrayView viewOf(std::string_view bytes) {
     return {bytes.data(), qsizetype(bytes.size())};
 }
 
-copybook::Copybook readCopybook(const converter::Options &options) {
-    copybook::ReadOptions readOptions;
-    readOptions.dialect = converter::dialectOf(options);
-    if (options.freeFormat)
-        readOptions.format = copybook::SourceFormat::Free;
-    try {
-        return copybook::readFile(options.copybookPath, readOptions);
-    } catch (const copybook::CopybookError &error) {
-        throw converter::UsageFailure(error.text());
-    }
-}
-
 // Both files, record for record; true when they differ. Records of equal bytes are not
 // decoded, so that files mostly alike compare at the speed of reading them.
 bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options) {
     const converter::Framing framing = options.codec.framing;
     const int length = plan.record().maxLength();
-    RecordStream a(options.a, framing, length);
-    RecordStream b(options.b, framing, length);
-    const bool lengthGiven = framing != converter::Framing::Fixed;
+    const std::optional<converter::LengthFromField> lengthField =
+        converter::lengthFieldOf(options.codec, plan);
+    RecordStream a(options.a, framing, length, lengthField);
+    RecordStream b(options.b, framing, length, lengthField);
+    const bool lengthGiven = framing != converter::Framing::Fixed || lengthField;
     bool differ = false;
     for (std::int64_t number = 1;; ++number) {
         const std::optional<StreamRecord> inA = a.next();
@@ -82,9 +72,8 @@ bool compareFiles(const converter::RecordPlan &plan, const DiffOptions &options)
 }
 
 int compare(const DiffOptions &options) {
-    const copybook::Copybook book = readCopybook(options.codec);
-    for (const QString &warning : book.warnings)
-        print(stderr, QStringLiteral("commarea: %1\n").arg(warning));
+    const copybook::Copybook book =
+        converter::readCopybook(options.codec.copybookPath, options.codec);
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
     if (record.maxLength() <= 0)
         throw converter::UsageFailure(
@@ -106,14 +95,9 @@ int compare(const DiffOptions &options) {
 
 } // namespace
 
-int run(const QStringList &arguments) {
-    const ParsedDiff parsed = parseDiffCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
+int run(const DiffOptions &options) {
     try {
-        return compare(*parsed.options);
+        return compare(options);
     } catch (const converter::Failure &failure) {
         std::fflush(stdout);
         print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStringList>
+#include "diff/diff_options.h"
 
 // `commarea diff`: two files of a copybook's records compared record for record, field by
 // field. Returns the exit status: 0 the same, 1 they differ, 2 anything that stops the
-// comparison (bad usage, a bad copybook, a file that cannot be read, a bad record).
+// comparison (a bad copybook, a file that cannot be read, a bad record).
 namespace diff {
 
-int run(const QStringList &arguments);
+int run(const DiffOptions &options);
 
 } // namespace diff

@@ -4,27 +4,14 @@
 #include <converter/options.h>
 
 #include <QString>
-#include <QStringList>
 
-#include <optional>
-
-// What `commarea diff` is asked to compare. The codec options are decode's, read by the
-// converter's own parser.
+// What `commarea diff` is asked to compare, in the codec options of decode.
 namespace diff {
 
 struct DiffOptions {
-    converter::Options codec; // its inputs are A and B
+    converter::Options codec; // its copybook and segments
     QString a;
     QString b;
 };
-
-struct ParsedDiff {
-    std::optional<DiffOptions> options;
-    QString text; // help on standard output (status 0), a usage error on standard error (2)
-    int exitStatus = 0;
-};
-
-// The arguments as main has them: the program, "diff", then the rest.
-ParsedDiff parseDiffCommandLine(const QStringList &arguments);
 
 } // namespace diff

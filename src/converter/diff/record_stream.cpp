@@ -8,23 +8,22 @@ namespace diff {
 
 using converter::Framing;
 
-RecordStream::RecordStream(const QString &path, Framing framing, int recordLength)
+RecordStream::RecordStream(const QString &path, Framing framing, int recordLength,
+                           std::optional<converter::LengthFromField> lengthField)
     : m_framing(framing), m_recordLength(std::size_t(recordLength)),
-      // A block of vb is read as one unit led by its descriptor word.
-      m_reader({path},
-               framing == Framing::Fixed ? converter::Unit::FixedRecords
-               : framing == Framing::Vb  ? converter::Unit::Blocks
-                                         : converter::Unit::RdwRecords,
-               recordLength, 0) {}
+      m_reader({path}, converter::unitOf(framing, lengthField.has_value()), recordLength, 0,
+               std::move(lengthField)) {}
 
 std::optional<StreamRecord> RecordStream::next() {
     while (m_next == m_spans.size()) {
         if (!nextChunk())
             return std::nullopt;
     }
-    const converter::Span span = m_spans[m_next++];
+    const converter::Span span = m_spans[m_next];
     m_record.bytes = m_chunk.bytes.view().substr(span.offset, span.length);
-    m_record.offset = m_chunk.fileOffset + std::int64_t(span.offset);
+    m_record.offset = m_chunk.recordOffsets.empty() ? m_chunk.fileOffset + std::int64_t(span.offset)
+                                                    : m_chunk.recordOffsets[m_next];
+    ++m_next;
     ++m_record.number;
     return m_record;
 }
@@ -52,7 +51,7 @@ bool RecordStream::nextChunk() {
     m_spans.clear();
     if (m_framing == Framing::Vb) {
         splitBlocks();
-    } else if (m_framing == Framing::Rdw) {
+    } else if (!m_chunk.spans.empty()) {
         m_spans = m_chunk.spans;
     } else {
         for (std::size_t at = 0; at + m_recordLength <= m_chunk.bytes.size(); at += m_recordLength)

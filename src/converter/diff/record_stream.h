@@ -12,7 +12,8 @@
 #include <vector>
 
 // The records of one file, one at a time, in chunks of bounded size: fixed-length records,
-// records led by descriptor words, or those of variable blocks. Throws DataFailure, naming the
+// records led by descriptor words, those of variable blocks, spanned records joined, or
+// records as long as a field of theirs says. Throws DataFailure, naming the
 // file and the record, where the file's framing breaks.
 namespace diff {
 
@@ -25,7 +26,9 @@ struct StreamRecord {
 class RecordStream {
 public:
     // Opens the file now; throws UsageFailure when it cannot be read. "-" is standard input.
-    RecordStream(const QString &path, converter::Framing framing, int recordLength);
+    // With lengthField, each record is as long as its field says.
+    RecordStream(const QString &path, converter::Framing framing, int recordLength,
+                 std::optional<converter::LengthFromField> lengthField = std::nullopt);
 
     std::optional<StreamRecord> next();
     // "FILE: record N at byte OFFSET: " for the record next() gave last.

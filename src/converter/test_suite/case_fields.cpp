@@ -4,6 +4,7 @@
 namespace suite {
 
 QString decodedPath(const QString &locationName) {
+#include "copybook/record_walk.h"
     QString path = locationName;
     static const QLatin1StringView kFillerGroup("FILLER.");
     for (qsizetype at = path.indexOf(kFillerGroup); at >= 0; at = path.indexOf(kFillerGroup, at)) {

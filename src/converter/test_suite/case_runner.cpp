@@ -79,7 +79,13 @@ CaseRun runOne(runner::ProgramCaller &caller, const TestCase &testCase,
     CaseRun run;
     QElapsedTimer timer;
     timer.start();
-    run.outcome = caller.call(request, [&](const QByteArray &line) { run.displays << line; });
+    // The runtime's warnings are the outcome's, not the program's displays.
+    run.outcome = caller.call(request, [&](const QByteArray &line, runner::OutputKind kind) {
+        if (kind == runner::OutputKind::Program)
+            run.displays << line;
+        else if (kind == runner::OutputKind::LeftOut)
+            run.displays << "[… " + line + " …]";
+    });
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     return run;
 }

@@ -100,6 +100,14 @@ Verdict judge(const TestCase &testCase, const CaseRun &run, const copybook::Reco
                                        testCase.displays.join(QStringLiteral(" | ")),
                                        QStringLiteral("not displayed in that order")});
     }
+    // A program that wrote outside its CommArea fails, however it ended.
+    if (run.outcome.bytesBeforeStart > 0 || run.outcome.bytesPastEnd > 0) {
+        verdict.differences.push_back(
+            {QStringLiteral("writes outside the CommArea"), QStringLiteral("none"),
+             run.outcome.bytesPastEnd > 0
+                 ? QStringLiteral("%1 bytes past its end").arg(run.outcome.bytesPastEnd)
+                 : QStringLiteral("%1 bytes before its start").arg(run.outcome.bytesBeforeStart)});
+    }
     judgeFields(testCase, run, codec, verdict);
     return verdict;
 }

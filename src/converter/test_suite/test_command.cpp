@@ -6,7 +6,6 @@
 #include "test_suite/case_runner.h"
 #include "test_suite/case_verdict.h"
 #include "test_suite/junit_report.h"
-#include "test_suite/suite_options.h"
 #include "test_suite/text_report.h"
 
 #include <converter/codec_choice.h>
@@ -32,18 +31,6 @@ void print(FILE *stream, const QString &text) {
 void write(FILE *stream, const std::string &text) {
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
         throw converter::DataFailure(QStringLiteral("cannot write the output"));
-}
-
-copybook::Copybook readCopybook(const SuiteOptions &options, const copybook::Dialect &dialect) {
-    copybook::ReadOptions readOptions;
-    readOptions.dialect = dialect;
-    if (options.codec.freeFormat)
-        readOptions.format = copybook::SourceFormat::Free;
-    try {
-        return copybook::readFile(options.copybookPath, readOptions);
-    } catch (const copybook::CopybookError &error) {
-        throw converter::UsageFailure(error.text());
-    }
 }
 
 std::string initialBytes(const copybook::Record &record, const copybook::Dialect &dialect,
@@ -86,9 +73,11 @@ private:
     std::unique_ptr<QSaveFile> m_file;
 };
 
-int runSuite(const SuiteOptions &options) {
+} // namespace
+
+int run(const SuiteOptions &options) {
     const copybook::Dialect dialect = converter::dialectOf(options.codec);
-    const copybook::Copybook book = readCopybook(options, dialect);
+    const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
     const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
     if (record.maxLength() <= 0)
         throw converter::UsageFailure(
@@ -115,7 +104,7 @@ int runSuite(const SuiteOptions &options) {
 
     if (options.record) {
         CaseRecorder recorder(plan);
-        RecordedCases out(options.codec.outputPath);
+        RecordedCases out(options.outputPath);
         runCases(cases, settings, [&](const TestCase &testCase, const CaseRun &run) {
             out.add(recorder.line(testCase, run));
         });
@@ -135,27 +124,6 @@ int runSuite(const SuiteOptions &options) {
     if (!options.junitPath.isEmpty())
         junit.write(options.junitPath);
     return failed == 0 ? 0 : converter::kExitBadData;
-}
-
-} // namespace
-
-int run(const QStringList &arguments) {
-    const ParsedSuite parsed = parseSuiteCommandLine(arguments);
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.text);
-        return parsed.exitStatus;
-    }
-    try {
-        return runSuite(*parsed.options);
-    } catch (const runner::CallError &error) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(error.message()));
-        return converter::kExitBadUsage;
-    } catch (const converter::Failure &failure) {
-        std::fflush(stdout);
-        print(stderr, QStringLiteral("commarea: %1\n").arg(QString::fromStdString(failure.what())));
-        return failure.status();
-    }
 }
 
 } // namespace suite

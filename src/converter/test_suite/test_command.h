@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStringList>
+#include "test_suite/suite_options.h"
 
 // `commarea test`: a suite of CommArea cases through a COBOL program. Returns the exit
-// status (0 every case passed, 1 one failed, 2 bad usage, a bad copybook or cases file, or a
-// program that cannot be run).
+// status (0 every case passed, 1 one failed). Throws converter::Failure for a bad copybook or
+// cases file, runner::CallError for a program that cannot be run.
 namespace suite {
 
-int run(const QStringList &arguments);
+int run(const SuiteOptions &options);
 
 } // namespace suite

@@ -14,6 +14,8 @@ std::string caseReport(const TestCase &testCase, const CaseRun &run, const Verdi
             text += QStringLiteral("    display: ") + QString::fromUtf8(line) + u'\n';
         if (!run.outcome.runtimeMessage.isEmpty())
             text += QStringLiteral("    runtime: ") + run.outcome.runtimeMessage.trimmed() + u'\n';
+        for (const QString &warning : run.outcome.warnings)
+            text += QStringLiteral("    runtime: ") + warning + u'\n';
     }
     return text.toStdString();
 }
