@@ -115,19 +115,26 @@ void CompareWindow::buildPanes() {
     linkPanes();
 }
 
-// Both panes stay on one row and scroll together, whichever the user moves.
+// Both panes stay on one row, selected or not, and scroll together, whichever the user moves.
 void CompareWindow::linkPanes() {
     const auto follow = [this](QTableView *from, QTableView *to) {
         connect(from->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [to](const QModelIndex &current) {
-                    if (to->currentIndex().row() == current.row())
-                        return;
-                    const QModelIndex row = to->model()->index(current.row(), 0);
-                    to->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
-                    if (row.isValid())
-                        to->scrollTo(row);
+                    if (to->currentIndex().row() != current.row())
+                        to->selectionModel()->setCurrentIndex(
+                            to->model()->index(current.row(), current.column()),
+                            QItemSelectionModel::NoUpdate);
                 });
+        connect(from->selectionModel(), &QItemSelectionModel::selectionChanged, this, [from, to] {
+            const QModelIndexList rows = from->selectionModel()->selectedRows();
+            if (rows == to->selectionModel()->selectedRows())
+                return;
+            if (rows.isEmpty())
+                to->selectionModel()->clearSelection();
+            else
+                to->selectionModel()->select(rows.front(), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        });
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(),
                 &QScrollBar::setValue);
     };
@@ -159,8 +166,10 @@ QTableView *CompareWindow::pane(RecordPair::Side side) const {
     return side == RecordPair::Side::A ? m_paneA : m_paneB;
 }
 
+// The row selected: the current one alone may be where a pane put itself on taking the focus.
 int CompareWindow::currentRow() const {
-    return m_paneA->currentIndex().row();
+    const QModelIndexList rows = m_paneA->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 QString CompareWindow::status() const {
@@ -247,7 +256,7 @@ void CompareWindow::land(int row) {
     for (QTableView *view : {m_paneA, m_paneB}) {
         const QModelIndex index = view->model()->index(row, ComparePaneModel::Field);
         if (!index.isValid()) {
-            view->selectionModel()->clear();
+            view->selectionModel()->clearSelection();
             continue;
         }
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |

@@ -43,7 +43,7 @@ public:
 
     // The number from 0 of the records shown; 0 for two records.
     qint64 currentRecord() const { return m_record; }
-    // The row of the field both panes are on, or -1.
+    // The row of the field selected in both panes, or -1.
     int currentRow() const;
     const RecordPair &pair() const { return m_pair; }
     QTableView *pane(RecordPair::Side side) const;

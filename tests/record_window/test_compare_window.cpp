@@ -21,6 +21,7 @@ constexpr int kBalanceSignAt = 34;
 constexpr int kPostingsAt = 35;
 constexpr int kFillerAt = 70;
 
+const QString kAccount = QStringLiteral("LEDGER-ACCOUNT");
 const QString kHolder = QStringLiteral("LEDGER-HOLDER");
 const QString kBalance = QStringLiteral("LEDGER-BALANCE");
 const QString kPostings = QStringLiteral("LEDGER-POSTINGS");
@@ -58,6 +59,7 @@ QList<QByteArray> changed(QList<QByteArray> records, Change change) {
         records[1][kHolderAt] = 'P';
         break;
     case Change::TwoRecords:
+        records[0][0] = 'Z';
         records[0][kPostingsAt] = '9';
         records[2][kFillerAt] = 'X';
         break;
@@ -240,7 +242,7 @@ private slots:
         both("one field changed", Change::Holder, QStringLiteral("1 record of 3 differs"),
              {{2, kHolder}});
         both("fields of two records", Change::TwoRecords, QStringLiteral("2 records of 3 differ"),
-             {{1, kPostings}, {3, kFiller}});
+             {{1, kAccount}, {1, kPostings}, {3, kFiller}});
         both("bytes of a value read alike", Change::SignNibble,
              QStringLiteral("1 record of 3 differs"), {{3, kBalance}});
         both("a record more in B", Change::RecordMore,
