@@ -5,6 +5,7 @@
 #include <codec_options/segment_options.h>
 #include <converter/codec_choice.h>
 #include <converter/conversion.h>
+#include <converter/failure.h>
 
 #include <QCoreApplication>
 
@@ -70,7 +71,11 @@ QList<QCommandLineOption> ConversionCommand::options() const {
                                   QStringLiteral("FILE")),
                QCommandLineOption(QStringLiteral("threads"),
                                   QStringLiteral("Threads to decode with (default: every core)."),
-                                  QStringLiteral("N"))} +
+                                  QStringLiteral("N")),
+               QCommandLineOption(QStringLiteral("keep-filler"),
+                                  QStringLiteral("decode: each FILLER's bytes in hexadecimal, "
+                                                 "which encode writes back.")),
+           } +
            segmentOptions();
 }
 
@@ -84,6 +89,8 @@ converter::Options ConversionCommand::read(const QCommandLineParser &parser,
     options.copybookPath = arguments.front();
     options.inputs = arguments.mid(1);
     readRun(parser, options);
+    // encode reads kept FILLERs whether or not it is told.
+    options.keepFiller = parser.isSet(QStringLiteral("keep-filler"));
     if (!m_decodes && options.format == OutputFormat::Csv)
         throw UsageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     readSegments(parser, options);
@@ -93,6 +100,7 @@ converter::Options ConversionCommand::read(const QCommandLineParser &parser,
 int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
     const converter::Options options = read(parser, arguments);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options);
+    converter::ignoreClosedPipes();
     return converter::convert(options, book, converter::dialectOf(options));
 }
 
