@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "record_window/field_window.h"
 
+#include "record_window/compare_actions.h"
 #include "record_window/edit_actions.h"
 #include "record_window/file_actions.h"
 #include "record_window/record_actions.h"
@@ -66,6 +67,8 @@ void FieldWindow::buildMenus() {
     (new RecordActions(*m_document, *m_views, *m_files, *this))->addTo(file, save);
     m_finder = new RecordFinder(*m_document, *m_views, *this);
     m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
+    (new CompareActions(*m_document, *m_views, *this))
+        ->addTo(menuBar()->addMenu(QStringLiteral("&Tools")));
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {
