@@ -311,45 +311,38 @@ void CompareWindow::counted(qint64 differingOfBoth, const QString &error) {
 }
 
 void CompareWindow::nextDifference() {
-    if (m_scans && m_scans->isSearching())
-        return;
-    if (const int row = m_pair.nextDifference(currentRow()); row >= 0) {
-        m_searchStatus->clear();
-        land(row);
-        return;
-    }
-    const qint64 from = m_record + 1;
-    if (!comparesFiles() || from >= total()) {
-        noMore(false);
-    } else if (from >= common()) {
-        // A record that only one file holds differs as a whole.
-        showPair(from);
-        land(-1);
-        m_searchStatus->clear();
-    } else {
-        search(false, from, common());
-    }
+    moveToDifference(false);
 }
 
 void CompareWindow::previousDifference() {
+    moveToDifference(true);
+}
+
+// To the next field that differs in the records shown, or back; else on to the next record
+// that differs, or back.
+void CompareWindow::moveToDifference(bool backward) {
     if (m_scans && m_scans->isSearching())
         return;
-    if (const int row = m_pair.previousDifference(currentRow() < 0 ? int(m_pair.fields().size())
-                                                                   : currentRow());
-        row >= 0) {
+    const int row = backward ? m_pair.previousDifference(
+                                   currentRow() < 0 ? int(m_pair.fields().size()) : currentRow())
+                             : m_pair.nextDifference(currentRow());
+    if (row >= 0) {
         m_searchStatus->clear();
         land(row);
         return;
     }
-    const qint64 before = m_record - 1;
-    if (!comparesFiles() || before < 0) {
-        noMore(true);
-    } else if (before >= common()) {
-        showPair(before);
+    const qint64 next = backward ? m_record - 1 : m_record + 1;
+    if (!comparesFiles() || next < 0 || next >= total()) {
+        noMore(backward);
+    } else if (next >= common()) {
+        // A record that only one file holds differs as a whole.
+        showPair(next);
         land(-1);
         m_searchStatus->clear();
+    } else if (backward) {
+        search(true, 0, next + 1);
     } else {
-        search(true, 0, before + 1);
+        search(false, next, common());
     }
 }
 

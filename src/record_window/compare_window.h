@@ -66,6 +66,7 @@ private:
     void showPair(qint64 record);
     void showRecords(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b);
     void land(int row);
+    void moveToDifference(bool backward);
     void startCount();
     void counted(qint64 differing, const QString &error);
     void search(bool backward, qint64 first, qint64 end);
