@@ -51,6 +51,7 @@ FieldWindow::~FieldWindow() {
     if (RecordTableModel *records = recordModel())
         records->setWriter({});
     m_document->disconnect();
+    m_document->undoStack()->disconnect(this);
     for (QObject *child : children())
         child->disconnect(this);
     delete takeCentralWidget();

@@ -52,8 +52,6 @@ public:
     // or of the selected field.
     void copyBytesAsHex() { m_views->copyBytesAsHex(); }
 
-    RecordDocument *document() const { return m_document; }
-    RecordViews *views() const { return m_views; }
     const std::shared_ptr<const FieldLayout> &layout() const { return m_document->layout(); }
     QTreeView *tree() const { return m_views->tree(); }
     QTableView *hexView() const { return m_views->hexView(); }
