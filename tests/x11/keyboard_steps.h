@@ -47,8 +47,7 @@ inline bool answerDialog(const std::function<bool()> &opening, const QStringList
     timer.start(10);
     if (!opening())
         return false;
-    return QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); },
-                           kTimeout) &&
+    return QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, kTimeout) &&
            !failed;
 }
 
@@ -66,15 +65,15 @@ inline bool activate(QWidget *window) {
         kTimeout);
 }
 
-// Presses Tab until the widget has the focus, as a user tabs to it; false when it never does
-// within a round of the window's stops.
-inline bool tabTo(const QWidget *widget) {
+// Presses Tab (or the key given, Shift+Tab for one) until the widget has the focus, as a user
+// tabs to it; false when it never does within a round of the window's stops.
+inline bool tabTo(const QWidget *widget, const QString &key = QStringLiteral("Tab")) {
     constexpr int kMostStops = 12;
     for (int press = 0; press < kMostStops; ++press) {
         const QWidget *before = QApplication::focusWidget();
         if (before == widget)
             return true;
-        if (!xdotool::key(QStringLiteral("Tab")) ||
+        if (!xdotool::key(key) ||
             !QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, kTimeout))
             return false;
     }

@@ -20,8 +20,8 @@
 
 namespace {
 
-using keyboard_steps::kTimeout;
 using keyboard_steps::keys;
+using keyboard_steps::kTimeout;
 using keyboard_steps::tabTo;
 using keyboard_steps::typeText;
 using Framing = RecordFile::Framing;
@@ -113,9 +113,10 @@ class TestRecordKeysX11 : public QObject {
     bool openFramed(const QString &framing) {
         m_fixture = std::make_unique<RecordWindowFixture>();
         m_written = RecordWindowFixture::readBack(m_fixture->ledgerPath());
-        m_path = m_fixture->file(
-            QStringLiteral("ledger.") + framing,
-            framedLedger(RecordWindowFixture::contents(m_fixture->ledgerPath()), framingOf(framing)));
+        m_path =
+            m_fixture->file(QStringLiteral("ledger.") + framing,
+                            framedLedger(RecordWindowFixture::contents(m_fixture->ledgerPath()),
+                                         framingOf(framing)));
         return m_written.size() == 18 && !m_path.isEmpty() &&
                window().openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
                                      RecordWindowFixture::gnucobol()) &&
@@ -196,7 +197,10 @@ class TestRecordKeysX11 : public QObject {
         return keys({QStringLiteral("ctrl+Down"), QStringLiteral("ctrl+Down"),
                      QStringLiteral("ctrl+space")}) &&
                QTest::qWaitFor(
-                   [&] { return actions->selectedRecords() == QList<qint64>{0, 2}; }, kTimeout) &&
+                   [&] {
+                       return actions->selectedRecords() == QList<qint64>{0, 2};
+                   },
+                   kTimeout) &&
                xdotool::key(QStringLiteral("ctrl+Delete")) && countBecomes(1);
     }
 
@@ -320,10 +324,12 @@ private slots:
         QTest::addColumn<QString>("framing");
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("fixed") << "fixed" << "LEDGER-HOLDER contains A" << QList<int>{1, 3};
-        QTest::newRow("rdw") << "rdw" << "LEDGER-BALANCE > -500" << QList<int>{2, 3};
-        QTest::newRow("vb") << "vb" << "LEDGER-POSTINGS > 7 and LEDGER-BRANCH <> 103"
-                            << QList<int>{2};
+        QTest::newRow("fixed") << "fixed"
+                               << "LEDGER-HOLDER contains A" << QList<int>{1, 3};
+        QTest::newRow("rdw") << "rdw"
+                             << "LEDGER-BALANCE > -500" << QList<int>{2, 3};
+        QTest::newRow("vb") << "vb"
+                            << "LEDGER-POSTINGS > 7 and LEDGER-BRANCH <> 103" << QList<int>{2};
     }
     void filterByKeys() {
         QFETCH(QString, framing);
@@ -345,9 +351,12 @@ private slots:
     void exportByKeys_data() {
         QTest::addColumn<QString>("framing");
         QTest::addColumn<QString>("format");
-        QTest::newRow("fixed, CSV") << "fixed" << "csv";
-        QTest::newRow("rdw, JSON lines") << "rdw" << "json";
-        QTest::newRow("vb, JSON lines") << "vb" << "json";
+        QTest::newRow("fixed, CSV") << "fixed"
+                                    << "csv";
+        QTest::newRow("rdw, JSON lines") << "rdw"
+                                         << "json";
+        QTest::newRow("vb, JSON lines") << "vb"
+                                        << "json";
     }
     void exportByKeys() {
         QFETCH(QString, framing);
@@ -424,8 +433,8 @@ private slots:
         }
         QVERIFY(keys({QStringLiteral("Escape"), QStringLiteral("Escape")}));
         QVERIFY(xdotool::key(QStringLiteral("ctrl+f")));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                  window().finder()->findBar()->box(), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), window().finder()->findBar()->box(),
+                                  kTimeout);
         QVERIFY(window().isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(window().recordBytes() == before, where != u"unsaved edit");

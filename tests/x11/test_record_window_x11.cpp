@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "framed.h"
+#include "keyboard_steps.h"
+#include "message_box_answerer.h"
 #include "record_window/field_model.h"
 #include "record_window/field_window.h"
 #include "record_window/hex_model.h"
 #include "record_window/record_table_model.h"
-#include "framed.h"
-#include "keyboard_steps.h"
-#include "message_box_answerer.h"
 #include "record_window_fixture.h"
 #include "xdotool.h"
 
@@ -66,19 +66,19 @@ private slots:
         QVERIFY(keyboard_steps::activate(window));
 
         // The copybook in GnuCOBOL's dialect: path, Browse, format, record, code page, dialect.
-        QVERIFY(
-            keyboard_steps::answerDialog(QStringLiteral("ctrl+o"),
-                         {QStringLiteral("=") + RecordWindowFixture::corpus("ledger_entry.cpy"),
-                          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                          QStringLiteral("Tab"), QStringLiteral("=latin1"), QStringLiteral("Tab"),
-                          QStringLiteral("=gnucobol"), QStringLiteral("Return")}));
+        QVERIFY(keyboard_steps::answerDialog(
+            QStringLiteral("ctrl+o"),
+            {QStringLiteral("=") + RecordWindowFixture::corpus("ledger_entry.cpy"),
+             QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+             QStringLiteral("Tab"), QStringLiteral("=latin1"), QStringLiteral("Tab"),
+             QStringLiteral("=gnucobol"), QStringLiteral("Return")}));
         QTRY_VERIFY_WITH_TIMEOUT(window->layout()->record(), kTimeout);
         QCOMPARE(window->layout()->choice().dialect, QStringLiteral("gnucobol"));
         QCOMPARE(window->layout()->choice().codePage, QStringLiteral("latin1"));
         QVERIFY(keyboard_steps::activate(window));
-        QVERIFY(
-            keyboard_steps::answerDialog(QStringLiteral("ctrl+shift+o"),
-                         {QStringLiteral("=") + fixture.ledgerPath(), QStringLiteral("Return")}));
+        QVERIFY(keyboard_steps::answerDialog(
+            QStringLiteral("ctrl+shift+o"),
+            {QStringLiteral("=") + fixture.ledgerPath(), QStringLiteral("Return")}));
         QTRY_VERIFY_WITH_TIMEOUT(window->recordFile(), kTimeout);
         QCOMPARE(window->recordModel()->rowCount(), 3);
         QVERIFY(keyboard_steps::activate(window));
