@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What a real screen reader (Orca) says as the current cell of the record window's table
+# moves by the keyboard: the field's name and its value in the record, and not the tree of
+# fields beneath, whose current row follows the table's. The window is named by its title.
+# Needs a session bus, as run_on_xvfb.sh --window-manager gives it. The screen reader allows
+# one of itself for each user: such tests run one at a time, and one of the user's own
+# makes the test skip (status 77).
+# Usage: screen_reader_record_table.sh PROGRAM LEDGER_PEER COPYBOOK
+set -euo pipefail
+
+program=$1
+peer=$2
+copybook=$3
+here=$(dirname "$0")
+
+# shellcheck source=eventually.sh
+source "$here/eventually.sh"
+
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP: a screen reader of this user's own is running"
+    exit 77
+fi
+
+workdir=$(mktemp -d)
+program_pid=
+reader_pid=
+stop() {
+    end_process "$program_pid"
+    end_process "$reader_pid"
+    rm -rf "$workdir"
+}
+trap stop EXIT
+
+spoken=$workdir/spoken
+: >"$spoken"
+fail() {
+    echo "FAIL: $*" >&2
+    echo "what the screen reader said:" >&2
+    cat "$spoken" >&2
+    exit 1
+}
+
+said() {
+    grep -qxF -- "$1" "$spoken"
+}
+
+# Whether a line said after the first FROM lines matches the pattern (grep -E).
+said_after_matches() {
+    tail -n "+$(($1 + 1))" "$spoken" | grep -qE -- "$2"
+}
+
+has_input_focus() {
+    [ "$(xdotool getwindowfocus)" = "$1" ]
+}
+
+"$peer" write "$workdir/ledger.dat" || fail "the peer did not write its records"
+
+# The screen reader speaks through a server that writes its words down at once: no sound
+# card, no speech service, and no braille display to look for.
+mkdir "$workdir/settings"
+cat >"$workdir/settings/user-settings.conf" <<'SETTINGS'
+{
+    "general": {"speechServerFactory": "written_speech", "enableBraille": false},
+    "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
+                             "keybindings": {}}},
+    "pronunciations": {},
+    "keybindings": {}
+}
+SETTINGS
+
+WRITTEN_SPEECH=$spoken PYTHONPATH=$(realpath "$here") \
+    orca --user-prefs "$workdir/settings" >"$workdir/reader.log" 2>&1 &
+reader_pid=$!
+eventually said "Screen reader on." ||
+    fail "the screen reader did not start: $(cat "$workdir/reader.log")"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" --dialect gnucobol --codepage latin1 \
+    "$copybook" "$workdir/ledger.dat" &
+program_pid=$!
+title='ledger.dat — ledger_entry.cpy'
+window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$program_pid" \
+    --name "^$title\$") || fail "no record window titled $title appeared"
+eventually has_input_focus "$window" || fail "the record window never had the input focus"
+eventually said "$title frame." || fail "the window was not named by its title"
+eventually said "Records." || fail "the table of records was not spoken"
+
+# A key, and what is then said of the cell it leads to: the field's name and the value.
+# The first key makes the first field's cell current: the record's whole row is read.
+steps=(
+    'Right' 'LEDGER-ACCOUNT: "ACC-1"'
+    'Right' 'LEDGER-HOLDER: "ANNE ONEIL"'
+    'Down' 'LEDGER-HOLDER: "BO CHEN"'
+    'Right' 'LEDGER-BALANCE: -499\.5'
+    'Up' 'LEDGER-BALANCE: -1499\.75'
+    'Left' 'LEDGER-HOLDER: "ANNE ONEIL"'
+)
+for ((step = 0; step < ${#steps[@]}; step += 2)); do
+    key=${steps[step]}
+    cell=${steps[step + 1]}
+    before=$(wc -l <"$spoken")
+    xdotool key "$key"
+    eventually said_after_matches "$before" "(^| )$cell\.?\$" ||
+        fail "after $key, the cell $cell was not spoken"
+done
+# The tree follows the table: were it to claim the focus, the screen reader would speak its
+# rows in place of the table's cells.
+if grep -qE '^(Fields tree|Name: |Value: |Level: )' "$spoken"; then
+    fail "the tree of fields was spoken while the table had the focus"
+fi
