@@ -12,68 +12,18 @@ set -euo pipefail
 program=$1
 peer=$2
 copybook=$3
-here=$(dirname "$0")
 
-# shellcheck source=eventually.sh
-source "$here/eventually.sh"
-
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "SKIP: a screen reader of this user's own is running"
-    exit 77
-fi
-
-workdir=$(mktemp -d)
-program_pid=
-reader_pid=
-stop() {
-    end_process "$program_pid"
-    end_process "$reader_pid"
-    rm -rf "$workdir"
-}
-trap stop EXIT
-
-spoken=$workdir/spoken
-: >"$spoken"
-fail() {
-    echo "FAIL: $*" >&2
-    echo "what the screen reader said:" >&2
-    cat "$spoken" >&2
-    exit 1
-}
-
-said() {
-    grep -qxF -- "$1" "$spoken"
-}
+# shellcheck source=screen_reader.sh
+source "$(dirname "$0")/screen_reader.sh"
 
 # Whether a line said after the first FROM lines matches the pattern (grep -E).
 said_after_matches() {
     tail -n "+$(($1 + 1))" "$spoken" | grep -qE -- "$2"
 }
 
-has_input_focus() {
-    [ "$(xdotool getwindowfocus)" = "$1" ]
-}
-
 "$peer" write "$workdir/ledger.dat" || fail "the peer did not write its records"
 
-# The screen reader speaks through a server that writes its words down at once: no sound
-# card, no speech service, and no braille display to look for.
-mkdir "$workdir/settings"
-cat >"$workdir/settings/user-settings.conf" <<'SETTINGS'
-{
-    "general": {"speechServerFactory": "written_speech", "enableBraille": false},
-    "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
-                             "keybindings": {}}},
-    "pronunciations": {},
-    "keybindings": {}
-}
-SETTINGS
-
-WRITTEN_SPEECH=$spoken PYTHONPATH=$(realpath "$here") \
-    orca --user-prefs "$workdir/settings" >"$workdir/reader.log" 2>&1 &
-reader_pid=$!
-eventually said "Screen reader on." ||
-    fail "the screen reader did not start: $(cat "$workdir/reader.log")"
+start_screen_reader
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" --dialect gnucobol --codepage latin1 \
     "$copybook" "$workdir/ledger.dat" &

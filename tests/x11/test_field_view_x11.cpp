@@ -36,17 +36,6 @@ bool clickAt(const QPoint &global, int button = 1) {
                          QString::number(button)});
 }
 
-QByteArray bufferData(Form1Fixture &window) {
-    return window.form.state()
-        .objBuffer.value<automation::Object>()
-        .get(QStringLiteral("Data"))
-        .toByteArray();
-}
-
-QString hexLine(const QByteArray &bytes) {
-    return u' ' + QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
 QPoint centreOf(const QWidget *widget) {
     return widget->mapToGlobal(widget->rect().center());
 }
@@ -129,6 +118,20 @@ private:
                                 : QString();
     }
 
+    // The field window that Show Fields… opened, once it shows where the window manager put
+    // it; null when it does not.
+    static FieldWindow *shownFieldWindow(Form1Fixture &window) {
+        FieldWindow *fields = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                fields = window.form.findChild<CommAreaActions *>()->fieldWindow();
+                return fields && fields->isVisible();
+            },
+            kTimeout);
+        return shown && QTest::qWaitForWindowExposed(fields) && framed(*fields, kTimeout) ? fields
+                                                                                          : nullptr;
+    }
+
     static bool marked(FieldWindow *fields, int offset) {
         return fields->hexModel()->indexOf(offset).data(HexModel::MarkedRole).toBool();
     }
@@ -185,13 +188,8 @@ private slots:
         QVERIFY(rightClickCommArea(window));
         QTRY_VERIFY_WITH_TIMEOUT(menu.answered, kTimeout);
         QVERIFY(!menu.failed);
-        FieldWindow *fields = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (fields = window.form.findChild<CommAreaActions *>()->fieldWindow()) &&
-                fields->isVisible(),
-            kTimeout);
-        QVERIFY(QTest::qWaitForWindowExposed(fields));
-        QVERIFY(framed(*fields, kTimeout));
+        FieldWindow *fields = shownFieldWindow(window);
+        QVERIFY(fields);
         // Beside Form1, to its right or below it, where the screen has room.
         const QRect form = window.form.frameGeometry();
         const QRect beside = fields->frameGeometry();
@@ -243,13 +241,8 @@ private slots:
         QVERIFY(xdotool::key(QStringLiteral("shift+F10")));
         QTRY_VERIFY_WITH_TIMEOUT(menu->answered, kTimeout);
         QVERIFY(!menu->failed);
-        FieldWindow *fields = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (fields = window.form.findChild<CommAreaActions *>()->fieldWindow()) &&
-                fields->isVisible(),
-            kTimeout);
-        QVERIFY(QTest::qWaitForWindowExposed(fields));
-        QVERIFY(framed(*fields, kTimeout));
+        FieldWindow *fields = shownFieldWindow(window);
+        QVERIFY(fields);
         QVERIFY(activate(fields));
 
         // The name is the tree's second row.
