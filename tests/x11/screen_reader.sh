@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the screen reader tests: a real screen reader (Orca) of the test's own, which
 # speaks through a server that writes its words down at once, one utterance a line, in
 # $spoken: no sound card, no speech service, and no braille display to look for.
