@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "converter/record_decoder.h"
+#include "converter/record_encoder.h"
 #include "copybook/reader.h"
 #include "copybook/record_codec.h"
 
@@ -17,6 +19,11 @@
 // The same holds of a record of segments: its first byte picks one of the views of its body,
 // the others are passed over, and the record is as long as the bytes go, its segment's length
 // when written.
+//
+// And through the converter, FILLER kept: a record decodes to a JSON line that encodes to the
+// same bytes, or one of the two refuses it naming a field; where the bytes come back in a
+// normalised form (a sign in its preferred form), that form decodes to the same line and
+// encodes to itself.
 namespace {
 
 // Every usage and sign form, a table of variable length and a redefinition.
@@ -270,6 +277,126 @@ int segmentFuzz(const Codecs &codecs, const uint8_t *data, size_t size) {
     return 0;
 }
 
+// Views of every length, FILLER groups whose fields share a name, kept FILLERs and a table of
+// variable length.
+const char kRoundTrip[] = R"(
+       01  ROUND-TRIP.
+           05  R-CODE              PIC X(5).
+           05  R-CODE-N REDEFINES R-CODE PIC S9(5).
+           05  R-AMOUNT            PIC S9(3) COMP-3.
+           05  R-AMOUNT-TEXT REDEFINES R-AMOUNT PIC X(4).
+           05  FILLER.
+               10  R-FLAG          PIC X.
+               10  FILLER          PIC X(2).
+           05  FILLER.
+               10  R-FLAG          PIC 9 COMP-3.
+           05  R-GROUP.
+               10  R-G-ONE         PIC 9(2).
+               10  R-G-TWO         PIC S9(4) COMP.
+           05  R-GROUP-VIEW REDEFINES R-GROUP.
+               10  R-GV-TEXT       PIC X(3).
+               10  FILLER          PIC X.
+           05  FILLER              PIC X(2).
+           05  R-COUNT             PIC 9.
+           05  R-LINE OCCURS 0 TO 3 DEPENDING ON R-COUNT.
+               10  R-LINE-CODE     PIC X.
+               10  FILLER          PIC X.
+               10  R-LINE-RATE     PIC SV99 COMP-3.
+)";
+
+// One record or line through the converter's own decoder or encoder, led by a descriptor word.
+struct Converter {
+    explicit Converter(const copybook::Dialect &dialect)
+        : copybook(copybook::read(QString::fromLatin1(kRoundTrip), QStringLiteral("round.cpy"))),
+          plan(copybook.records.front(), dialect, {}, {}, true),
+          decoder(plan, converter::OutputFormat::JsonLines, converter::ErrorPolicy::Stop),
+          encoder(plan, converter::Framing::Rdw, converter::ErrorPolicy::Stop) {}
+
+    // The record's JSON line, or false with what the decoder said.
+    bool decode(std::string_view record, std::string &out) {
+        converter::Chunk chunk = emptyChunk();
+        chunk.bytes.reserveMore(record.size() + converter::kDescriptorBytes);
+        chunk.bytes.resizeForOverwrite(converter::kDescriptorBytes + record.size());
+        std::copy(record.begin(), record.end(), chunk.bytes.end() - std::ptrdiff_t(record.size()));
+        chunk.spans.push_back(
+            {std::uint32_t(converter::kDescriptorBytes), std::uint32_t(record.size())});
+        return run(decoder, chunk, out);
+    }
+    // The line's record, or false with what the encoder said.
+    bool encode(std::string_view line, std::string &out) {
+        converter::Chunk chunk = emptyChunk();
+        // The JSON parser reads ahead past the line.
+        chunk.bytes.reserveMore(line.size() + converter::JsonLine::kReadAhead);
+        chunk.bytes.resizeForOverwrite(line.size());
+        std::copy(line.begin(), line.end(), chunk.bytes.end() - std::ptrdiff_t(line.size()));
+        if (!run(encoder, chunk, out))
+            return false;
+        out.erase(0, converter::kDescriptorBytes);
+        return true;
+    }
+    static converter::Chunk emptyChunk() {
+        converter::Chunk chunk;
+        chunk.fileName = QStringLiteral("fuzz");
+        chunk.firstUnit = 1;
+        chunk.fileOffset = 0;
+        return chunk;
+    }
+    bool run(converter::ChunkConverter &converter, const converter::Chunk &chunk,
+             std::string &out) {
+        converter::ChunkResult result;
+        converter.convert(chunk, result);
+        if (result.failed) {
+            out = result.diagnostics;
+            return false;
+        }
+        out.assign(result.output.view());
+        return true;
+    }
+    // A refusal names the field it is about.
+    void refusedByName(const std::string &message) const {
+        for (const copybook::Item &item : plan.record().items)
+            if (message.find(item.name.toStdString() + ' ') != std::string::npos ||
+                message.find(item.name.toStdString() + ':') != std::string::npos)
+                return;
+        std::fprintf(stderr, "%s\n", message.c_str());
+        fail("a refusal names no field");
+    }
+
+    copybook::Copybook copybook;
+    converter::RecordPlan plan;
+    converter::RecordDecoder decoder;
+    converter::RecordEncoder encoder;
+};
+
+int roundTripFuzz(Converter &converter, const uint8_t *data, size_t size) {
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    // The record as long as its counts make it, so that its length is no normalisation.
+    try {
+        bytes = bytes.substr(0, size_t(converter.plan.codec().length(bytes)));
+    } catch (const copybook::FieldError &) {
+        return 0;
+    }
+    std::string line;
+    if (!converter.decode(bytes, line)) {
+        converter.refusedByName(line);
+        return 0;
+    }
+    std::string written;
+    if (!converter.encode(line, written)) {
+        converter.refusedByName(written);
+        return 0;
+    }
+    if (written == bytes)
+        return 0;
+    std::string again;
+    if (!converter.decode(written, again) || again != line)
+        fail("the bytes encode wrote decode as another line: something was lost");
+    std::string rewritten;
+    if (!converter.encode(again, rewritten) || rewritten != written)
+        fail("a normalised record does not come back as itself");
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -277,13 +404,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const Codecs wide(kWide);
     static const Codecs doubleBytes(kDoubleBytes, true);
     static const Codecs segments(kSegments);
+    static Converter ebcdic(copybook::Dialect::ibm());
+    static Converter ascii(copybook::Dialect::gnucobol());
     if (size < 2)
         return 0;
     // The last byte's low bits pick the copybook, so that all grow from the same inputs.
     if (data[size - 1] & 1)
         return segmentFuzz(segments, data, size - 1);
-    const Codecs *const books[] = {&every, &wide, &doubleBytes, &every};
-    const Codecs &codecs = *books[data[size - 1] >> 1 & 3];
+    const int book = data[size - 1] >> 1 & 3;
+    if (book == 3)
+        return roundTripFuzz(data[0] & 1 ? ascii : ebcdic, data + 1, size - 2);
+    const Codecs *const books[] = {&every, &wide, &doubleBytes};
+    const Codecs &codecs = *books[book];
     const copybook::RecordCodec &codec = codecs.codecs[data[0] % codecs.codecs.size()];
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 2);
 

@@ -23,6 +23,11 @@
 namespace converter {
 namespace {
 
+// Encode reads a FILLER's bytes back whenever a line gives them; decode writes them when asked.
+bool keepsFiller(const Options &options) {
+    return options.keepFiller || !options.decoding;
+}
+
 // The 01 records that --segment names, each with its plan; nullptr when it names views.
 std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copybook::Copybook &book,
                                              const copybook::Dialect &dialect,
@@ -45,7 +50,8 @@ std::unique_ptr<RecordChoice> recordChoiceOf(const Options &options, const copyb
                                    .arg(value, name, book.fileName));
         if (!names.contains(record->name())) {
             names << record->name();
-            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions));
+            choice->plans.push_back(std::make_unique<RecordPlan>(*record, dialect, codecOptions,
+                                                                 Segments{}, keepsFiller(options)));
         }
         for (const auto &[known, plan] : choice->values)
             if (known == value.toStdString())
@@ -122,7 +128,7 @@ int convert(const Options &options, const copybook::Copybook &book,
     } else {
         const copybook::Record &record = chooseRecord(book, options.recordName);
         plan = std::make_unique<RecordPlan>(record, dialect, codecOptions,
-                                            segmentsOf(options, record));
+                                            segmentsOf(options, record), keepsFiller(options));
         recordLength = record.maxLength();
         longestLine = longestJsonLine(*plan);
         if (recordLength <= 0)

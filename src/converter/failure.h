@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <csignal>
 #include <stdexcept>
 
 // The two ways a run fails, each with the exit status it ends with.
@@ -25,6 +26,18 @@ inline constexpr int kExitBadUsage = 2;
 struct DataFailure : Failure {
     explicit DataFailure(const QString &message) : Failure(kExitBadData, message) {}
 };
+
+// The reader of the output went away (a closed pipe): bad data's status, and nothing to say,
+// as the run of a pipeline that stops reading early wants.
+struct ClosedOutput : DataFailure {
+    ClosedOutput() : DataFailure(QString()) {}
+};
+
+// Makes a write to a pipe whose reader has gone a failed write, which the run ends at with
+// ClosedOutput, rather than a signal that kills the process.
+inline void ignoreClosedPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // Bad usage: options, a copybook that does not read, a file that is not there.
 struct UsageFailure : Failure {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "json_program.h"
 
+#include "converter/record_error.h"
 #include "converter/text_escaping.h"
 
 namespace converter {
@@ -18,6 +19,7 @@ std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     if (plan.isVariable())
         return std::nullopt;
     JsonProgram program(plan);
+    program.m_failures.resize(plan.record().items.size());
     copybook::RecordWalk walk(plan.record());
     program.emitGroup(walk, 0, 0);
     program.literal("\n");
@@ -66,6 +68,10 @@ void JsonProgram::emitGroup(copybook::RecordWalk &walk, int item, int base) {
 void JsonProgram::emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first) {
     walk.members(item, base, [&](int child, int start) {
         const PlanItem &plan = m_plan->plan(child);
+        if (plan.watched) {
+            const copybook::Item &filler = m_plan->item(child);
+            m_watched.push_back({child, start, filler.length * filler.occursMax});
+        }
         if (plan.transparent) {
             emitMembers(walk, child, start, first);
         } else if (!plan.hidden && !m_tooLarge) {
@@ -84,11 +90,26 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     if (m_plan->plan(item).view) {
         view = m_steps.size();
         Step &step = field(Kind::View, item, start, walk.subscripts());
+        step.base = m_plan->plan(item).viewBase;
         step.prefix = int(m_literals.size());
         step.prefixSize = int(prefix.size());
         m_literals += prefix;
     }
     literal(prefix);
+    if (m_plan->plan(item).fillerBytes) {
+        field(Kind::Filler, item, start, walk.subscripts()).end = entry.length * entry.occursMax;
+    } else {
+        emitOccurrences(walk, item, start);
+    }
+    if (m_plan->plan(item).view) {
+        // The view's closing brackets are its own, skipped with it after a failure.
+        flushLiteral();
+        m_steps[view].end = int(m_steps.size());
+    }
+}
+
+void JsonProgram::emitOccurrences(copybook::RecordWalk &walk, int item, int start) {
+    const copybook::Item &entry = m_plan->item(item);
     if (entry.isTable())
         literal("[");
     // Past too many steps the program is given up: what is left is passed over.
@@ -102,11 +123,6 @@ void JsonProgram::emitMember(copybook::RecordWalk &walk, int item, int start, bo
     });
     if (entry.isTable())
         literal("]");
-    if (m_plan->plan(item).view) {
-        // The view's closing brackets are its own, skipped with it after a failure.
-        flushLiteral();
-        m_steps[view].end = int(m_steps.size());
-    }
 }
 
 void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base) {
@@ -118,6 +134,24 @@ void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base)
     Step &step = field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base,
                        walk.subscripts());
     step.justifiedRight = entry.justifiedRight;
+}
+
+bool JsonProgram::fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const {
+    fields.clear();
+    for (const Step &step : m_steps) {
+        const std::string_view before(m_literals.data() + step.literal,
+                                      std::size_t(step.literalSize));
+        if (step.kind == Kind::View || step.kind == Kind::Filler)
+            return false;
+        if (step.kind == Kind::Literal) {
+            after = before;
+            continue;
+        }
+        fields.push_back(
+            {before, step.item, step.offset,
+             std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))});
+    }
+    return true;
 }
 
 void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed) {
@@ -133,6 +167,8 @@ void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFail
 
 void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
+    // A view's own steps keep their reasons in the view's slot, the record's in the first.
+    ViewReads views(m_plan->record(), m_failures[from == 0 ? 0 : m_steps[from - 1].item]);
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
         out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
@@ -168,25 +204,49 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
             }
             break;
         }
-        case Kind::View: {
-            const std::size_t mark = out.size();
-            try {
-                runSteps(at + 1, std::size_t(step.end), out, viewFailed);
-            } catch (const FieldError &error) {
-                out.truncate(mark);
-                out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
-                out.append("null");
-                const copybook::Location where{
-                    m_plan->record(), step.item, step.offset,
-                    std::span<const int>(m_subscripts.data() + step.subscripts,
-                                         std::size_t(step.depth))};
-                viewFailed(where.name(), error.message());
-            }
+        case Kind::Filler:
+            m_text.clear();
+            appendHex(m_text, m_record.data() + step.offset, std::size_t(step.end));
+            out.reserveMore(m_text.size() + 2);
+            out.push('"');
+            out.append(m_text);
+            out.push('"');
+            break;
+        case Kind::View:
+            views.meet(step.base, step.offset);
+            runView(views, step, at, out, viewFailed);
             at = std::size_t(step.end) - 1;
             break;
         }
-        }
     }
+    views.close();
+}
+
+// Apart from the loop of steps, so that the loop stays small enough for its fields' writers
+// to be inlined in it.
+void JsonProgram::runView(ViewReads &views, const Step &step, std::size_t at, OutputBuffer &out,
+                          const ViewFailed &viewFailed) {
+    const std::size_t mark = out.size();
+    try {
+        runSteps(at + 1, std::size_t(step.end), out, viewFailed);
+        views.read();
+    } catch (const FieldError &error) {
+        views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+    } catch (const RecordError &error) {
+        views.failed(viewIsNull(step, mark, out, viewFailed, error.message()));
+    }
+}
+
+const QString &JsonProgram::viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,
+                                       const ViewFailed &viewFailed, const QString &reason) {
+    out.truncate(mark);
+    out.append(m_literals.data() + step.prefix, std::size_t(step.prefixSize));
+    out.append("null");
+    const copybook::Location where{
+        m_plan->record(), step.item, step.offset,
+        std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))};
+    viewFailed(where.name(), reason);
+    return reason;
 }
 
 } // namespace converter

@@ -32,9 +32,27 @@ public:
     // viewFailed gets its path and the reason.
     using ViewFailed = std::function<void(const QString &view, const QString &reason)>;
     void run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed);
+    // Each occurrence of a watched FILLER.
+    struct Watched {
+        int item;
+        int offset;
+        int length;
+    };
+    const std::vector<Watched> &watchedFillers() const { return m_watched; }
+
+    // A field as the line gives it: the text before it since the last field, then its value.
+    struct LineField {
+        std::string_view before;
+        int item;
+        int offset;
+        std::span<const int> subscripts;
+    };
+    // The fields in the order the line writes them, and the text after the last; false where
+    // a view or a kept FILLER makes what the line holds depend on the record's bytes.
+    bool fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const;
 
 private:
-    enum class Kind : std::uint8_t { Literal, Text, Value, View };
+    enum class Kind : std::uint8_t { Literal, Text, Value, View, Filler };
     // Each step writes its literal (the keys, brackets and commas since the last field),
     // then its field.
     struct Step {
@@ -46,7 +64,8 @@ private:
         int offset = 0; // in the record
         int prefix = 0; // View: the separator and key written before null
         int prefixSize = 0;
-        int end = 0;        // View: the index of the step after its last one
+        int end = 0;        // View: the index of the step after its last one; Filler: its length
+        int base = 0;       // View: the item that it and its fellow views redefine
         int subscripts = 0; // where its subscripts start in m_subscripts
         int depth = 0;      // how many
     };
@@ -56,19 +75,28 @@ private:
     void emitMembers(copybook::RecordWalk &walk, int item, int base, bool &first);
     void emitMember(copybook::RecordWalk &walk, int item, int start, bool first);
     void emitOccurrence(copybook::RecordWalk &walk, int item, int base);
+    void emitOccurrences(copybook::RecordWalk &walk, int item, int start);
     void literal(std::string_view text);
     void flushLiteral();
     Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
+    void runView(ViewReads &views, const Step &step, std::size_t at, OutputBuffer &out,
+                 const ViewFailed &viewFailed);
+    // Writes the view as null in place of what it wrote from mark, and tells why.
+    const QString &viewIsNull(const Step &step, std::size_t mark, OutputBuffer &out,
+                              const ViewFailed &viewFailed, const QString &reason);
 
     const RecordPlan *m_plan;
     std::vector<Step> m_steps;
     std::string m_literals;
     std::vector<int> m_subscripts;
+    std::vector<Watched> m_watched;
     std::string_view m_record;
     std::string m_value;
     std::string m_text; // m_value as a JSON string
+    // By the view whose steps run (the record's own at 0): why its first view did not read.
+    std::vector<QString> m_failures;
     bool m_tooLarge = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;

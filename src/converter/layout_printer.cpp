@@ -93,6 +93,8 @@ std::string layoutText(const copybook::Record &record) {
             line += "  " + occurs;
         if (item.redefines != kNone)
             line += "  REDEFINES " + record.items[std::size_t(item.redefines)].name.toStdString();
+        else if (&item == &record.items.front() && !record.redefinesRecord.isEmpty())
+            line += "  REDEFINES " + record.redefinesRecord.toStdString();
         text += line;
         text += '\n';
     }
@@ -142,10 +144,12 @@ void appendLayoutJson(const copybook::Record &record, std::string &out) {
             out += '}';
         }
         appendKey(out, "redefines");
-        if (item.redefines == kNone)
-            out += "null";
-        else
+        if (item.redefines != kNone)
             appendJsonString(out, record.items[std::size_t(item.redefines)].path.toStdString());
+        else if (&item == &record.items.front() && !record.redefinesRecord.isEmpty())
+            appendJsonString(out, record.redefinesRecord.toStdString());
+        else
+            out += "null";
         out += '}';
     }
 }

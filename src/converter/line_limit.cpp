@@ -22,9 +22,14 @@ std::size_t longestOccurrence(const RecordPlan &plan, int index) {
         if (plan.plan(child).hidden)
             continue;
         const copybook::Item &inner = plan.item(child);
-        const std::size_t one = longestOccurrence(plan, child);
         // ", " before it, the key with ": ", and brackets with ", " between occurrences.
         length += 2 + plan.plan(child).jsonKey.size() + 1;
+        if (plan.plan(child).fillerBytes) {
+            // A kept FILLER: all its occurrences' bytes as one string of hexadecimal digits.
+            length += 2 + 2 * std::size_t(inner.length) * std::size_t(inner.occursMax);
+            continue;
+        }
+        const std::size_t one = longestOccurrence(plan, child);
         length += inner.isTable() ? 2 + std::size_t(inner.occursMax) * (one + 2) : one;
     }
     return length;

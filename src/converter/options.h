@@ -21,6 +21,8 @@ struct Options : codec_options::CodecSettings {
     QString copybookPath;
     QStringList inputs; // empty: standard input
     OutputFormat format = OutputFormat::JsonLines;
+    // decode writes each FILLER's bytes, in hexadecimal under a key of its own, for encode.
+    bool keepFiller = false;
     ErrorPolicy onError = ErrorPolicy::Stop;
     QString outputPath; // empty: standard output
     int threads = 0;    // 0: every core

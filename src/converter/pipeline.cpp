@@ -5,6 +5,7 @@
 #include "converter/mapped_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -31,7 +32,10 @@ void writeAll(QIODevice &out, const OutputBuffer &bytes) {
     const char *data = bytes.data();
     qint64 left = qint64(bytes.size());
     while (left > 0) {
+        errno = 0;
         const qint64 written = out.write(data, left);
+        if (written <= 0 && errno == EPIPE)
+            throw ClosedOutput();
         if (written <= 0)
             throw DataFailure(QStringLiteral("cannot write the output: %1").arg(out.errorString()));
         data += written;

@@ -14,6 +14,9 @@ using copybook::FieldError;
 using copybook::kNone;
 using copybook::ValueKind;
 
+// Of a FILLER that decode warns of, the bytes that the warning shows.
+constexpr int kShownFillerBytes = 16;
+
 // Each writer is safe to cut back to an earlier size: what separates members is decided
 // from the text already written, not from state of its own.
 struct JsonOut {
@@ -97,7 +100,7 @@ struct CsvOut {
 
 RecordDecoder::RecordDecoder(const RecordPlan &plan, OutputFormat format, ErrorPolicy policy)
     : m_plan(plan), m_format(format), m_policy(policy),
-      m_walk(plan.record(), plan.codec().fields()) {
+      m_walk(plan.record(), plan.codec().fields()), m_failures(plan.record().items.size()) {
     // The program has no choice of segment.
     if (format == OutputFormat::JsonLines && plan.segments().base == kNone)
         m_program = JsonProgram::compile(plan);
@@ -133,11 +136,16 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
     const bool object = !plan.hidden && !plan.transparent;
     if (object)
         out.beginGroup();
+    ViewReads views(m_plan.record(), m_failures[std::size_t(index)]);
     const int length = m_walk.members(index, base, [&](int child, int start) {
         const copybook::Item &inner = m_plan.item(child);
+        const PlanItem &shown = m_plan.plan(child);
         // Hidden bytes of fixed length are passed over; of variable length, walked.
-        if (m_plan.plan(child).hidden && !m_walk.isVariable(child))
+        if (shown.hidden && !shown.variable) {
+            if (shown.watched)
+                watchFiller(child, start);
             return inner.length * inner.occursMax;
+        }
         if (m_plan.isSegment(child)) {
             if (m_segment == kNone)
                 m_segment = m_plan.segmentOf(m_walk, m_scratch);
@@ -148,33 +156,89 @@ template <typename Out> int RecordDecoder::occurrence(int index, int base, Out &
             // The record's own segment is its data: one that does not read is a bad record.
             return occurrences(child, start, out);
         }
-        return member(child, start, out);
+        if (shown.view && !shown.hidden)
+            views.meet(shown.viewBase, start);
+        return member(child, start, out, views);
     });
+    views.close();
     if (object)
         out.endGroup();
     return length;
 }
 
-template <typename Out> int RecordDecoder::member(int index, int start, Out &out) {
+template <typename Out>
+int RecordDecoder::member(int index, int start, Out &out, ViewReads &views) {
     const PlanItem &plan = m_plan.plan(index);
+    if (plan.fillerBytes)
+        return fillerBytes(index, start, out);
     if (!plan.view || plan.hidden)
         return occurrences(index, start, out);
     const std::size_t mark = out.text.size();
     const int depth = m_walk.depth();
+    QString failure;
     try {
-        return occurrences(index, start, out);
+        const int extent = occurrences(index, start, out);
+        views.read();
+        return extent;
     } catch (const FieldError &error) {
-        m_walk.unwind(depth);
-        out.text.truncate(mark);
-        out.key(index);
-        const copybook::Item &entry = m_plan.item(index);
-        out.null(index, entry.occursMax);
-        *m_diagnostics += prefix();
-        *m_diagnostics += QStringLiteral("%1 is null: %2\n")
-                              .arg(m_walk.location(index, start).name(), error.message())
-                              .toStdString();
-        return entry.length * entry.occursMax;
+        failure = error.message();
+    } catch (const RecordError &error) {
+        failure = error.message();
     }
+    m_walk.unwind(depth);
+    out.text.truncate(mark);
+    out.key(index);
+    const copybook::Item &entry = m_plan.item(index);
+    out.null(index, entry.occursMax);
+    const QString view = m_walk.location(index, start).name();
+    *m_diagnostics += prefix();
+    *m_diagnostics += QStringLiteral("%1 is null: %2\n").arg(view, failure).toStdString();
+    views.failed(failure);
+    return entry.length * entry.occursMax;
+}
+
+template <typename Out> int RecordDecoder::fillerBytes(int index, int start, Out &out) {
+    const int extent = extentOf(m_plan, m_walk, index, start);
+    // A record that ends within it gives it back no more than one that ends before it.
+    if (start + extent > int(m_bytes.size())) {
+        if constexpr (!Out::kJson)
+            out.missing(index, 1);
+        return extent;
+    }
+    m_value.clear();
+    appendHex(m_value, m_bytes.data() + start, std::size_t(extent));
+    out.key(index);
+    out.value(ValueKind::Text, m_value);
+    return extent;
+}
+
+void RecordDecoder::watchFiller(int item, int start) {
+    const int length = m_plan.item(item).length * m_plan.item(item).occursMax;
+    if (m_plan.fillerWarned(item) || start + length > int(m_bytes.size()) ||
+        m_plan.isSpaces(m_bytes.data() + start, length))
+        return;
+    m_fillers.push_back({item, start});
+}
+
+void RecordDecoder::warnOfFillers(std::string &diagnostics) {
+    for (const auto &[item, start] : m_fillers) {
+        if (!m_plan.firstFillerWarning(item))
+            continue;
+        const int length = m_plan.item(item).length * m_plan.item(item).occursMax;
+        diagnostics += prefix();
+        diagnostics +=
+            QStringLiteral("%1 at offset %2 holds bytes other than spaces (%3), which encode "
+                           "writes back as spaces; --keep-filler keeps them\n")
+                .arg(copybook::Location{m_plan.record(), item, start}.name())
+                .arg(start)
+                .arg(QString::fromLatin1(
+                         QByteArray(m_bytes.data() + start, std::min(length, kShownFillerBytes))
+                             .toHex(' ')
+                             .toUpper()) +
+                     (length > kShownFillerBytes ? QStringLiteral(" ...") : QString()))
+                .toStdString();
+    }
+    m_fillers.clear();
 }
 
 template <typename Out> int RecordDecoder::occurrences(int index, int start, Out &out) {
@@ -235,6 +299,9 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     const std::size_t fixedLength = std::size_t(m_plan.record().maxLength());
     const std::size_t records =
         chunk.spans.empty() ? chunk.bytes.size() / fixedLength : chunk.spans.size();
+    const std::span<const JsonProgram::Watched> watched =
+        m_program ? std::span(m_program->watchedFillers())
+                  : std::span<const JsonProgram::Watched>();
     for (std::size_t i = 0; i < records; ++i) {
         const std::size_t offset = chunk.spans.empty() ? i * fixedLength : chunk.spans[i].offset;
         const std::size_t length = chunk.spans.empty() ? fixedLength : chunk.spans[i].length;
@@ -250,6 +317,10 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
         try {
             if (m_program && m_complete && !m_checkLength) {
                 m_program->run(m_bytes, result.output, m_viewFailed);
+                const char *const bytes = m_bytes.data();
+                for (const JsonProgram::Watched &filler : watched)
+                    if (!m_plan.isSpaces(bytes + filler.offset, filler.length))
+                        watchFiller(filler.item, filler.offset);
             } else if (m_format == OutputFormat::Csv) {
                 CsvOut writer{result.output, m_plan, m_scratch};
                 walkRecord(writer);
@@ -258,11 +329,14 @@ void RecordDecoder::convert(const Chunk &chunk, ChunkResult &result) {
                 walkRecord(writer);
             }
             ++result.units;
+            if (!m_fillers.empty())
+                warnOfFillers(result.diagnostics);
         } catch (const FieldError &error) {
             reject(result, mark, diagnosticsMark, error.message());
         } catch (const RecordError &error) {
             reject(result, mark, diagnosticsMark, error.message());
         }
+        m_fillers.clear();
         if (result.failed && m_policy == ErrorPolicy::Stop) {
             result.stopped = true;
             return;

@@ -26,7 +26,11 @@ public:
 private:
     template <typename Out> void walkRecord(Out &out);
     template <typename Out> int occurrence(int item, int base, Out &out);
-    template <typename Out> int member(int item, int start, Out &out);
+    template <typename Out> int member(int item, int start, Out &out, ViewReads &views);
+    template <typename Out> int fillerBytes(int item, int start, Out &out);
+    // Notes a watched FILLER that holds other than spaces, for a warning once the record reads.
+    void watchFiller(int item, int start);
+    void warnOfFillers(std::string &diagnostics);
     template <typename Out> int occurrences(int item, int start, Out &out);
     void reject(ChunkResult &result, std::size_t mark, std::size_t diagnosticsMark,
                 const QString &message) const;
@@ -49,6 +53,9 @@ private:
     std::optional<JsonProgram> m_program; // for JSON of a record of fixed length
     JsonProgram::ViewFailed m_viewFailed;
     std::string *m_diagnostics = nullptr;
+    std::vector<std::pair<int, int>> m_fillers; // item, offset: watched FILLERs not spaces
+    std::vector<QString>
+        m_failures; // by group: why the first view of its item at hand did not read
 };
 
 } // namespace converter

@@ -5,6 +5,7 @@
 #include "converter/chunk_reader.h"
 #include "converter/json_line.h"
 #include "converter/options.h"
+#include "converter/ordered_line.h"
 #include "converter/record_plan.h"
 
 #include <copybook/record_walk.h>
@@ -32,15 +33,38 @@ public:
     void setBase(std::string base);
 
 private:
+    // How the search for an object's members goes: where the next starts, how many were
+    // found, and how many keys may be kept FILLERs'.
+    struct Members {
+        int hint = 0;
+        int matched = 0;
+        int fillerKeys = 0;
+    };
+
     int encodeLine(const JsonLine::Value &root);
+    // Encodes the line into m_record, by its ordered shape where it has it; its record's
+    // length, or nullopt with error set.
+    std::optional<int> encodeText(std::string_view line, std::size_t readableAfter,
+                                  const Chunk &chunk, std::int64_t lineNumber, QString &error);
+    // Frames the record just encoded into out, with a line on standard error for each field
+    // that took substitutions; false with error set.
+    bool finishLine(int length, const Chunk &chunk, std::int64_t lineNumber, ChunkResult &result,
+                    QString &error) const;
     // Appends the record of length bytes just encoded, framed; an error, or empty.
     QString appendRecord(std::size_t length, OutputBuffer &out) const;
     // Why the length field of the record just encoded does not give its length, or empty.
     QString lengthRefused(std::size_t length) const;
     int occurrence(int item, int base, const JsonLine::Value &value);
+    int field(int item, int base, const JsonLine::Value &value);
+    const JsonLine::Value *find(const PlanItem &shown, const JsonLine::Value &object,
+                                Members &found) const;
+    int member(int child, int start, const JsonLine::Value &object, Members &found);
+    // Throws for a key of the object that names no member, or one given twice.
+    void checkKeys(int group, const JsonLine::Value &object) const;
     int members(int item, int start, const JsonLine::Value &value);
-    // The bytes of all the item's occurrences from start, as the record holds them.
-    int kept(int item, int start);
+    int write(int item, int start, const JsonLine::Value &value);
+    int writeView(int item, int start, const JsonLine::Value &value);
+    int writeFiller(int item, int start, const JsonLine::Value &value);
     // The members of the group's object with that key: its children, and a FILLER group's.
     int membersNamed(int group, std::string_view key) const;
     [[noreturn]] void refuse(int item, const QString &reason) const;
@@ -51,6 +75,7 @@ private:
     ErrorPolicy m_policy;
     const LengthFromField *m_lengthField;
     JsonLine m_line;
+    std::optional<OrderedLine> m_ordered; // the shape of lines as decode writes them
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page, or the base given
     bool m_partial = false;
@@ -58,7 +83,16 @@ private:
     int m_segment = copybook::kNone; // the view the line's segment field names, once read
     int m_end = 0;                   // of the last byte written
     std::string m_scratch;
+    // By the item that views redefine, in the group at hand: whether a view with a named field
+    // was written, the first view written, and the end of the bytes the views wrote.
     std::vector<char> m_viewWritten;
+    std::vector<int> m_firstView;
+    std::vector<int> m_viewEnd;
+    // While a view is written, which bytes of the record it wrote.
+    std::string m_marks;
+    int m_marking = 0;
+    std::string m_earlier; // the bytes earlier views wrote where the next view writes
+    std::string m_earlierMarks;
     // The fields of the line at hand that took substitutions, and how many each.
     std::vector<std::pair<QString, int>> m_substitutions;
 };

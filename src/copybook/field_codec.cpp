@@ -35,24 +35,17 @@ QString hex(QByteArrayView bytes) {
     return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
 }
 
-// Writes digits scaled by 10^-scale as decimal text: no leading zeros, no trailing zeros in
-// the fraction, no "-" on zero. Takes at most count + |scale| + 3 characters.
+// Writes digits scaled by 10^-scale as decimal text: no leading zeros, as many fraction
+// digits as the scale gives (zeros included, so that 1172.50 stays 1172.50), no "-" on
+// zero. Takes at most count + |scale| + 3 characters.
 char *writeDecimal(char *out, bool negative, const char *digits, int count, int scale) {
     int integers = count - scale; // may be negative (Ps left of the digits) or past count
     int first = 0;
     while (first < count && digits[first] == '0')
         ++first;
-    int last = count;
-    if (scale > 0)
-        while (last > first && last > count - scale && digits[last - 1] == '0')
-            --last;
-    if (first == count) {
-        *out = '0';
-        return out + 1;
-    }
-    if (negative)
+    if (negative && first != count)
         *out++ = '-';
-    if (first < integers) {
+    if (first < std::min(integers, count)) {
         const int kept = std::min(integers, count) - first;
         out = std::copy_n(digits + first, kept, out);
         if (integers > count)
@@ -60,12 +53,12 @@ char *writeDecimal(char *out, bool negative, const char *digits, int count, int 
     } else {
         *out++ = '0';
     }
-    if (last > std::max(integers, 0)) {
+    if (scale > 0) {
         *out++ = '.';
         if (integers < 0)
             out = std::fill_n(out, -integers, '0');
         const int from = std::max(integers, 0);
-        out = std::copy_n(digits + from, last - from, out);
+        out = std::copy_n(digits + from, count - from, out);
     }
     return out;
 }

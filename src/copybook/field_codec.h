@@ -28,8 +28,8 @@
 //     codec.decode(bytes + offset, value, {record, i, offset, subscripts}); // "-123.45"
 //     codec.encode("0.07", out + offset, {record, i, offset, subscripts});
 //
-// Numbers are decimal text: an optional "-", digits, and a "." only before a fraction that
-// is not zero ("-123.45", "0.07", "12"); floating point in the shortest text that reads back
+// Numbers are decimal text: an optional "-", digits, and as many digits after a "." as the
+// picture's scale ("-123.45", "0.07", "123.00", "12"); floating point in the shortest text that reads back
 // as the same value. Text is UTF-8. Neither direction allocates beyond the caller's string.
 // Errors are FieldError, naming the occurrence, its offset and its bytes (reading) or its
 // picture (writing).

@@ -126,6 +126,8 @@ struct Item {
 // itself included), outermost first, as COBOL writes them: REC.TABLE(2).INNER(3).FIELD.
 struct Record {
     std::vector<Item> items; // items[0] is the record itself
+    // The 01 record this one redefines (its whole storage seen another way); empty for none.
+    QString redefinesRecord;
     // The record's length with every table at its largest.
     int maxLength() const { return items.empty() ? 0 : items.front().length; }
     const QString &name() const { return items.front().name; }

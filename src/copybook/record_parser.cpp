@@ -633,6 +633,7 @@ private:
                                                 "one, can be redefined here")
                                      .arg(wanted, m_lastRecordName));
             m_recordRedefines = true;
+            m_record->redefinesRecord = wanted;
             return;
         }
         const Item &parent = current(item.parent);

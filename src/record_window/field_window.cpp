@@ -2,6 +2,7 @@
 #include "record_window/field_window.h"
 
 #include "record_window/code_page_titles.h"
+#include "record_window/compare_actions.h"
 #include "record_window/field_model.h"
 #include "record_window/focus_frame.h"
 #include "record_window/focus_reports.h"
@@ -136,6 +137,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
 
     buildMenus();
     buildFindMenu();
+    buildToolsMenu();
     resize(kInitialSize);
 
     // It goes with the window it stands beside.
@@ -208,6 +210,10 @@ void FieldWindow::buildMenus() {
 void FieldWindow::buildFindMenu() {
     m_finder = new RecordFinder(*this);
     m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
+}
+
+void FieldWindow::buildToolsMenu() {
+    CompareActions::install(*this, menuBar()->addMenu(QStringLiteral("&Tools")));
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {

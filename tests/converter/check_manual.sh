@@ -13,6 +13,6 @@ rendered=$(MANWIDTH=80 man -l "$page" 2>&1)
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS DIAGNOSTICS "EXIT STATUS" EXAMPLES; do
     grep -q "^$heading\$" <<<"$rendered" || fail "no $heading section in: $rendered"
 done
-for option in --codepage --dialect --binary-size --binary-order --segment-field --segment --record --records --record-length-field --record-length-adjust --block-size --keep-blanks --on-error --threads --version; do
+for option in --codepage --dialect --binary-size --binary-order --segment-field --segment --record --records --record-length-field --record-length-adjust --block-size --keep-blanks --keep-filler --on-error --threads --version; do
     grep -q -- "$option" <<<"$rendered" || fail "the page does not describe $option"
 done

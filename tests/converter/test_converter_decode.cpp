@@ -15,8 +15,8 @@ private slots:
     void goldenRecords_data();
     void goldenRecords();
     void aTextViewOfBytesWithNoCharacterIsNull();
-    void aViewThatDoesNotDecodeIsNull_data();
-    void aViewThatDoesNotDecodeIsNull();
+    void aFieldNoneOfWhoseViewsReadsIsBad_data();
+    void aFieldNoneOfWhoseViewsReadsIsBad();
     void csvReadsBackWithPython();
     void codePagesAreListed();
     void layoutOfARecord();
@@ -67,7 +67,7 @@ const char *const kMixEbcdic = "C17FC2E0C340404040404040"
                                "404040";
 const char *const kMixJson =
     R"({"MIX-NAME":"A\"B\\C","MIX-COUNT":-321,"MIX-AMOUNT":-1234567.89,"MIX-SMALL":-2,)"
-    R"("MIX-NATIVE":305419896,"MIX-RATE":0.07,"MIX-ITEMS":[{"MIX-CODE":"A1","MIX-QTY":1},)"
+    R"("MIX-NATIVE":305419896,"MIX-RATE":0.0700,"MIX-ITEMS":[{"MIX-CODE":"A1","MIX-QTY":1},)"
     R"({"MIX-CODE":"B2","MIX-QTY":-999},{"MIX-CODE":"","MIX-QTY":0}],"MIX-DATE":19960101,)"
     R"("MIX-DATE-PARTS":{"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1}})";
 
@@ -200,7 +200,7 @@ void TestConverterDecode::goldenRecords_data() {
                "C1C2"
                "F0F0F7")
         << QByteArray(R"({"AMOUNT-UNSIGNED":12345,"AMOUNT-DEFAULT":-12345,"AMOUNT-TRAILING":42,)"
-                      R"("AMOUNT-LEADING":-42,"AMOUNT-TRAIL-SEP":-7,"AMOUNT-LEAD-SEP":1.5,)"
+                      R"("AMOUNT-LEADING":-42,"AMOUNT-TRAIL-SEP":-7,"AMOUNT-LEAD-SEP":1.50,)"
                       R"("AMOUNT-ONE-DIGIT":-9,"SIGNED-GROUP":{"GROUP-AMOUNT-1":12,)"
                       R"("GROUP-AMOUNT-2":-1.2,"GROUP-TEXT":"AB","GROUP-COUNT":7}})")
         << true;
@@ -261,7 +261,7 @@ void TestConverterDecode::goldenRecords_data() {
     QTest::newRow("text transfer, positive zero")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "latin1"}
         << QByteArray("Zo\xEB 0000{0")
-        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0,"TRANSFER-COUNT":0})") << true;
+        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0.00,"TRANSFER-COUNT":0})") << true;
     QTest::newRow("text transfer, a plain last digit")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
         << QByteArray("ABCD123459")
@@ -313,7 +313,7 @@ void TestConverterDecode::aTextViewOfBytesWithNoCharacterIsNull() {
     QCOMPARE(encoded.out.toHex(' '), record.toHex(' '));
 }
 
-void TestConverterDecode::aViewThatDoesNotDecodeIsNull_data() {
+void TestConverterDecode::aFieldNoneOfWhoseViewsReadsIsBad_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("descriptor");
     QTest::newRow("fixed-length records") << QStringList() << QByteArray();
@@ -321,28 +321,25 @@ void TestConverterDecode::aViewThatDoesNotDecodeIsNull_data() {
         << QStringList{"--records", "rdw"} << hex("003C0000");
 }
 
-void TestConverterDecode::aViewThatDoesNotDecodeIsNull() {
+void TestConverterDecode::aFieldNoneOfWhoseViewsReadsIsBad() {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, descriptor);
-    // The month of the date is "AB": the date and its parts are null, the rest decodes.
+    // The month of the date is "AB": neither the date nor its parts read, so the record is bad
+    // data, as a field of no view is, named with both reasons' first; the next record reads.
     QByteArray record = hex(kMixEbcdic);
     record.replace(45 + 4, 2, hex("C1C2"));
-    const CommareaRun run =
-        runCommarea(QStringList{"decode"} + options + QStringList{testFile("converter_mix.cpy")},
-                    descriptor + record);
-    QCOMPARE(run.status, 0);
-    QByteArray expected(kMixJson);
-    expected.replace(R"("MIX-DATE":19960101,)", R"("MIX-DATE":null,)");
-    expected.replace(R"({"MIX-YEAR":1996,"MIX-MONTH":1,"MIX-DAY":1})", "null");
-    QCOMPARE(run.out, expected + '\n');
+    const CommareaRun run = runCommarea(
+        QStringList{"decode", "--on-error", "skip"} + options +
+            QStringList{testFile("converter_mix.cpy")},
+        descriptor + record + descriptor + hex(kMixEbcdic));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray(kMixJson) + '\n');
     const QList<QByteArray> lines = run.err.trimmed().split('\n');
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("standard input: record 1 at byte 0: MIX-DATE is null: "),
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("standard input: record 1 at byte 0: no view of MIX-DATE at "
+                                 "offset 45 reads: MIX-DATE at offset 45: "),
              lines[0]);
     QVERIFY2(lines[0].contains("F1 F9 F9 F6 C1 C2 F0 F1"), lines[0]);
-    QVERIFY2(lines[1].startsWith("standard input: record 1 at byte 0: MIX-DATE-PARTS is null: "
-                                 "MIX-DATE-PARTS.MIX-MONTH at offset 49"),
-             lines[1]);
 }
 
 void TestConverterDecode::csvReadsBackWithPython() {
@@ -381,7 +378,7 @@ void TestConverterDecode::csvReadsBackWithPython() {
                              "MIX-DATE-PARTS.MIX-MONTH",
                              "MIX-DATE-PARTS.MIX-DAY"};
     QCOMPARE(rows[0].toVariant().toStringList(), header);
-    const QStringList first{"A\"B\\C",  "-321", "-1234567.89", "-2",   "305419896", "0.07",
+    const QStringList first{"A\"B\\C",  "-321", "-1234567.89", "-2",   "305419896", "0.0700",
                             "A1",       "1",    "B2",          "-999", "",          "0",
                             "19960101", "1996", "1",           "1"};
     QCOMPARE(rows[1].toVariant().toStringList(), first);

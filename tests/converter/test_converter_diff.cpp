@@ -80,7 +80,7 @@ void TestConverterDiff::comparisons_data() {
         << customers << none << three
         << kSmith + kJones + customer("0033", "BROWN", "  ", "9876543C") << 1
         << QByteArray(R"({"record":3,"fields":{"CUST-ID":{"a":3,"b":33},)"
-                      R"("CUST-BALANCE":{"a":0,"b":98765.43}}})"
+                      R"("CUST-BALANCE":{"a":0.00,"b":98765.43}}})"
                       "\n")
         << "";
     QTest::newRow("a value of other bytes")

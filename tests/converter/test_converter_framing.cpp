@@ -43,7 +43,7 @@ QByteArray pricedLine(int digit, int lines) {
     QByteArray line = QByteArray(R"({"ORDER-ID":)") + QByteArray::number(digit) +
                       R"(,"ORDER-LINE-COUNT":)" + QByteArray::number(lines) + R"(,"ORDER-LINES":[)";
     for (int i = 0; i < lines; ++i)
-        line += QByteArray(i ? "," : "") + R"({"ORDER-SKU":"ABC","ORDER-PRICE":1})";
+        line += QByteArray(i ? "," : "") + R"({"ORDER-SKU":"ABC","ORDER-PRICE":1.00})";
     return line + "]}\n";
 }
 

@@ -258,7 +258,7 @@ private slots:
         row("zoned unsigned", kUnsigned3, "ibm", "7", "F0F0F7");
         row("zoned fraction", kMoney, "ibm", "-123.45", "F1F2F3F4D5");
         row("zoned hundredths", kMoney, "ibm", "0.07", "F0F0F0F0C7");
-        row("zoned tenths", kMoney, "ibm", "1.5", "F0F0F1F5C0");
+        row("zoned tenths", kMoney, "ibm", "1.50", "F0F0F1F5C0");
         row("zoned leading",
             Field{"S9(3)", Usage::Display, 3, 3, 0, SignPosition::LeadingOverpunch}, "ibm", "-12",
             "D0F1F2");
@@ -313,7 +313,7 @@ private slots:
             "999999999999999999", "0DE0B6B3A763FFFF");
         row("binary fraction",
             Field{"S9(3)V99", Usage::Binary, 2, 5, 2, SignPosition::TrailingOverpunch}, "ibm",
-            "1.5", "0096");
+            "1.50", "0096");
         row("native big-endian",
             Field{"S9(4)", Usage::NativeBinary, 2, 4, 0, SignPosition::TrailingOverpunch}, "ibm",
             "-32768", "8000");
@@ -426,7 +426,11 @@ private slots:
         row("packed sign F", kPacked5, "ibm", "12345F", "12345");
         row("packed negative zero", kPacked5, "ibm", "00000D", "0");
         row("unsigned packed sign C", kDate, "ibm", "019960101C", "19960101");
-        row("whole money", kMoney, "ibm", "F1F2F3F0C0", "123");
+        row("whole money keeps its scale", kMoney, "ibm", "F1F2F3F0C0", "123.00");
+        row("money zero keeps its scale", kMoney, "ibm", "F0F0F0F0D0", "0.00");
+        row("packed hundredths keep their scale",
+            Field{"S9(5)V99", Usage::Packed, 4, 7, 2, SignPosition::TrailingOverpunch}, "ibm",
+            "0117250C", "1172.50");
         row("unsigned zoned sign C", kUnsigned3, "ibm", "F0F0C7", "7");
         row("text transfer plain digit", kSigned5, "ascii", "3030333231", "321");
         row("text transfer unsigned letter", kUnsigned3, "ascii", "303047", "7");

@@ -40,8 +40,8 @@ struct Program {
     std::map<Row, std::vector<RecordCases>> rows;
 };
 
-// The value text of stored digits scaled by 10^-scale: no leading zeros, no trailing zeros
-// in the fraction, no sign on zero.
+// The value text of stored digits scaled by 10^-scale: no leading zeros, a fraction of the
+// scale's digits, no sign on zero.
 std::string decimal(std::string stored, int scale, bool negative) {
     std::string integers;
     std::string fraction;
@@ -53,11 +53,9 @@ std::string decimal(std::string stored, int scale, bool negative) {
         integers = stored.substr(0, stored.size() - size_t(scale));
         fraction = stored.substr(stored.size() - size_t(scale));
     }
+    const bool zero = stored.find_first_not_of('0') == std::string::npos;
     integers.erase(0, std::min(integers.find_first_not_of('0'), integers.size()));
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    if (integers.empty() && fraction.empty())
-        return "0";
-    return (negative ? "-" : "") + (integers.empty() ? "0" : integers) +
+    return (negative && !zero ? "-" : "") + (integers.empty() ? "0" : integers) +
            (fraction.empty() ? "" : "." + fraction);
 }
 
@@ -67,7 +65,7 @@ std::string numberFor(const Item &item, Row row) {
     const std::string pattern = "12345678901234567890123456789012345678";
     switch (row) {
     case Row::Zero:
-        return "0";
+        return decimal("0", item.scale, false);
     case Row::Largest:
         return decimal(std::string(size_t(stored), '9'), item.scale, false);
     case Row::Negative:

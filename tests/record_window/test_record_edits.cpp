@@ -48,7 +48,7 @@ private slots:
                               << QStringLiteral("\"Zoë Ng\"") << 10
                               << QByteArray("Zo\xEB Ng") + QByteArray(14, ' ');
         QTest::newRow("packed") << ledger("LEDGER-BALANCE") << QStringLiteral("-12.5")
-                                << QStringLiteral("-12.5") << 30
+                                << QStringLiteral("-12.50") << 30
                                 << QByteArray::fromHex("000001250D");
         QTest::newRow("zoned") << ledger("LEDGER-POSTINGS") << QStringLiteral("-42")
                                << QStringLiteral("-42") << 35 << QByteArray("0004r");

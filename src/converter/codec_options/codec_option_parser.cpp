@@ -195,4 +195,8 @@ QString binarySizesName(copybook::BinarySizes sizes) {
     return nameOf(kBinarySizes, int(sizes));
 }
 
+QString byteOrderName(copybook::ByteOrder order) {
+    return nameOf(kByteOrders, int(order));
+}
+
 } // namespace codec_options

@@ -60,8 +60,10 @@ private:
     std::vector<std::pair<Option, QString>> m_aliases;
 };
 
-// "ibm", "1-2-4-8": the word that --dialect or --binary-size takes for it.
+// "ibm", "1-2-4-8", "little": the word that --dialect, --binary-size or --binary-order takes
+// for it.
 QString compilerName(copybook::Compiler compiler);
 QString binarySizesName(copybook::BinarySizes sizes);
+QString byteOrderName(copybook::ByteOrder order);
 
 } // namespace codec_options

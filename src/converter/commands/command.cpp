@@ -40,6 +40,12 @@ QCommandLineOption versionOption() {
                               QStringLiteral("Shows the program's version."));
 }
 
+void setUpParser(QCommandLineParser &parser, const Command &command) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({helpOption(), versionOption()});
+    parser.addOptions(command.options());
+}
+
 codec_options::CodecSettings codecSettings(const codec_options::CodecOptionParser &codec,
                                            const QCommandLineParser &parser) {
     QString error;

@@ -66,6 +66,8 @@ private:
 // --help and --version, which every command takes.
 QCommandLineOption helpOption();
 QCommandLineOption versionOption();
+// The parser that reads the command's command line: its options, --help and --version.
+void setUpParser(QCommandLineParser &parser, const Command &command);
 // The codec settings of the command line; throws UsageError for a value not taken.
 codec_options::CodecSettings codecSettings(const codec_options::CodecOptionParser &codec,
                                            const QCommandLineParser &parser);

@@ -5,6 +5,7 @@
 #include "commands/codepages.h"
 #include "commands/conversion.h"
 #include "commands/diff.h"
+#include "commands/inspect.h"
 #include "commands/layout.h"
 #include "commands/test.h"
 
@@ -36,6 +37,7 @@ Commands table() {
     commands.push_back(std::make_unique<CallCommand>());
     commands.push_back(std::make_unique<TestCommand>());
     commands.push_back(std::make_unique<DiffCommand>());
+    commands.push_back(std::make_unique<InspectCommand>());
     return commands;
 }
 
@@ -119,9 +121,7 @@ QString refusal(const QCommandLineParser &parser, const QString &command,
 int runCommand(Command &command, const QStringList &arguments,
                const QHash<QString, QString> &known) {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({helpOption(), versionOption()});
-    parser.addOptions(command.options());
+    setUpParser(parser, command);
     try {
         if (!parser.parse(command.spelled(arguments)))
             throw UsageError(refusal(parser, command.name(), known));
@@ -142,6 +142,8 @@ int runCommand(Command &command, const QStringList &arguments,
         return converter::kExitBadUsage;
     } catch (const converter::Failure &failure) {
         std::fflush(stdout);
+        if (failure.what()[0] == '\0')
+            return failure.status();
         print(stderr, QStringLiteral("%1: %2\n")
                           .arg(QCoreApplication::applicationName(),
                                QString::fromStdString(failure.what())));
@@ -179,9 +181,11 @@ int run(const QStringList &arguments) {
     // What went to standard output through its buffer, help and layouts among it, is checked
     // once it is all out: a full disk or a closed pipe is a failure like any other.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        print(stderr, QStringLiteral("%1: cannot write standard output: %2\n")
-                          .arg(QCoreApplication::applicationName(),
-                               QString::fromLocal8Bit(std::strerror(errno))));
+        // A reader that has gone is told by the status alone.
+        if (errno != EPIPE)
+            print(stderr, QStringLiteral("%1: cannot write standard output: %2\n")
+                              .arg(QCoreApplication::applicationName(),
+                                   QString::fromLocal8Bit(std::strerror(errno))));
         return status == 0 ? converter::kExitBadData : status;
     }
     return status;

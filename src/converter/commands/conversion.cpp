@@ -5,6 +5,9 @@
 #include <codec_options/segment_options.h>
 #include <converter/codec_choice.h>
 #include <converter/conversion.h>
+#include <converter/failure.h>
+
+#include <QCoreApplication>
 
 namespace commands {
 namespace {
@@ -68,11 +71,16 @@ QList<QCommandLineOption> ConversionCommand::options() const {
                                   QStringLiteral("FILE")),
                QCommandLineOption(QStringLiteral("threads"),
                                   QStringLiteral("Threads to decode with (default: every core)."),
-                                  QStringLiteral("N"))} +
+                                  QStringLiteral("N")),
+               QCommandLineOption(QStringLiteral("keep-filler"),
+                                  QStringLiteral("decode: each FILLER's bytes in hexadecimal, "
+                                                 "which encode writes back.")),
+           } +
            segmentOptions();
 }
 
-int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
+converter::Options ConversionCommand::read(const QCommandLineParser &parser,
+                                           const QStringList &arguments) const {
     if (arguments.isEmpty())
         throw UsageError(QStringLiteral("%1: a copybook is needed").arg(name()));
     converter::Options options;
@@ -81,11 +89,33 @@ int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &
     options.copybookPath = arguments.front();
     options.inputs = arguments.mid(1);
     readRun(parser, options);
+    // encode reads kept FILLERs whether or not it is told.
+    options.keepFiller = parser.isSet(QStringLiteral("keep-filler"));
     if (!m_decodes && options.format == OutputFormat::Csv)
         throw UsageError(QStringLiteral("encode reads JSON lines; --format csv is for decode"));
     readSegments(parser, options);
+    return options;
+}
+
+int ConversionCommand::run(const QCommandLineParser &parser, const QStringList &arguments) {
+    const converter::Options options = read(parser, arguments);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options);
+    converter::ignoreClosedPipes();
     return converter::convert(options, book, converter::dialectOf(options));
+}
+
+QString decodeRefusal(const QStringList &arguments) {
+    const DecodeCommand decode;
+    QCommandLineParser parser;
+    setUpParser(parser, decode);
+    if (!parser.parse(QStringList{QCoreApplication::applicationName()} + arguments))
+        return parser.errorText();
+    try {
+        decode.read(parser, parser.positionalArguments().mid(1));
+    } catch (const UsageError &error) {
+        return error.message();
+    }
+    return {};
 }
 
 QList<QCommandLineOption> segmentOptions() {

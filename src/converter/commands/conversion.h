@@ -13,6 +13,9 @@ class ConversionCommand : public Command {
 public:
     QList<QCommandLineOption> options() const override;
     int run(const QCommandLineParser &parser, const QStringList &arguments) override;
+    // What a command line parsed with options() asks for, given the arguments after the
+    // command's name; throws UsageError.
+    converter::Options read(const QCommandLineParser &parser, const QStringList &arguments) const;
 
 protected:
     ConversionCommand(const QString &name, const QString &summary, bool decodes);
@@ -32,6 +35,10 @@ class EncodeCommand : public ConversionCommand {
 public:
     EncodeCommand();
 };
+
+// Why decode refuses a command line, given the arguments after the program's name (the
+// first of them "decode"); empty when it takes it.
+QString decodeRefusal(const QStringList &arguments);
 
 // --segment-field and --segment, for every command that reads a record's view by a field.
 QList<QCommandLineOption> segmentOptions();

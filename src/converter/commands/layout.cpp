@@ -2,6 +2,7 @@
 #include "layout.h"
 
 #include <converter/codec_choice.h>
+#include <converter/failure.h>
 #include <converter/layout_printer.h>
 
 #include <cstdio>
@@ -56,6 +57,7 @@ int LayoutCommand::run(const QCommandLineParser &parser, const QStringList &argu
         records.push_back(&converter::chooseRecord(book, settings.recordName));
     }
     const std::string text = layoutOf(records, parser.isSet(QStringLiteral("json")));
+    converter::ignoreClosedPipes();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }
