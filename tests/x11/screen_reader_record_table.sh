@@ -41,7 +41,7 @@ steps=(
     'Right' 'LEDGER-ACCOUNT: "ACC-1"'
     'Right' 'LEDGER-HOLDER: "ANNE ONEIL"'
     'Down' 'LEDGER-HOLDER: "BO CHEN"'
-    'Right' 'LEDGER-BALANCE: -499\.5'
+    'Right' 'LEDGER-BALANCE: -499\.50'
     'Up' 'LEDGER-BALANCE: -1499\.75'
     'Left' 'LEDGER-HOLDER: "ANNE ONEIL"'
 )
