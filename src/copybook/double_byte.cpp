@@ -64,10 +64,10 @@ std::u16string CodePage::utf16(std::string_view utf8) {
 namespace {
 
 // Decodes every byte, stopping at one that is not a character: false then.
-bool decodeAll(UConverter *converter, std::string_view bytes, std::string &out) {
+bool decodeAll(UConverter *converter, std::string_view bytes, std::u16string &text) {
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::u16string text(bytes.size() + 1, u'\0');
+    text.assign(bytes.size() + 1, u'\0');
     const char *source = bytes.data();
     UChar *target = text.data();
     ucnv_toUnicode(converter, &target, text.data() + text.size(), &source,
@@ -75,8 +75,28 @@ bool decodeAll(UConverter *converter, std::string_view bytes, std::string &out) 
     if (U_FAILURE(status))
         return false;
     text.resize(size_t(target - text.data()));
-    out += QStringView(text).toUtf8().toStdString();
     return true;
+}
+
+// Whether two mixed texts hold the same bytes, each read in the same state: the shift bytes
+// only set the state, so redundant ones change nothing.
+bool sameBytesInSameStates(std::string_view left, std::string_view right) {
+    const auto skipShifts = [](std::string_view bytes, size_t &at, bool &doubled) {
+        for (; at < bytes.size() && (bytes[at] == kShiftOut || bytes[at] == kShiftIn); ++at)
+            doubled = bytes[at] == kShiftOut;
+    };
+    size_t l = 0;
+    size_t r = 0;
+    bool leftDoubled = false;
+    bool rightDoubled = false;
+    for (;; ++l, ++r) {
+        skipShifts(left, l, leftDoubled);
+        skipShifts(right, r, rightDoubled);
+        if (l == left.size() || r == right.size())
+            return l == left.size() && r == right.size();
+        if (left[l] != right[r] || leftDoubled != rightDoubled)
+            return false;
+    }
 }
 
 struct Substitutions {
@@ -113,7 +133,17 @@ std::string encodeAll(UConverter *converter, std::u16string_view text, int *subs
 
 bool CodePage::appendMixedUtf8(std::string_view bytes, std::string &out) const {
     UConverter *converter = converterOf(m_icuName);
-    return converter && decodeAll(converter, bytes, out);
+    std::u16string text;
+    if (!converter || !decodeAll(converter, bytes, text))
+        return false;
+    // ICU reads some pairs as a character it writes as other bytes (one-way mappings, which
+    // no setting turns off); writing the value back would change the record, so such bytes
+    // are refused like a pair of no character.
+    ucnv_reset(converter);
+    if (!sameBytesInSameStates(bytes, encodeAll(converter, text, nullptr)))
+        return false;
+    out += QStringView(text).toUtf8().toStdString();
+    return true;
 }
 
 bool CodePage::appendDoubleByteUtf8(std::string_view bytes, std::string &out) const {
