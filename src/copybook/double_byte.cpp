@@ -162,18 +162,40 @@ std::string CodePage::encodeMixed(std::string_view utf8, int *substituted) const
     return converter ? encodeAll(converter, utf16(utf8), substituted) : std::string();
 }
 
+namespace {
+
+// Whether mixed text is double bytes alone: a shift-out, whole pairs, a shift-in.
+bool doubleBytesAlone(std::string_view bytes) {
+    return bytes.size() >= 4 && bytes.size() % 2 == 0 && bytes.front() == kShiftOut &&
+           bytes.back() == kShiftIn &&
+           bytes.substr(1, bytes.size() - 2).find_first_of("\x0E\x0F") == std::string_view::npos;
+}
+
+} // namespace
+
 bool CodePage::encodeDoubleBytes(std::string_view utf8, std::string &out, QString *missing) const {
     UConverter *converter = converterOf(m_icuName);
+    if (!converter)
+        return false;
     const std::u16string text = utf16(utf8);
-    for (size_t at = 0; converter && at < text.size();) {
+    if (text.empty())
+        return true;
+    // The whole text at once, as ICU writes some sequences of characters (a letter and its
+    // combining accent) as one pair, and reads that pair back as the sequence.
+    int lost = 0;
+    const std::string whole = encodeAll(converter, text, &lost);
+    if (lost == 0 && doubleBytesAlone(whole)) {
+        out.append(whole, 1, whole.size() - 2);
+        return true;
+    }
+    // Character by character, to name the first that has no pair.
+    for (size_t at = 0; at < text.size();) {
         const size_t length = U16_IS_LEAD(text[at]) && at + 1 < text.size() ? 2 : 1;
         const std::u16string_view character(text.data() + at, length);
-        int lost = 0;
+        lost = 0;
         ucnv_reset(converter);
         const std::string bytes = encodeAll(converter, character, &lost);
-        // A double-byte character alone is written shift-out, its two bytes, shift-in.
-        if (lost != 0 || bytes.size() != 4 || bytes.front() != kShiftOut ||
-            bytes.back() != kShiftIn) {
+        if (lost != 0 || bytes.size() != 4 || !doubleBytesAlone(bytes)) {
             if (missing)
                 *missing = QStringView(character).toString();
             return false;
@@ -181,7 +203,7 @@ bool CodePage::encodeDoubleBytes(std::string_view utf8, std::string &out, QStrin
         out.append(bytes, 1, 2);
         at += length;
     }
-    return converter != nullptr;
+    return true;
 }
 
 } // namespace copybook

@@ -145,6 +145,11 @@ private slots:
                 << QString::fromLatin1(row.page) << QStringLiteral("PIC N(8) DISPLAY-1")
                 << text + QStringLiteral("\u3000") + text;
         }
+        // One pair that reads as a letter and its combining accent.
+        for (const char *entry : {"PIC G(8)", "PIC N(8) DISPLAY-1"})
+            QTest::addRow("1390 %s, a pair of two characters", entry)
+                << QStringLiteral("1390") << QString::fromLatin1(entry)
+                << QStringLiteral("\u025A\u0300\u3000\u025A\u0300");
     }
     // The double bytes between ICU's shift-out and shift-in, read without shift bytes and
     // written back so, padded with double-byte blanks.
