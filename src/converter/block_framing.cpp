@@ -79,16 +79,27 @@ void BlockDecoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.addTrailingError(chunk.trailingError, m_policy == ErrorPolicy::Stop);
 }
 
+namespace {
+
+// The chunk's records as the record encoder writes them, each led by its descriptor word, with
+// their diagnostics and counts made the chunk's; its output is left for the blocks.
+void encodeRecords(ChunkConverter &records, const Chunk &chunk, ChunkResult &part,
+                   ChunkResult &result) {
+    records.convert(chunk, part);
+    result.output.clear();
+    result.diagnostics = std::move(part.diagnostics);
+    result.failed = part.failed;
+    result.stopped = part.stopped;
+    result.units = part.units;
+}
+
+} // namespace
+
 BlockEncoder::BlockEncoder(std::unique_ptr<ChunkConverter> records, std::size_t blockSize)
     : m_records(std::move(records)), m_blockSize(blockSize) {}
 
 void BlockEncoder::convert(const Chunk &chunk, ChunkResult &result) {
-    m_records->convert(chunk, m_part);
-    result.output.clear();
-    result.diagnostics = std::move(m_part.diagnostics);
-    result.failed = m_part.failed;
-    result.stopped = m_part.stopped;
-    result.units = m_part.units;
+    encodeRecords(*m_records, chunk, m_part, result);
     // The records as they come, each led by its descriptor word, into blocks that hold as
     // many as fit.
     const std::string_view records(m_part.output.data(), m_part.output.size());
@@ -148,12 +159,7 @@ void SpannedEncoder::endBlock() {
 }
 
 void SpannedEncoder::convert(const Chunk &chunk, ChunkResult &result) {
-    m_records->convert(chunk, m_part);
-    result.output.clear();
-    result.diagnostics = std::move(m_part.diagnostics);
-    result.failed = m_part.failed;
-    result.stopped = m_part.stopped;
-    result.units = m_part.units;
+    encodeRecords(*m_records, chunk, m_part, result);
     m_blocks.clear();
     m_blockOpen = false;
     // The most a segment holds: a block of it alone, and no more than its word can give.

@@ -43,6 +43,14 @@ const copybook::Record &chooseRecord(const copybook::Copybook &book, const QStri
     return book.records.front();
 }
 
+const copybook::Record &chooseCommAreaRecord(const copybook::Copybook &book, const QString &name) {
+    const copybook::Record &record = chooseRecord(book, name);
+    if (record.maxLength() <= 0)
+        throw UsageFailure(
+            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    return record;
+}
+
 copybook::Dialect dialectOf(const codec_options::CodecSettings &settings) {
     const std::optional<copybook::Dialect> dialect = copybook::Dialect::chosen(
         settings.compiler, settings.codePage, settings.fullBinary, settings.binarySizes);

@@ -17,6 +17,8 @@ namespace converter {
 copybook::Copybook readCopybook(const QString &path, const codec_options::CodecSettings &settings);
 // The record that --record names, or the copybook's only one.
 const copybook::Record &chooseRecord(const copybook::Copybook &book, const QString &name);
+// The same, for a record handed to a program as its CommArea, which must hold a byte at least.
+const copybook::Record &chooseCommAreaRecord(const copybook::Copybook &book, const QString &name);
 // The dialect of --dialect in the code page of --codepage.
 copybook::Dialect dialectOf(const codec_options::CodecSettings &settings);
 // The field and views that --segment-field and --segment name, each a path below the record;

@@ -110,10 +110,8 @@ private:
 
 int run(const CallOptions &options) {
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
-    const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
-    if (record.maxLength() <= 0)
-        throw converter::UsageFailure(
-            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    const copybook::Record &record =
+        converter::chooseCommAreaRecord(book, options.codec.recordName);
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
     CallSession session(options, record, converter::dialectOf(options.codec), codecOptions);

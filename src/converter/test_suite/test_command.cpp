@@ -78,10 +78,8 @@ private:
 int run(const SuiteOptions &options) {
     const copybook::Dialect dialect = converter::dialectOf(options.codec);
     const copybook::Copybook book = converter::readCopybook(options.copybookPath, options.codec);
-    const copybook::Record &record = converter::chooseRecord(book, options.codec.recordName);
-    if (record.maxLength() <= 0)
-        throw converter::UsageFailure(
-            QStringLiteral("%1: the record %2 holds no bytes").arg(book.fileName, record.name()));
+    const copybook::Record &record =
+        converter::chooseCommAreaRecord(book, options.codec.recordName);
     copybook::CodecOptions codecOptions;
     codecOptions.keepTrailingBlanks = options.codec.keepBlanks;
     const converter::RecordPlan plan(record, dialect, codecOptions);
