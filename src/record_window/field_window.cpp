@@ -30,7 +30,6 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
       m_views(new RecordViews(*m_document, *this)), m_files(new FileActions(*m_document, *this)),
       m_edits(new EditActions(*m_document, *m_views, *this)),
       m_programs(new ProgramCalls(*m_document, *this)) {
-    setAccessibleName(QStringLiteral("CommArea Fields"));
     setAcceptDrops(true);
     new RecordStatus(*m_document, *m_views, statusBar());
     buildMenus();

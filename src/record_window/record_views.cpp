@@ -3,6 +3,7 @@
 
 #include "record_window/field_model.h"
 #include "record_window/focus_frame.h"
+#include "record_window/focus_reports.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
 #include "record_window/record_columns.h"
@@ -38,6 +39,8 @@ constexpr int kBytesColumnCharacters = 12;
 RecordViews::RecordViews(RecordDocument &document, QMainWindow &window)
     : QObject(&window), m_document(document), m_hex(new HexModel(this)), m_tree(new QTreeView),
       m_hexView(new HexView), m_recordView(new QTableView), m_problem(new QLabel) {
+    // The panes follow one another; only the one with the focus tells a screen reader so.
+    focus_reports::keepToTheFocusedPane();
     m_problem->setObjectName(QStringLiteral("layoutProblem"));
     m_problem->setWordWrap(true);
     m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
