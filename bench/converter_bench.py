@@ -7,7 +7,7 @@ threads, and as many writers of one file at once, for what the machine itself gi
 parallel work; prints one table.
 
     converter_bench.py RESULTS COMMAREA DECODE_PEER ENCODE_PEER PYTHON SAMPLE_COPYBOOK
-                       WIDE_COPYBOOK DECODE_LOOP FILE_WRITERS
+                       WIDE_COPYBOOK DECODE_LOOP FILE_WRITERS IN_MEMORY_LOOPS
 
 The peers run on a slice of the Sample's file, as they would take many minutes over all
 of it; every rate is records a second and megabytes (10^6 bytes) a second of input, the
@@ -35,6 +35,8 @@ PEER_FACTOR = 50
 LOOP_FACTOR = 0.5
 SCALING_FACTOR = 0.7
 MAX_SCALED_CORES = 8
+IN_MEMORY_PAIRS = 21
+IN_MEMORY_GOALS = {"decode": 0.5, "encode": 0.3}
 RSS_LIMIT_MIB = 64
 THREADS = (1, 2, 4, 8)
 LONG_LINE_BYTES = 64 << 20
@@ -185,8 +187,30 @@ def long_lines_file(path, line):
             out.write(line)
 
 
+def in_memory_rows(rate, rows, in_memory, tables, sample):
+    """Decode and encode on one thread against loops written by hand, both over the Sample's
+    records in memory, each pair of runs one after the other: the median of the pairs' ratios."""
+    run = subprocess.run([in_memory, str(tables), sample, str(IN_MEMORY_PAIRS)], check=True,
+                         capture_output=True, text=True)
+    pairs = {"decode": [], "encode": []}
+    for line in run.stdout.splitlines():
+        what, *figures = line.split()
+        if what == "records":
+            records, record_bytes, line_bytes = (int(f) for f in figures)
+        else:
+            pairs[what].append(tuple(float(f) for f in figures))
+    for what, label, size in (("decode", "Decode Sample in memory, 1 thread", record_bytes),
+                              ("encode", "Encode Sample in memory, 1 thread", line_bytes)):
+        own = [pair[1] for pair in pairs[what]]
+        ratio = statistics.median(hand / ours for hand, ours in pairs[what])
+        rate(label, records, size, (statistics.median(own), (max(own), min(own)), None))
+        rows[-1]["goal"] = (f"{ratio:.2f}× the loop in memory", f"≥ {IN_MEMORY_GOALS[what]:g}×",
+                            "yes" if ratio >= IN_MEMORY_GOALS[what] else "no")
+
+
 def main():
-    results, commarea, decode_peer, encode_peer, python, sample, wide, loop, writers = sys.argv[1:]
+    (results, commarea, decode_peer, encode_peer, python, sample, wide, loop, writers,
+     in_memory) = sys.argv[1:]
     results = Path(results)
     results.mkdir(parents=True, exist_ok=True)
     cores = os.cpu_count()
@@ -243,6 +267,7 @@ def main():
         rows[-1]["peak"] = None
         rows[-1]["goal"] = (f"{rows[-1]['records'] / loop_rate:.2f}× one copy",
                             "the machine's own", "")
+    in_memory_rows(rate, rows, in_memory, tables, sample)
     # The Sample's lines written into one file by one writer and by many: the most records a
     # second that decode to a file could reach, however many threads convert.
     sample_lines_bytes = sample_records * slice_lines.stat().st_size // PEER_SLICE_RECORDS

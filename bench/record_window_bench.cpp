@@ -2,10 +2,13 @@
 // Opens a file of records of a gibibyte in the record window and times, from the call to the
 // first paint of the table's rows, how long it takes to show them, and then to show its last
 // record; then how long a find that reads every record takes, and a filter, each until its
-// result is shown. Run on a headless screen; prints one
-// "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS" line a run.
+// result is shown, and a compare of the file with itself until it says how many records differ.
+// Run on a headless screen; prints one
+// "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS COMPARE_NS" line a run.
 //
 //     record_window_bench COPYBOOK FOLDER RUNS
+#include "record_window/compare_actions.h"
+#include "record_window/compare_window.h"
 #include "record_window/field_layout.h"
 #include "record_window/field_window.h"
 #include "record_window/filter_bar.h"
@@ -109,6 +112,21 @@ std::pair<qint64, qint64> findAndFilter(FieldWindow &window) {
     return {find, filter};
 }
 
+// Every record of the file read beside the same record of the file again.
+qint64 compareWithItself(FieldWindow &window) {
+    QElapsedTimer clock;
+    clock.start();
+    CompareWindow *compare =
+        window.findChild<CompareActions *>()->compareWithFile(window.recordFile()->path());
+    if (!compare || !QTest::qWaitFor([&] { return !compare->isComparing(); }, 60000))
+        qFatal("the compare did not end");
+    const qint64 elapsed = clock.nsecsElapsed();
+    if (!compare->status().startsWith(QStringLiteral("The files are the same")))
+        qFatal("the compare said %s", qPrintable(compare->status()));
+    delete compare;
+    return elapsed;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -145,11 +163,12 @@ int main(int argc, char **argv) {
             if (window.currentRecord() != count - 1)
                 qFatal("the last record did not show");
             const auto [find, filter] = findAndFilter(window);
-            std::printf("%s %lld %lld %lld %lld %lld\n",
+            const qint64 compared = compareWithItself(window);
+            std::printf("%s %lld %lld %lld %lld %lld %lld\n",
                         qPrintable(RecordFile::framingName(framing).toLower()),
                         static_cast<long long>(open), static_cast<long long>(last),
                         static_cast<long long>(count), static_cast<long long>(find),
-                        static_cast<long long>(filter));
+                        static_cast<long long>(filter), static_cast<long long>(compared));
         }
     }
     return 0;

@@ -3,7 +3,7 @@
 
     record_window_table.py RESULTS_FILE
 
-Each line is "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS"; every figure is the median
+Each line is "FRAMING OPEN_NS LAST_NS RECORDS FIND_NS FILTER_NS COMPARE_NS"; every figure is the median
 of its runs.
 """
 
@@ -20,9 +20,9 @@ SCAN_GOAL_MS = 1000
 def main():
     runs = {}
     for line in Path(sys.argv[1]).read_text().splitlines():
-        framing, opened, last, records, found, filtered = line.split()
+        framing, opened, last, records, found, filtered, compared = line.split()
         runs.setdefault(framing, []).append(
-            (int(opened), int(last), int(records), int(found), int(filtered)))
+            (int(opened), int(last), int(records), int(found), int(filtered), int(compared)))
     header = ("Measure", "Measured", "Goal", "Met")
     table = [header]
     for framing, measured in runs.items():
@@ -34,7 +34,8 @@ def main():
                       f"under {OPEN_GOAL_MS} ms", "yes" if opened < OPEN_GOAL_MS else "NO"))
         table.append((f"Jump to the last of {name}", f"{last:.1f} ms",
                       f"under {LAST_GOAL_MS} ms", "yes" if last < LAST_GOAL_MS else "NO"))
-        for column, scan in ((3, "Find text in every field of"), (4, "Filter by two fields of")):
+        for column, scan in ((3, "Find text in every field of"), (4, "Filter by two fields of"),
+                             (5, "Compare record for record")):
             took = statistics.median(run[column] for run in measured) / NANOSECONDS_PER_MILLISECOND
             table.append((f"{scan} {name}", f"{took:.0f} ms", f"under {SCAN_GOAL_MS} ms",
                           "yes" if took < SCAN_GOAL_MS else "NO"))

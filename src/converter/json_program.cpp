@@ -136,6 +136,24 @@ void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base)
     step.justifiedRight = entry.justifiedRight;
 }
 
+bool JsonProgram::fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const {
+    fields.clear();
+    for (const Step &step : m_steps) {
+        const std::string_view before(m_literals.data() + step.literal,
+                                      std::size_t(step.literalSize));
+        if (step.kind == Kind::View || step.kind == Kind::Filler)
+            return false;
+        if (step.kind == Kind::Literal) {
+            after = before;
+            continue;
+        }
+        fields.push_back(
+            {before, step.item, step.offset,
+             std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))});
+    }
+    return true;
+}
+
 void JsonProgram::run(std::string_view record, OutputBuffer &out, const ViewFailed &viewFailed) {
     m_record = record;
     const std::size_t mark = out.size();

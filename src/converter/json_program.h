@@ -40,6 +40,17 @@ public:
     };
     const std::vector<Watched> &watchedFillers() const { return m_watched; }
 
+    // A field as the line gives it: the text before it since the last field, then its value.
+    struct LineField {
+        std::string_view before;
+        int item;
+        int offset;
+        std::span<const int> subscripts;
+    };
+    // The fields in the order the line writes them, and the text after the last; false where
+    // a view or a kept FILLER makes what the line holds depend on the record's bytes.
+    bool fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const;
+
 private:
     enum class Kind : std::uint8_t { Literal, Text, Value, View, Filler };
     // Each step writes its literal (the keys, brackets and commas since the last field),

@@ -47,7 +47,11 @@ RecordEncoder::RecordEncoder(const RecordPlan &plan, Framing framing, ErrorPolic
       m_blank(std::size_t(plan.record().maxLength()), plan.space()),
       m_walk(plan.record(), plan.codec().fields()), m_viewWritten(plan.record().items.size()),
       m_firstView(plan.record().items.size(), kNone), m_viewEnd(plan.record().items.size()),
-      m_marks(std::size_t(plan.record().maxLength()), '\0') {}
+      m_marks(std::size_t(plan.record().maxLength()), '\0') {
+    // A record of a length field is as long as the line lays out, which the shape does not say.
+    if (!lengthField)
+        m_ordered = OrderedLine::compile(plan);
+}
 
 QString RecordEncoder::pathOf(int item) const {
     return m_walk.location(item, 0).name();
@@ -266,6 +270,8 @@ void RecordEncoder::setBase(std::string base) {
     base.resize(m_blank.size(), m_plan.space());
     m_blank = std::move(base);
     m_partial = true;
+    // A line may leave fields out, which the shape does not allow for.
+    m_ordered.reset();
 }
 
 int RecordEncoder::members(int index, int start, const JsonLine::Value &value) {
@@ -346,6 +352,58 @@ QString RecordEncoder::lengthRefused(std::size_t length) const {
                                     length);
 }
 
+std::optional<int> RecordEncoder::encodeText(std::string_view line, std::size_t readableAfter,
+                                             const Chunk &chunk, std::int64_t lineNumber,
+                                             QString &error) {
+    if (m_ordered) {
+        m_record = m_blank;
+        if (m_ordered->encode(line, m_record.data())) {
+            m_substitutions.clear();
+            return int(m_record.size());
+        }
+    }
+    if (!m_line.parse(line, readableAfter)) {
+        error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
+                    .arg(chunk.fileName)
+                    .arg(lineNumber)
+                    .arg(m_line.errorColumn())
+                    .arg(QString::fromStdString(m_line.error()));
+        return std::nullopt;
+    }
+    try {
+        return encodeLine(m_line.root());
+    } catch (const FieldError &failure) {
+        error = QStringLiteral("%1: line %2: %3")
+                    .arg(chunk.fileName)
+                    .arg(lineNumber)
+                    .arg(failure.message());
+    } catch (const RecordError &failure) {
+        error = QStringLiteral("%1: line %2: %3")
+                    .arg(chunk.fileName)
+                    .arg(lineNumber)
+                    .arg(failure.message());
+    }
+    return std::nullopt;
+}
+
+bool RecordEncoder::finishLine(int length, const Chunk &chunk, std::int64_t lineNumber,
+                               ChunkResult &result, QString &error) const {
+    for (const auto &[field, count] : m_substitutions)
+        result.diagnostics += QStringLiteral("%1: line %2: %3: %4 characters that code page %5 "
+                                             "lacks were written as its substitution character\n")
+                                  .arg(chunk.fileName)
+                                  .arg(lineNumber)
+                                  .arg(field)
+                                  .arg(count)
+                                  .arg(m_plan.codePage().name())
+                                  .toStdString();
+    const QString refused = appendRecord(std::size_t(length), result.output);
+    if (refused.isEmpty())
+        return true;
+    error = QStringLiteral("%1: line %2: %3").arg(chunk.fileName).arg(lineNumber).arg(refused);
+    return false;
+}
+
 void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
     result.output.clear();
     result.diagnostics.clear();
@@ -365,45 +423,10 @@ void RecordEncoder::convert(const Chunk &chunk, ChunkResult &result) {
         if (isBlank(line))
             continue;
         QString error;
-        if (!m_line.parse(line, readableAfter)) {
-            error = QStringLiteral("%1: line %2, column %3: not JSON: %4")
-                        .arg(chunk.fileName)
-                        .arg(lineNumber)
-                        .arg(m_line.errorColumn())
-                        .arg(QString::fromStdString(m_line.error()));
-        } else {
-            try {
-                const int length = encodeLine(m_line.root());
-                for (const auto &[field, count] : m_substitutions)
-                    result.diagnostics +=
-                        QStringLiteral("%1: line %2: %3: %4 characters that code page %5 lacks "
-                                       "were written as its substitution character\n")
-                            .arg(chunk.fileName)
-                            .arg(lineNumber)
-                            .arg(field)
-                            .arg(count)
-                            .arg(m_plan.codePage().name())
-                            .toStdString();
-                const QString refused = appendRecord(std::size_t(length), result.output);
-                if (refused.isEmpty()) {
-                    ++result.units;
-                    continue;
-                }
-                error = QStringLiteral("%1: line %2: %3")
-                            .arg(chunk.fileName)
-                            .arg(lineNumber)
-                            .arg(refused);
-            } catch (const FieldError &failure) {
-                error = QStringLiteral("%1: line %2: %3")
-                            .arg(chunk.fileName)
-                            .arg(lineNumber)
-                            .arg(failure.message());
-            } catch (const RecordError &failure) {
-                error = QStringLiteral("%1: line %2: %3")
-                            .arg(chunk.fileName)
-                            .arg(lineNumber)
-                            .arg(failure.message());
-            }
+        const std::optional<int> length = encodeText(line, readableAfter, chunk, lineNumber, error);
+        if (length && finishLine(*length, chunk, lineNumber, result, error)) {
+            ++result.units;
+            continue;
         }
         result.diagnostics += error.toStdString();
         result.diagnostics += '\n';

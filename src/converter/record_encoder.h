@@ -5,6 +5,7 @@
 #include "converter/chunk_reader.h"
 #include "converter/json_line.h"
 #include "converter/options.h"
+#include "converter/ordered_line.h"
 #include "converter/record_plan.h"
 
 #include <copybook/record_walk.h>
@@ -41,6 +42,14 @@ private:
     };
 
     int encodeLine(const JsonLine::Value &root);
+    // Encodes the line into m_record, by its ordered shape where it has it; its record's
+    // length, or nullopt with error set.
+    std::optional<int> encodeText(std::string_view line, std::size_t readableAfter,
+                                  const Chunk &chunk, std::int64_t lineNumber, QString &error);
+    // Frames the record just encoded into out, with a line on standard error for each field
+    // that took substitutions; false with error set.
+    bool finishLine(int length, const Chunk &chunk, std::int64_t lineNumber, ChunkResult &result,
+                    QString &error) const;
     // Appends the record of length bytes just encoded, framed; an error, or empty.
     QString appendRecord(std::size_t length, OutputBuffer &out) const;
     // Why the length field of the record just encoded does not give its length, or empty.
@@ -66,6 +75,7 @@ private:
     ErrorPolicy m_policy;
     const LengthFromField *m_lengthField;
     JsonLine m_line;
+    std::optional<OrderedLine> m_ordered; // the shape of lines as decode writes them
     std::string m_record;
     std::string m_blank; // a record of spaces in the code page, or the base given
     bool m_partial = false;

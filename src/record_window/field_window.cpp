@@ -2,6 +2,7 @@
 #include "record_window/field_window.h"
 
 #include "record_window/code_page_titles.h"
+#include "record_window/compare_actions.h"
 #include "record_window/field_model.h"
 #include "record_window/focus_frame.h"
 #include "record_window/hex_model.h"
@@ -135,6 +136,7 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
 
     buildMenus();
     buildFindMenu();
+    buildToolsMenu();
     resize(kInitialSize);
 
     // It goes with the window it stands beside.
@@ -207,6 +209,10 @@ void FieldWindow::buildMenus() {
 void FieldWindow::buildFindMenu() {
     m_finder = new RecordFinder(*this);
     m_finder->addTo(menuBar()->addMenu(QStringLiteral("F&ind")));
+}
+
+void FieldWindow::buildToolsMenu() {
+    CompareActions::install(*this, menuBar()->addMenu(QStringLiteral("&Tools")));
 }
 
 bool FieldWindow::eventFilter(QObject *watched, QEvent *event) {

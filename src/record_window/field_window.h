@@ -113,6 +113,7 @@ protected:
 private:
     void buildMenus();
     void buildFindMenu();
+    void buildToolsMenu();
     void useLayout(std::shared_ptr<const FieldLayout> layout);
     void showRecord(qint64 record);
     void closeRecords();

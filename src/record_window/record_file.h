@@ -145,6 +145,8 @@ private:
     bool writeInOrder(QFileDevice &out, QString *error) const;
     // The file's own record's bytes, as edited; false when the file can no longer be read.
     bool ownRecord(qint64 index, QByteArray &bytes) const;
+    // forEachRecord over the file's own records by their index there.
+    bool forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) const;
 
     QString m_path;
     Framing m_framing = Framing::Fixed;

@@ -73,6 +73,8 @@ std::unique_ptr<RecordFile> RecordFile::snapshot() const {
     copy->m_records = m_records;
     copy->m_broken = m_broken;
     copy->m_edits = m_edits;
+    copy->m_order = m_order;
+    copy->m_added = m_added;
     // The same open file, so that a rename or removal meanwhile does not change what is read.
     const int handle = m_file.isOpen() ? ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
     if (handle < 0 ||
@@ -85,7 +87,35 @@ std::unique_ptr<RecordFile> RecordFile::snapshot() const {
     return copy;
 }
 
+// In the order the user gave the records: each run of the file's own read ahead as the file
+// holds them, the added ones as they are held.
 bool RecordFile::forEachRecord(qint64 first, qint64 end, const Visit &visit) const {
+    if (m_order.isFilesOwn())
+        return forEachOwnRecord(first, end, visit);
+    end = std::min(end, count());
+    bool stopped = false;
+    qint64 start = 0; // of the run, in the order
+    for (const RecordOrder::Run &run : m_order.runs()) {
+        const qint64 from = std::max(first, start);
+        const qint64 to = std::min(end, start + run.count);
+        const qint64 shift = start - run.first; // from the run's own index to the order's
+        if (run.added)
+            for (qint64 at = from; at < to && !stopped; ++at)
+                stopped = !visit(at, m_added[std::size_t(at - shift)]);
+        else if (from < to && !forEachOwnRecord(from - shift, to - shift,
+                                                [&](qint64 index, QByteArrayView bytes) {
+                                                    stopped = !visit(index + shift, bytes);
+                                                    return !stopped;
+                                                }))
+            return false;
+        start += run.count;
+        if (stopped || start >= end)
+            break;
+    }
+    return true;
+}
+
+bool RecordFile::forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) const {
     end = std::min(end, m_records);
     first = std::max<qint64>(first, 0);
     if (first >= end)

@@ -364,19 +364,27 @@ private slots:
     }
 
     // Read in order from any record on, each record is the one record() gives, broken ones
-    // passed over; in every framing, across the marks the index keeps.
+    // passed over; in every framing, across the marks the index keeps; and in the order the
+    // user gave, records moved and added.
     void recordsReadInOrder_data() {
         QTest::addColumn<int>("framing");
         QTest::addColumn<int>("first");
-        for (const int first : {0, 1, 63, 64, 65, 190}) {
-            QTest::addRow("fixed from %d", first) << int(RecordFile::Framing::Fixed) << first;
-            QTest::addRow("RDW from %d", first) << int(RecordFile::Framing::Rdw) << first;
-            QTest::addRow("VB from %d", first) << int(RecordFile::Framing::Vb) << first;
-        }
+        QTest::addColumn<bool>("arranged");
+        for (const bool arranged : {false, true})
+            for (const int first : {0, 1, 63, 64, 65, 190}) {
+                const char *order = arranged ? ", arranged" : "";
+                QTest::addRow("fixed from %d%s", first, order)
+                    << int(RecordFile::Framing::Fixed) << first << arranged;
+                QTest::addRow("RDW from %d%s", first, order)
+                    << int(RecordFile::Framing::Rdw) << first << arranged;
+                QTest::addRow("VB from %d%s", first, order)
+                    << int(RecordFile::Framing::Vb) << first << arranged;
+            }
     }
     void recordsReadInOrder() {
         QFETCH(int, framing);
         QFETCH(int, first);
+        QFETCH(bool, arranged);
         const auto kind = RecordFile::Framing(framing);
         QTemporaryDir folder;
         QByteArray bytes;
@@ -409,12 +417,18 @@ private slots:
         QByteArray edited = file->record(first);
         edited[0] = '!';
         QVERIFY(file->replace(first, edited));
+        if (arranged) {
+            const RecordFile::Runs moved = file->take(first + 2, 3);
+            file->insert(first, moved);
+            file->insert(first + 1, file->add({QByteArray("ADDED...")}));
+        }
         QList<qint64> expected;
         for (qint64 at = first; at < file->count(); ++at)
             if (file->framingError(at).isEmpty())
                 expected << at;
         QVERIFY(expected.size() < file->count() - first);
         const auto reader = file->snapshot();
+        QCOMPARE(reader->count(), file->count());
         QList<qint64> visited;
         QVERIFY(reader->forEachRecord(first, file->count(), [&](qint64 index, QByteArrayView b) {
             if (b != file->record(index))
