@@ -5,6 +5,7 @@
 #include "record_window/compare_actions.h"
 #include "record_window/field_model.h"
 #include "record_window/focus_frame.h"
+#include "record_window/focus_reports.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
 #include "record_window/record_actions.h"
@@ -62,8 +63,8 @@ FieldWindow::FieldWindow(std::shared_ptr<const FieldLayout> layout, QWidget *par
       m_codePageStatus(statusLabel(QStringLiteral("codePageStatus"))),
       m_fieldStatus(statusLabel(QStringLiteral("fieldStatus"))),
       m_saveStatus(statusLabel(QStringLiteral("saveStatus"))) {
-    setAccessibleName(QStringLiteral("CommArea Fields"));
     setAcceptDrops(true);
+    focus_reports::keepToTheFocusedPane();
 
     m_problem->setObjectName(QStringLiteral("layoutProblem"));
     m_problem->setWordWrap(true);
