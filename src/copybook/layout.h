@@ -176,4 +176,3 @@ struct Copybook {
 };
 
 } // namespace copybook
-

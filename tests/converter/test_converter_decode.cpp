@@ -261,7 +261,8 @@ void TestConverterDecode::goldenRecords_data() {
     QTest::newRow("text transfer, positive zero")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "latin1"}
         << QByteArray("Zo\xEB 0000{0")
-        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0.00,"TRANSFER-COUNT":0})") << true;
+        << QByteArray(R"({"TRANSFER-NAME":"Zoë","TRANSFER-AMOUNT":0.00,"TRANSFER-COUNT":0})")
+        << true;
     QTest::newRow("text transfer, a plain last digit")
         << testFile("converter_text_transfer.cpy") << QStringList{"--codepage", "ascii"}
         << QByteArray("ABCD123459")
@@ -328,10 +329,9 @@ void TestConverterDecode::aFieldNoneOfWhoseViewsReadsIsBad() {
     // data, as a field of no view is, named with both reasons' first; the next record reads.
     QByteArray record = hex(kMixEbcdic);
     record.replace(45 + 4, 2, hex("C1C2"));
-    const CommareaRun run = runCommarea(
-        QStringList{"decode", "--on-error", "skip"} + options +
-            QStringList{testFile("converter_mix.cpy")},
-        descriptor + record + descriptor + hex(kMixEbcdic));
+    const CommareaRun run = runCommarea(QStringList{"decode", "--on-error", "skip"} + options +
+                                            QStringList{testFile("converter_mix.cpy")},
+                                        descriptor + record + descriptor + hex(kMixEbcdic));
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QByteArray(kMixJson) + '\n');
     const QList<QByteArray> lines = run.err.trimmed().split('\n');

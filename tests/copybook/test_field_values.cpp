@@ -168,8 +168,10 @@ private slots:
         QTest::newRow("ISO-8859-1") << "iso-8859-1"
                                     << "latin1";
         QTest::newRow("not supported") << "IBM290" << none;
-        QTest::newRow("double bytes") << "IBM930" << "930";
-        QTest::newRow("double bytes by ICU's name") << "ibm-1390_P110-2003" << "1390";
+        QTest::newRow("double bytes") << "IBM930"
+                                      << "930";
+        QTest::newRow("double bytes by ICU's name") << "ibm-1390_P110-2003"
+                                                    << "1390";
         QTest::newRow("not a name") << "x" << none;
         QTest::newRow("empty") << "" << none;
     }

@@ -223,7 +223,8 @@ private slots:
         QVERIFY(!fixture.window->recordFile());
         QVERIFY(!fixture.window->recordModel());
         QVERIFY(fixture.window->recordView()->isHidden());
-        QCOMPARE(fixture.value(QStringLiteral("LEDGER-ENTRY.LEDGER-BALANCE")), QStringLiteral("0.00"));
+        QCOMPARE(fixture.value(QStringLiteral("LEDGER-ENTRY.LEDGER-BALANCE")),
+                 QStringLiteral("0.00"));
     }
 
     // COMP holds its picture's digits, or with binary truncation off its whole range.

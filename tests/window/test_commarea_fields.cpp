@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "commarea_menu.h"
 #include "components/sample.h"
+#include "form1_fixture.h"
+#include "message_box_watcher.h"
 #include "record_window/field_model.h"
 #include "record_window/field_window.h"
 #include "record_window/hex_model.h"
-#include "form1_fixture.h"
-#include "message_box_watcher.h"
 #include "support/context_menu.h"
 #include "support/own_settings.h"
 #include "workflow/commarea_actions.h"

@@ -2,10 +2,10 @@
 // Form1 ▸ Build CommArea ▸ Call Program… on a real X server, with real input: the sample
 // program's CommArea comes back and Build Business Object reads it; a program that loops
 // is cancelled; the record window's own Call Program… keeps what comes back as an edit.
-#include "record_window/field_window.h"
-#include "record_window/hex_model.h"
 #include "form1_fixture.h"
 #include "framed.h"
+#include "record_window/field_window.h"
+#include "record_window/hex_model.h"
 #include "workflow/call_program_dialog.h"
 #include "workflow/record_window_calls.h"
 #include "xdotool.h"
