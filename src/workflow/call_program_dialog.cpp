@@ -58,6 +58,30 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     m_timeout->setRange(1, kLongestTimeout);
     m_timeout->setSuffix(tr(" s"));
     offerProgram();
+    QFormLayout *form = makeForm();
+    setUpResults();
+    QDialogButtonBox *buttons = makeButtons();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_busy);
+    layout->addWidget(m_outcome);
+    layout->addWidget(m_fields, 1);
+    layout->addWidget(m_output);
+    layout->addWidget(m_saved);
+    layout->addWidget(buttons);
+
+    connect(m_call, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::call));
+    connect(m_cancel, &QPushButton::clicked, this, &CallProgramDialog::reject);
+    connect(m_discard, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_keep, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::keep));
+    connect(m_saveCase, &QPushButton::clicked, this,
+            guardedHandler(this, &CallProgramDialog::saveCase));
+    connect(m_run, &ProgramRun::finished, this,
+            guardedHandler(this, &CallProgramDialog::showResult));
+}
+
+QFormLayout *CallProgramDialog::makeForm() {
     m_module->setObjectName(QStringLiteral("module"));
     m_name->setObjectName(QStringLiteral("programName"));
     m_timeout->setObjectName(QStringLiteral("timeout"));
@@ -78,6 +102,12 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     form->addRow(tr("Record:"), passes);
     form->addRow(tr("&Timeout:"), m_timeout);
 
+    connect(browse, &QPushButton::clicked, this,
+            guardedHandler(this, &CallProgramDialog::chooseModule));
+    return form;
+}
+
+void CallProgramDialog::setUpResults() {
     setUpBusyAndOutcome();
     m_fields->setObjectName(QStringLiteral("fields"));
     m_fields->setHeaderLabels({tr("Field"), tr("Before"), tr("After")});
@@ -88,7 +118,9 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     m_output->setAccessibleName(tr("What the program displayed"));
     m_output->setMaximumBlockCount(10000);
     m_output->setPlaceholderText(tr("What the program displays shows here."));
+}
 
+QDialogButtonBox *CallProgramDialog::makeButtons() {
     m_call->setObjectName(QStringLiteral("call"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_keep->setObjectName(QStringLiteral("keep"));
@@ -111,25 +143,7 @@ CallProgramDialog::CallProgramDialog(Host host, QWidget *parent)
     m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_saved->hide();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_busy);
-    layout->addWidget(m_outcome);
-    layout->addWidget(m_fields, 1);
-    layout->addWidget(m_output);
-    layout->addWidget(m_saved);
-    layout->addWidget(buttons);
-
-    connect(browse, &QPushButton::clicked, this,
-            guardedHandler(this, &CallProgramDialog::chooseModule));
-    connect(m_call, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::call));
-    connect(m_cancel, &QPushButton::clicked, this, &CallProgramDialog::reject);
-    connect(m_discard, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_keep, &QPushButton::clicked, this, guardedHandler(this, &CallProgramDialog::keep));
-    connect(m_saveCase, &QPushButton::clicked, this,
-            guardedHandler(this, &CallProgramDialog::saveCase));
-    connect(m_run, &ProgramRun::finished, this,
-            guardedHandler(this, &CallProgramDialog::showResult));
+    return buttons;
 }
 
 CallProgramDialog::~CallProgramDialog() = default;

@@ -12,6 +12,7 @@
 class FieldLayout;
 class ProgramRun;
 class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,7 +58,10 @@ public:
 private:
     // The module and program remembered for the record, or the sample's for its own.
     void offerProgram();
+    QFormLayout *makeForm();
+    void setUpResults();
     void setUpBusyAndOutcome();
+    QDialogButtonBox *makeButtons();
     void chooseModule();
     void call();
     void showResult();
