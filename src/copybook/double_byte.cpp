@@ -64,10 +64,10 @@ std::u16string CodePage::utf16(std::string_view utf8) {
 namespace {
 
 // Decodes every byte, stopping at one that is not a character: false then.
-bool decodeAll(UConverter *converter, std::string_view bytes, std::string &out) {
+bool decodeAll(UConverter *converter, std::string_view bytes, std::u16string &text) {
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::u16string text(bytes.size() + 1, u'\0');
+    text.assign(bytes.size() + 1, u'\0');
     const char *source = bytes.data();
     UChar *target = text.data();
     ucnv_toUnicode(converter, &target, text.data() + text.size(), &source,
@@ -75,8 +75,28 @@ bool decodeAll(UConverter *converter, std::string_view bytes, std::string &out) 
     if (U_FAILURE(status))
         return false;
     text.resize(size_t(target - text.data()));
-    out += QStringView(text).toUtf8().toStdString();
     return true;
+}
+
+// Whether two mixed texts hold the same bytes, each read in the same state: the shift bytes
+// only set the state, so redundant ones change nothing.
+bool sameBytesInSameStates(std::string_view left, std::string_view right) {
+    const auto skipShifts = [](std::string_view bytes, size_t &at, bool &doubled) {
+        for (; at < bytes.size() && (bytes[at] == kShiftOut || bytes[at] == kShiftIn); ++at)
+            doubled = bytes[at] == kShiftOut;
+    };
+    size_t l = 0;
+    size_t r = 0;
+    bool leftDoubled = false;
+    bool rightDoubled = false;
+    for (;; ++l, ++r) {
+        skipShifts(left, l, leftDoubled);
+        skipShifts(right, r, rightDoubled);
+        if (l == left.size() || r == right.size())
+            return l == left.size() && r == right.size();
+        if (left[l] != right[r] || leftDoubled != rightDoubled)
+            return false;
+    }
 }
 
 struct Substitutions {
@@ -113,7 +133,17 @@ std::string encodeAll(UConverter *converter, std::u16string_view text, int *subs
 
 bool CodePage::appendMixedUtf8(std::string_view bytes, std::string &out) const {
     UConverter *converter = converterOf(m_icuName);
-    return converter && decodeAll(converter, bytes, out);
+    std::u16string text;
+    if (!converter || !decodeAll(converter, bytes, text))
+        return false;
+    // ICU reads some pairs as a character it writes as other bytes (one-way mappings, which
+    // no setting turns off); writing the value back would change the record, so such bytes
+    // are refused like a pair of no character.
+    ucnv_reset(converter);
+    if (!sameBytesInSameStates(bytes, encodeAll(converter, text, nullptr)))
+        return false;
+    out += QStringView(text).toUtf8().toStdString();
+    return true;
 }
 
 bool CodePage::appendDoubleByteUtf8(std::string_view bytes, std::string &out) const {
@@ -132,18 +162,40 @@ std::string CodePage::encodeMixed(std::string_view utf8, int *substituted) const
     return converter ? encodeAll(converter, utf16(utf8), substituted) : std::string();
 }
 
+namespace {
+
+// Whether mixed text is double bytes alone: a shift-out, whole pairs, a shift-in.
+bool doubleBytesAlone(std::string_view bytes) {
+    return bytes.size() >= 4 && bytes.size() % 2 == 0 && bytes.front() == kShiftOut &&
+           bytes.back() == kShiftIn &&
+           bytes.substr(1, bytes.size() - 2).find_first_of("\x0E\x0F") == std::string_view::npos;
+}
+
+} // namespace
+
 bool CodePage::encodeDoubleBytes(std::string_view utf8, std::string &out, QString *missing) const {
     UConverter *converter = converterOf(m_icuName);
+    if (!converter)
+        return false;
     const std::u16string text = utf16(utf8);
-    for (size_t at = 0; converter && at < text.size();) {
+    if (text.empty())
+        return true;
+    // The whole text at once, as ICU writes some sequences of characters (a letter and its
+    // combining accent) as one pair, and reads that pair back as the sequence.
+    int lost = 0;
+    const std::string whole = encodeAll(converter, text, &lost);
+    if (lost == 0 && doubleBytesAlone(whole)) {
+        out.append(whole, 1, whole.size() - 2);
+        return true;
+    }
+    // Character by character, to name the first that has no pair.
+    for (size_t at = 0; at < text.size();) {
         const size_t length = U16_IS_LEAD(text[at]) && at + 1 < text.size() ? 2 : 1;
         const std::u16string_view character(text.data() + at, length);
-        int lost = 0;
+        lost = 0;
         ucnv_reset(converter);
         const std::string bytes = encodeAll(converter, character, &lost);
-        // A double-byte character alone is written shift-out, its two bytes, shift-in.
-        if (lost != 0 || bytes.size() != 4 || bytes.front() != kShiftOut ||
-            bytes.back() != kShiftIn) {
+        if (lost != 0 || bytes.size() != 4 || !doubleBytesAlone(bytes)) {
             if (missing)
                 *missing = QStringView(character).toString();
             return false;
@@ -151,7 +203,7 @@ bool CodePage::encodeDoubleBytes(std::string_view utf8, std::string &out, QStrin
         out.append(bytes, 1, 2);
         at += length;
     }
-    return converter != nullptr;
+    return true;
 }
 
 } // namespace copybook

@@ -2,9 +2,10 @@
 #include "record_window/compare_actions.h"
 
 #include "record_window/compare_window.h"
-#include "record_window/field_window.h"
 #include "record_window/file_problem.h"
+#include "record_window/record_document.h"
 #include "record_window/record_table_model.h"
+#include "record_window/record_views.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -16,17 +17,17 @@
 
 #include <set>
 
-CompareActions::CompareActions(FieldWindow &window) : QObject(&window), m_window(window) {}
+CompareActions::CompareActions(const RecordDocument &document, const RecordViews &views,
+                               QWidget &window)
+    : QObject(&window), m_document(document), m_views(views), m_window(window) {}
 
-CompareActions *CompareActions::install(FieldWindow &window, QMenu *tools) {
-    auto *actions = new CompareActions(window);
-    QAction *file = tools->addAction(QStringLiteral("Compare With &File…"), actions,
-                                     &CompareActions::chooseFile);
+void CompareActions::addTo(QMenu *tools) {
+    QAction *file =
+        tools->addAction(QStringLiteral("Compare With &File…"), this, &CompareActions::chooseFile);
     file->setObjectName(QStringLiteral("compareWithFile"));
-    QAction *records = tools->addAction(QStringLiteral("Compare &Records…"), actions,
-                                        &CompareActions::chooseRecords);
+    QAction *records =
+        tools->addAction(QStringLiteral("Compare &Records…"), this, &CompareActions::chooseRecords);
     records->setObjectName(QStringLiteral("compareRecords"));
-    return actions;
 }
 
 void CompareActions::tell(const QString &text) const {
@@ -41,8 +42,8 @@ CompareWindow *CompareActions::opened(CompareWindow *compare) {
 }
 
 CompareWindow *CompareActions::compareWithFile(const QString &path) {
-    const RecordFile *mine = m_window.recordFile();
-    if (!mine || !m_window.layout()->record()) {
+    const RecordFile *mine = m_document.recordFile();
+    if (!mine || !m_document.layout()->record()) {
         tell(QStringLiteral("Open a file of records first."));
         return nullptr;
     }
@@ -56,12 +57,12 @@ CompareWindow *CompareActions::compareWithFile(const QString &path) {
     }
     // The records as they stand now, edits and all, read apart from the window's own.
     return opened(
-        new CompareWindow(m_window.layout(), mine->snapshot(), std::move(other), &m_window));
+        new CompareWindow(m_document.layout(), mine->snapshot(), std::move(other), &m_window));
 }
 
 CompareWindow *CompareActions::compareRecords(qint64 a, qint64 b) {
-    const RecordFile *file = m_window.recordFile();
-    if (!file || !m_window.layout()->record()) {
+    const RecordFile *file = m_document.recordFile();
+    if (!file || !m_document.layout()->record()) {
         tell(QStringLiteral("Open a file of records first."));
         return nullptr;
     }
@@ -73,12 +74,12 @@ CompareWindow *CompareActions::compareRecords(qint64 a, qint64 b) {
             return nullptr;
         }
     const auto name = [](qint64 record) { return QStringLiteral("Record %1").arg(record + 1); };
-    return opened(new CompareWindow(m_window.layout(), file->record(a), name(a), file->record(b),
+    return opened(new CompareWindow(m_document.layout(), file->record(a), name(a), file->record(b),
                                     name(b), &m_window));
 }
 
 void CompareActions::chooseFile() {
-    const RecordFile *mine = m_window.recordFile();
+    const RecordFile *mine = m_document.recordFile();
     if (!mine) {
         tell(QStringLiteral("Open a file of records first."));
         return;
@@ -90,20 +91,20 @@ void CompareActions::chooseFile() {
 }
 
 void CompareActions::chooseRecords() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (!file || file->count() == 0) {
         tell(QStringLiteral("Open a file of records first."));
         return;
     }
     std::set<qint64> selected;
-    if (const QItemSelectionModel *selection = m_window.recordView()->selectionModel())
+    if (const QItemSelectionModel *selection = m_views.recordView()->selectionModel())
         for (const QModelIndex &cell : selection->selectedIndexes())
-            selected.insert(m_window.recordModel()->recordOf(cell.row()));
+            selected.insert(m_document.recordModel()->recordOf(cell.row()));
     if (selected.size() == 2) {
         compareRecords(*selected.begin(), *selected.rbegin());
         return;
     }
-    const qint64 current = std::max<qint64>(m_window.currentRecord(), 0);
+    const qint64 current = std::max<qint64>(m_document.currentRecord(), 0);
     const int last = int(std::min<qint64>(file->count(), INT_MAX));
     bool chosen = false;
     const int other = QInputDialog::getInt(

@@ -4,8 +4,10 @@
 #include <QObject>
 
 class CompareWindow;
-class FieldWindow;
 class QMenu;
+class QWidget;
+class RecordDocument;
+class RecordViews;
 
 // Tools ▸ Compare With File… and Compare Records of a record window: its records, as they
 // stand now, against another file of the same copybook and framing, or two of its records
@@ -14,7 +16,10 @@ class CompareActions : public QObject {
     Q_OBJECT
 
 public:
-    static CompareActions *install(FieldWindow &window, QMenu *tools);
+    // window: where the compare windows and the messages stand.
+    CompareActions(const RecordDocument &document, const RecordViews &views, QWidget &window);
+
+    void addTo(QMenu *tools);
 
     // The window's records against the file's; nullptr, told, when there are none or the file
     // cannot be read.
@@ -24,12 +29,13 @@ public:
     CompareWindow *compareRecords(qint64 a, qint64 b);
 
 private:
-    explicit CompareActions(FieldWindow &window);
     void chooseFile();
     // The two records selected in the table, or the one shown and one the user gives.
     void chooseRecords();
     CompareWindow *opened(CompareWindow *compare);
     void tell(const QString &text) const;
 
-    FieldWindow &m_window;
+    const RecordDocument &m_document;
+    const RecordViews &m_views;
+    QWidget &m_window;
 };

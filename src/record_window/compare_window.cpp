@@ -2,8 +2,8 @@
 #include "record_window/compare_window.h"
 
 #include "record_window/compare_pane_model.h"
+#include "record_window/compare_scans.h"
 #include "record_window/focus_frame.h"
-#include "record_window/record_pair_scan.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -40,6 +40,10 @@ QTableView *paneView(const QString &name, ComparePaneModel *model) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
+}
+
+QString countOf(qint64 count, const char *one, const char *many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
 }
 
 QString fieldsDiffer(int count) {
@@ -79,6 +83,9 @@ CompareWindow::CompareWindow(std::shared_ptr<const FieldLayout> layout,
     m_nameA = QFileInfo(m_a->path()).fileName();
     m_nameB = QFileInfo(m_b->path()).fileName();
     setWindowTitle(QStringLiteral("Compare %1 with %2").arg(m_nameA, m_nameB));
+    m_scans = std::make_unique<CompareScans>(*m_a, *m_b);
+    connect(m_scans.get(), &CompareScans::counted, this, &CompareWindow::counted);
+    connect(m_scans.get(), &CompareScans::searched, this, &CompareWindow::searched);
     showPair(0);
     startCount();
 }
@@ -97,8 +104,7 @@ CompareWindow::CompareWindow(std::shared_ptr<const FieldLayout> layout, const QB
 
 // The scans stop before the files they read go.
 CompareWindow::~CompareWindow() {
-    m_count.reset();
-    m_search.reset();
+    m_scans.reset();
 }
 
 void CompareWindow::buildPanes() {
@@ -263,4 +269,110 @@ void CompareWindow::land(int row) {
                                                            QItemSelectionModel::Rows);
         view->scrollTo(index);
     }
+}
+
+bool CompareWindow::isComparing() const {
+    return m_scans && m_scans->isRunning();
+}
+
+void CompareWindow::stop() {
+    if (m_scans && m_scans->stopCount())
+        m_status->setText(QStringLiteral("Stopped before every record was compared"));
+    if (m_scans && m_scans->stopSearch())
+        m_searchStatus->setText(QStringLiteral("Stopped"));
+    if (!isComparing())
+        emit idle();
+}
+
+void CompareWindow::startCount() {
+    m_scans->count(common());
+    m_status->setText(QStringLiteral("Comparing %1 records…").arg(total()));
+}
+
+void CompareWindow::counted(qint64 differingOfBoth, const QString &error) {
+    if (!error.isEmpty()) {
+        m_status->setText(QStringLiteral("Cannot compare the files: %1").arg(error));
+    } else if (const qint64 differing = differingOfBoth + total() - common(); differing == 0) {
+        m_status->setText(QStringLiteral("The files are the same: %1")
+                              .arg(countOf(total(), "record", "records")));
+    } else {
+        QString text = QStringLiteral("%1 of %2 %3")
+                           .arg(countOf(differing, "record", "records"))
+                           .arg(total())
+                           .arg(QLatin1StringView(differing == 1 ? "differs" : "differ"));
+        if (total() > common())
+            text += QStringLiteral("; %1 only in %2")
+                        .arg(countOf(total() - common(), "record", "records"),
+                             m_a->count() > m_b->count() ? m_nameA : m_nameB);
+        m_status->setText(text);
+    }
+    if (!isComparing())
+        emit idle();
+}
+
+void CompareWindow::nextDifference() {
+    moveToDifference(false);
+}
+
+void CompareWindow::previousDifference() {
+    moveToDifference(true);
+}
+
+// To the next field that differs in the records shown, or back; else on to the next record
+// that differs, or back.
+void CompareWindow::moveToDifference(bool backward) {
+    if (m_scans && m_scans->isSearching())
+        return;
+    const int row = backward ? m_pair.previousDifference(
+                                   currentRow() < 0 ? int(m_pair.fields().size()) : currentRow())
+                             : m_pair.nextDifference(currentRow());
+    if (row >= 0) {
+        m_searchStatus->clear();
+        land(row);
+        return;
+    }
+    const qint64 next = backward ? m_record - 1 : m_record + 1;
+    if (!comparesFiles() || next < 0 || next >= total()) {
+        noMore(backward);
+    } else if (next >= common()) {
+        // A record that only one file holds differs as a whole.
+        showPair(next);
+        land(-1);
+        m_searchStatus->clear();
+    } else if (backward) {
+        search(true, 0, next + 1);
+    } else {
+        search(false, next, common());
+    }
+}
+
+void CompareWindow::search(bool backward, qint64 first, qint64 end) {
+    m_scans->search(backward, first, end);
+    m_searchStatus->setText(backward ? QStringLiteral("Looking for the previous difference…")
+                                     : QStringLiteral("Looking for the next difference…"));
+}
+
+void CompareWindow::searched(bool backward, qint64 found, const QString &error) {
+    if (!error.isEmpty()) {
+        m_searchStatus->setText(QStringLiteral("Cannot compare the files: %1").arg(error));
+    } else if (found >= 0) {
+        showPair(found);
+        land(backward ? m_pair.previousDifference(int(m_pair.fields().size()))
+                      : m_pair.nextDifference(-1));
+        m_searchStatus->clear();
+    } else if (!backward && common() < total()) {
+        showPair(common());
+        land(-1);
+        m_searchStatus->clear();
+    } else {
+        noMore(backward);
+    }
+    if (!isComparing())
+        emit idle();
+}
+
+// Nothing moves; the user is told why.
+void CompareWindow::noMore(bool backward) {
+    m_searchStatus->setText(backward ? QStringLiteral("No difference before this one")
+                                     : QStringLiteral("No difference after this one"));
 }

@@ -12,7 +12,7 @@
 class ComparePaneModel;
 class QLabel;
 class QTableView;
-class RecordPairScan;
+class CompareScans;
 
 // Two files of one copybook compared record for record, or two records, field by field: the
 // two records of a number side by side, one pane each, their rows level, the fields that
@@ -66,10 +66,11 @@ private:
     void showPair(qint64 record);
     void showRecords(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b);
     void land(int row);
+    void moveToDifference(bool backward);
     void startCount();
-    void counted();
+    void counted(qint64 differing, const QString &error);
     void search(bool backward, qint64 first, qint64 end);
-    void searched(bool backward);
+    void searched(bool backward, qint64 found, const QString &error);
     void noMore(bool backward);
     void updateTitles();
     void sayPair();
@@ -93,10 +94,5 @@ private:
     QLabel *m_status;
     QLabel *m_pairStatus;
     QLabel *m_searchStatus;
-    // Each run is numbered, so that the end of one stopped meanwhile is not taken for its own.
-    quint64 m_runs = 0;
-    quint64 m_countRun = 0;
-    quint64 m_searchRun = 0;
-    std::unique_ptr<RecordPairScan> m_count;
-    std::unique_ptr<RecordPairScan> m_search;
+    std::unique_ptr<CompareScans> m_scans; // of two files
 };

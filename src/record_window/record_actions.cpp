@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "record_window/record_actions.h"
 
-#include "record_window/field_window.h"
+#include "record_window/file_actions.h"
 #include "record_window/hex_model.h"
 #include "record_window/hex_view.h"
 #include "record_window/record_clipboard.h"
+#include "record_window/record_document.h"
 #include "record_window/record_edit.h"
 #include "record_window/record_runs_edit.h"
 #include "record_window/record_table_model.h"
+#include "record_window/record_views.h"
 #include "record_window/record_writer.h"
 #include "record_window/save_dialog.h"
 
@@ -15,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,17 +40,14 @@ const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
 } // namespace
 
-RecordActions::RecordActions(FieldWindow &window) : QObject(&window), m_window(window) {}
-
-RecordActions *RecordActions::install(FieldWindow &window, QMenu *file, QAction *save) {
-    auto *actions = new RecordActions(window);
-    actions->addActions(file, save);
+RecordActions::RecordActions(RecordDocument &document, RecordViews &views, FileActions &files,
+                             QMainWindow &window)
+    : QObject(&window), m_document(document), m_views(views), m_files(files), m_window(window) {
     // Rows are chosen several at a time, for a delete, a copy or an export.
-    window.recordView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *hex = static_cast<HexView *>(window.hexView());
-    connect(hex, &HexView::overtyped, actions, &RecordActions::overtype);
-    connect(hex, &HexView::refused, actions, &RecordActions::tell);
-    return actions;
+    views.recordView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *hex = static_cast<HexView *>(views.hexView());
+    connect(hex, &HexView::overtyped, this, &RecordActions::overtype);
+    connect(hex, &HexView::refused, this, &RecordActions::tell);
 }
 
 QAction *RecordActions::action(const QString &text, const char *name, const QKeySequence &keys,
@@ -59,7 +59,7 @@ QAction *RecordActions::action(const QString &text, const char *name, const QKey
     return action;
 }
 
-void RecordActions::addActions(QMenu *file, QAction *save) {
+void RecordActions::addTo(QMenu *file, QAction *save) {
     const QList<QAction *> fileActions = file->actions();
     QAction *after = fileActions.value(fileActions.indexOf(save) + 1);
     file->insertAction(after, action(QStringLiteral("Save &As…"), "saveAs",
@@ -78,7 +78,7 @@ void RecordActions::addActions(QMenu *file, QAction *save) {
                               &RecordActions::deleteRecords));
     records->addSeparator();
     // Ctrl+C and Ctrl+V copy records only in the table; elsewhere they keep their own use.
-    QTableView *table = m_window.recordView();
+    QTableView *table = m_views.recordView();
     for (QAction *clip : {action(QStringLiteral("&Copy Records"), "copyRecords", QKeySequence::Copy,
                                  &RecordActions::copyRecords),
                           action(QStringLiteral("&Paste Records"), "pasteRecords",
@@ -94,13 +94,13 @@ void RecordActions::tell(const QString &text) const {
 }
 
 QList<qint64> RecordActions::selectedRecords() const {
-    const QItemSelectionModel *selection = m_window.recordView()->selectionModel();
-    if (!selection || !m_window.recordFile())
+    const QItemSelectionModel *selection = m_views.recordView()->selectionModel();
+    if (!selection || !m_document.recordFile())
         return {};
     // Rows are records as the table shows them, which a filter chooses among.
     std::set<qint64> rows;
     for (const QModelIndex &cell : selection->selectedIndexes())
-        rows.insert(m_window.recordModel()->recordOf(cell.row()));
+        rows.insert(m_document.recordModel()->recordOf(cell.row()));
     if (rows.size() < 2 && selection->selectedRows().isEmpty())
         return {};
     return QList<qint64>(rows.begin(), rows.end());
@@ -108,23 +108,23 @@ QList<qint64> RecordActions::selectedRecords() const {
 
 QList<qint64> RecordActions::chosenOrCurrent() const {
     const QList<qint64> chosen = selectedRecords();
-    if (!chosen.isEmpty() || m_window.currentRecord() < 0)
+    if (!chosen.isEmpty() || m_document.currentRecord() < 0)
         return chosen;
-    return {m_window.currentRecord()};
+    return {m_document.currentRecord()};
 }
 
 QList<qint64> RecordActions::shownRecords() const {
     QList<qint64> shown;
-    const QTableView *table = m_window.recordView();
+    const QTableView *table = m_views.recordView();
     for (int row = 0; table->model() && row < table->model()->rowCount(); ++row)
         if (!table->isRowHidden(row))
-            shown << m_window.recordModel()->recordOf(row);
+            shown << m_document.recordModel()->recordOf(row);
     return shown;
 }
 
 bool RecordActions::insertAfterCurrent(const QList<QByteArray> &records, const QString &step) {
     // Const: the window's file is changed through its own steps, each undoable.
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (!file) {
         tell(QStringLiteral("Open a file of records first."));
         return false;
@@ -138,37 +138,37 @@ bool RecordActions::insertAfterCurrent(const QList<QByteArray> &records, const Q
                      .arg(file->recordLength()));
             return false;
         }
-    RecordFile::Runs runs = m_window.addRecords(records);
-    m_window.undoStack()->push(
-        RecordRunsEdit::inserting(m_window, m_window.currentRecord() + 1, std::move(runs), step));
+    RecordFile::Runs runs = m_document.addRecords(records);
+    m_document.undoStack()->push(RecordRunsEdit::inserting(
+        m_document, m_document.currentRecord() + 1, std::move(runs), step));
     return true;
 }
 
 void RecordActions::insertNew() {
-    const RecordFile *file = m_window.recordFile();
-    if (!file || !m_window.layout()->record()) {
+    const RecordFile *file = m_document.recordFile();
+    if (!file || !m_document.layout()->record()) {
         tell(QStringLiteral("Open a file of records first."));
         return;
     }
     const bool fixed = file->framing() == RecordFile::Framing::Fixed;
     QString problem;
-    QByteArray record = m_window.layout()->initialRecord(
+    QByteArray record = m_document.layout()->initialRecord(
         fixed ? FieldLayout::RecordLength::Kept : FieldLayout::RecordLength::FollowsCounts,
         &problem);
     // A fixed-length file's records are as long as it says, whatever the layout's length.
     if (fixed && record.size() != file->recordLength())
-        record =
-            record.leftJustified(file->recordLength(), m_window.layout()->codePage().space(), true);
+        record = record.leftJustified(file->recordLength(), m_document.layout()->codePage().space(),
+                                      true);
     if (insertAfterCurrent({record}, QStringLiteral("Insert Record")) && !problem.isEmpty())
         tell(QStringLiteral("The new record is blank: %1").arg(problem));
 }
 
 void RecordActions::duplicate() {
-    if (m_window.currentRecord() < 0) {
+    if (m_document.currentRecord() < 0) {
         tell(QStringLiteral("Open a file of records first."));
         return;
     }
-    insertAfterCurrent({m_window.recordBytes()}, QStringLiteral("Duplicate Record"));
+    insertAfterCurrent({m_document.recordBytes()}, QStringLiteral("Duplicate Record"));
 }
 
 // One step for every run of rows, the last run first so that the rows before keep their
@@ -184,17 +184,17 @@ void RecordActions::deleteRecords() {
         qsizetype start = end - 1;
         while (start > 0 && records[start - 1] == records[start] - 1)
             --start;
-        RecordRunsEdit::removing(m_window, records[start], end - start, step->text(), step);
+        RecordRunsEdit::removing(m_document, records[start], end - start, step->text(), step);
         end = start;
     }
-    m_window.undoStack()->push(step);
+    m_document.undoStack()->push(step);
 }
 
 QByteArray RecordActions::jsonLines(const QList<qint64> &records) const {
     QBuffer text;
     text.open(QIODevice::WriteOnly);
-    const RecordFile *file = m_window.recordFile();
-    RecordWriter writer(*m_window.layout(), converter::OutputFormat::JsonLines, file->framing(),
+    const RecordFile *file = m_document.recordFile();
+    RecordWriter writer(*m_document.layout(), converter::OutputFormat::JsonLines, file->framing(),
                         text);
     for (const qint64 record : records)
         writer.write(record + 1, file->record(record));
@@ -202,7 +202,7 @@ QByteArray RecordActions::jsonLines(const QList<qint64> &records) const {
 }
 
 void RecordActions::copyRecords() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     const QList<qint64> records = chosenOrCurrent();
     if (!file || records.isEmpty())
         return;
@@ -210,7 +210,7 @@ void RecordActions::copyRecords() {
     for (const qint64 record : records)
         bytes << file->record(record);
     QApplication::clipboard()->setMimeData(
-        record_clipboard::mimeData(*m_window.layout(), bytes, jsonLines(records)));
+        record_clipboard::mimeData(*m_document.layout(), bytes, jsonLines(records)));
     tell(records.size() == 1 ? QStringLiteral("Copied record %1").arg(records.front() + 1)
                              : QStringLiteral("Copied %1 records").arg(records.size()));
 }
@@ -218,7 +218,7 @@ void RecordActions::copyRecords() {
 void RecordActions::pasteRecords() {
     QString error;
     const QList<QByteArray> records = record_clipboard::records(
-        QApplication::clipboard()->mimeData(), *m_window.layout(), &error);
+        QApplication::clipboard()->mimeData(), *m_document.layout(), &error);
     if (records.isEmpty()) {
         tell(error);
         return;
@@ -229,29 +229,30 @@ void RecordActions::pasteRecords() {
 }
 
 void RecordActions::overtype(int offset, unsigned char byte) {
-    QByteArray after = m_window.recordBytes();
+    QByteArray after = m_document.recordBytes();
     if (offset < 0 || offset >= after.size())
         return;
     const QByteArray before = after;
     after[offset] = char(byte);
     if (after != before)
-        m_window.undoStack()->push(new RecordEdit(m_window, m_window.currentRecord(), before, after,
-                                                  QStringLiteral("Overtype Byte %1").arg(offset)));
+        m_document.undoStack()->push(
+            new RecordEdit(m_document, m_document.currentRecord(), before, after,
+                           QStringLiteral("Overtype Byte %1").arg(offset)));
 }
 
 void RecordActions::chooseSaveAs() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     // In the folder of the records, with no name chosen: the file they came from is not one
     // to write over by an Enter too many.
     const QString path =
         save_dialog::ask(&m_window, QStringLiteral("Save As"),
                          file ? QFileInfo(file->path()).absolutePath() : QString());
     if (!path.isEmpty())
-        m_window.saveAs(path);
+        m_files.saveAs(path);
 }
 
 void RecordActions::chooseExport() {
-    if (!m_window.recordFile()) {
+    if (!m_document.recordFile()) {
         tell(QStringLiteral("Open a file of records first."));
         return;
     }
@@ -269,7 +270,7 @@ void RecordActions::chooseExport() {
 }
 
 bool RecordActions::exportTo(const QString &path, converter::OutputFormat format) {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (!file)
         return false;
     QList<qint64> records = selectedRecords();
@@ -277,7 +278,7 @@ bool RecordActions::exportTo(const QString &path, converter::OutputFormat format
         records = shownRecords();
     QSaveFile out(path);
     bool written = out.open(QIODevice::WriteOnly);
-    RecordWriter writer(*m_window.layout(), format, file->framing(), out);
+    RecordWriter writer(*m_document.layout(), format, file->framing(), out);
     for (qsizetype at = 0; written && at < records.size(); ++at)
         writer.write(records[at] + 1, file->record(records[at]));
     written = written && writer.isWritten() && out.commit();

@@ -7,9 +7,12 @@
 #include <QList>
 #include <QObject>
 
-class FieldWindow;
-class QMenu;
+class FileActions;
 class QAction;
+class QMainWindow;
+class QMenu;
+class RecordDocument;
+class RecordViews;
 
 // What the record window does to whole records and their bytes: a new record, a duplicate, a
 // delete, records copied and pasted, a byte overtyped, the records saved to another file and
@@ -18,9 +21,13 @@ class RecordActions : public QObject {
     Q_OBJECT
 
 public:
+    // Over the table and the hex view of the window's views; Save As… through its files.
+    RecordActions(RecordDocument &document, RecordViews &views, FileActions &files,
+                  QMainWindow &window);
+
     // Puts the actions in the window's menus: Save As… and Export… after save in the file
     // menu, the rest in a menu of records.
-    static RecordActions *install(FieldWindow &window, QMenu *file, QAction *save);
+    void addTo(QMenu *file, QAction *save);
 
     // The records chosen in the table: those of a selection over more than one row or of
     // whole rows, in order; none for a current cell alone.
@@ -35,8 +42,6 @@ public:
     bool exportTo(const QString &path, converter::OutputFormat format);
 
 private:
-    explicit RecordActions(FieldWindow &window);
-    void addActions(QMenu *file, QAction *save);
     QAction *action(const QString &text, const char *name, const QKeySequence &keys,
                     void (RecordActions::*slot)());
     void chooseSaveAs();
@@ -50,5 +55,8 @@ private:
     QByteArray jsonLines(const QList<qint64> &records) const;
     void tell(const QString &text) const;
 
-    FieldWindow &m_window;
+    RecordDocument &m_document;
+    RecordViews &m_views;
+    FileActions &m_files;
+    QMainWindow &m_window;
 };

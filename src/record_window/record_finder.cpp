@@ -2,18 +2,19 @@
 #include "record_window/record_finder.h"
 
 #include "record_window/field_model.h"
-#include "record_window/field_window.h"
 #include "record_window/filter_bar.h"
 #include "record_window/find_bar.h"
+#include "record_window/record_document.h"
 #include "record_window/record_filter.h"
 #include "record_window/record_scan.h"
 #include "record_window/record_table_model.h"
+#include "record_window/record_views.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTreeView>
 
 namespace {
 
@@ -27,10 +28,12 @@ QLabel *statusLabel(const QString &name) {
 
 } // namespace
 
-RecordFinder::RecordFinder(FieldWindow &window)
-    : QObject(&window), m_window(window), m_findBar(new FindBar(&window)),
-      m_filterBar(new FilterBar(&window)), m_findStatus(statusLabel(QStringLiteral("findStatus"))),
+RecordFinder::RecordFinder(RecordDocument &document, RecordViews &views, QMainWindow &window)
+    : QObject(&window), m_document(document), m_views(views), m_window(window),
+      m_findBar(new FindBar(&window)), m_filterBar(new FilterBar(&window)),
+      m_findStatus(statusLabel(QStringLiteral("findStatus"))),
       m_filterStatus(statusLabel(QStringLiteral("filterStatus"))) {
+    connect(&document, &RecordDocument::recordsAboutToChange, this, &RecordFinder::recordsChanged);
     connect(m_findBar, &FindBar::findFirst, this, &RecordFinder::findFirst);
     connect(m_findBar, &FindBar::closed, this, &RecordFinder::closeBar);
     connect(m_filterBar, &FilterBar::apply, this, &RecordFinder::applyFilter);
@@ -87,14 +90,14 @@ void RecordFinder::sayFilter(const QString &text) {
 }
 
 void RecordFinder::closeBar() {
-    m_window.recordView()->setFocus(Qt::OtherFocusReason);
+    m_views.recordView()->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordFinder::openFind() {
     QStringList paths;
-    if (m_window.recordModel())
-        for (int column = 1; column < m_window.recordModel()->columnCount(); ++column)
-            paths << m_window.recordModel()->pathOf(column);
+    if (m_document.recordModel())
+        for (int column = 1; column < m_document.recordModel()->columnCount(); ++column)
+            paths << m_document.recordModel()->pathOf(column);
     m_findBar->setFields(paths);
     m_findBar->open();
 }
@@ -117,21 +120,21 @@ void RecordFinder::find(Direction direction) {
         openFind();
         return;
     }
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (!file) {
         sayFind(QStringLiteral("Open a file of records to find in"));
         return;
     }
     QString error;
     m_find.reset();
-    m_search = RecordSearch::make(m_window.layout(), m_findBar->query(), &error);
+    m_search = RecordSearch::make(m_document.layout(), m_findBar->query(), &error);
     if (!m_search) {
         sayFind(QStringLiteral("Cannot find: %1").arg(error));
         emit done();
         return;
     }
     const qint64 count = file->count();
-    const qint64 from = std::clamp<qint64>(m_window.currentRecord(), 0, count);
+    const qint64 from = std::clamp<qint64>(m_document.currentRecord(), 0, count);
     std::vector<RecordScan::Range> ranges;
     if (direction == Direction::First)
         ranges = {{0, count}};
@@ -159,13 +162,9 @@ void RecordFinder::found(Direction direction, qint64 from) {
         sayFind(QStringLiteral("Not found: %1").arg(what));
     } else {
         const qint64 record = hits.front();
-        m_window.goToRecord(record + 1);
-        const QString path = m_search->fieldIn(m_window.recordBytes());
-        if (const QModelIndex field = m_window.fieldModel()->indexOfPath(path); field.isValid()) {
-            m_window.tree()->selectionModel()->setCurrentIndex(
-                field, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            m_window.tree()->scrollTo(field);
-        }
+        m_document.showRecord(record);
+        const QString path = m_search->fieldIn(m_document.recordBytes());
+        m_views.selectField(m_views.fieldModel()->indexOfPath(path));
         QString said = QStringLiteral("Found %1 in record %2").arg(what).arg(record + 1);
         if (!path.isEmpty())
             said += QStringLiteral(", %1").arg(path.mid(path.indexOf(u'.') + 1));
@@ -183,7 +182,7 @@ void RecordFinder::openFilter() {
 }
 
 void RecordFinder::applyFilter() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (!file) {
         sayFilter(QStringLiteral("Open a file of records to filter"));
         return;
@@ -191,7 +190,7 @@ void RecordFinder::applyFilter() {
     QString error;
     m_filter.reset();
     const std::optional<RecordFilter> filter =
-        RecordFilter::parse(m_window.layout(), m_filterBar->conditions(), &error);
+        RecordFilter::parse(m_document.layout(), m_filterBar->conditions(), &error);
     if (!filter) {
         sayFilter(QStringLiteral("Not filtered: %1").arg(error));
         emit done();
@@ -214,16 +213,16 @@ void RecordFinder::filtered() {
         return;
     }
     m_shown = std::make_shared<const std::vector<qint64>>(scan->passed());
-    const qint64 current = m_window.currentRecord();
-    m_window.recordModel()->showOnly(m_shown);
+    const qint64 current = m_document.currentRecord();
+    m_document.recordModel()->showOnly(m_shown);
     // The record shown stays when the filter shows it; else the first it shows.
-    if (m_window.recordModel()->rowOf(current) >= 0)
-        m_window.goToRecord(current + 1);
+    if (m_document.recordModel()->rowOf(current) >= 0)
+        m_document.showRecord(current);
     else if (!m_shown->empty())
-        m_window.goToRecord(m_shown->front() + 1);
+        m_document.showRecord(m_shown->front());
     sayFilter(QStringLiteral("%1 of %2 records")
                   .arg(m_shown->size())
-                  .arg(m_window.recordFile()->count()));
+                  .arg(m_document.recordFile()->count()));
     emit done();
 }
 
@@ -232,11 +231,11 @@ void RecordFinder::clearFilter() {
     const bool wasFiltered = m_shown != nullptr;
     m_shown.reset();
     sayFilter(QString());
-    if (wasFiltered && m_window.recordModel()) {
-        const qint64 current = m_window.currentRecord();
-        m_window.recordModel()->showOnly(nullptr);
+    if (wasFiltered && m_document.recordModel()) {
+        const qint64 current = m_document.currentRecord();
+        m_document.recordModel()->showOnly(nullptr);
         if (current >= 0)
-            m_window.goToRecord(current + 1);
+            m_document.showRecord(current);
     }
     emit done();
 }

@@ -9,23 +9,25 @@
 #include <optional>
 #include <vector>
 
-class FieldWindow;
 class FilterBar;
 class FindBar;
 class QLabel;
+class QMainWindow;
 class QMenu;
+class RecordDocument;
 class RecordScan;
+class RecordViews;
 
 // Find and filter in a record window's file of records, each scanned off the window's thread
-// (a new one stops the one before, as a new file or none does). A find goes to the first
-// record that holds what is looked for, or on from the record shown, forward or back,
+// (a new one stops the one before, as the document's new file or none does). A find goes to the
+// first record that holds what is looked for, or on from the record shown, forward or back,
 // wrapping at the end or the start and saying so; with a filter, among the records shown.
 // Each says in the status bar what it found.
 class RecordFinder : public QObject {
     Q_OBJECT
 
 public:
-    explicit RecordFinder(FieldWindow &window);
+    RecordFinder(RecordDocument &document, RecordViews &views, QMainWindow &window);
     ~RecordFinder() override;
 
     // Its actions into the menu, its bars and its status into the window.
@@ -60,7 +62,9 @@ private:
     void sayFind(const QString &text);
     void sayFilter(const QString &text);
 
-    FieldWindow &m_window;
+    RecordDocument &m_document;
+    RecordViews &m_views;
+    QMainWindow &m_window;
     FindBar *m_findBar;
     FilterBar *m_filterBar;
     QLabel *m_findStatus;

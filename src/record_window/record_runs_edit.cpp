@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "record_window/record_runs_edit.h"
 
-#include "record_window/field_window.h"
+#include "record_window/record_document.h"
 
-RecordRunsEdit *RecordRunsEdit::inserting(FieldWindow &window, qint64 index, RecordFile::Runs runs,
-                                          const QString &text, QUndoCommand *parent) {
+RecordRunsEdit *RecordRunsEdit::inserting(RecordDocument &document, qint64 index,
+                                          RecordFile::Runs runs, const QString &text,
+                                          QUndoCommand *parent) {
     const qint64 count = RecordOrder::countOf(runs);
-    return new RecordRunsEdit(window, true, index, count, std::move(runs), text, parent);
+    return new RecordRunsEdit(document, true, index, count, std::move(runs), text, parent);
 }
 
-RecordRunsEdit *RecordRunsEdit::removing(FieldWindow &window, qint64 index, qint64 count,
+RecordRunsEdit *RecordRunsEdit::removing(RecordDocument &document, qint64 index, qint64 count,
                                          const QString &text, QUndoCommand *parent) {
-    return new RecordRunsEdit(window, false, index, count, {}, text, parent);
+    return new RecordRunsEdit(document, false, index, count, {}, text, parent);
 }
 
-RecordRunsEdit::RecordRunsEdit(FieldWindow &window, bool inserts, qint64 index, qint64 count,
+RecordRunsEdit::RecordRunsEdit(RecordDocument &document, bool inserts, qint64 index, qint64 count,
                                RecordFile::Runs runs, const QString &text, QUndoCommand *parent)
-    : QUndoCommand(text, parent), m_window(window), m_inserts(inserts), m_index(index),
+    : QUndoCommand(text, parent), m_document(document), m_inserts(inserts), m_index(index),
       m_count(count), m_runs(std::move(runs)),
-      m_generation(window.recordFile() ? window.recordFile()->generation() : 0) {}
+      m_generation(document.recordFile() ? document.recordFile()->generation() : 0) {}
 
 void RecordRunsEdit::redo() {
     m_inserts ? putIn() : takeOut();
@@ -29,20 +30,20 @@ void RecordRunsEdit::undo() {
 }
 
 void RecordRunsEdit::putIn() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     if (file && file->generation() != m_generation) {
-        m_runs = m_window.addRecords(m_records);
+        m_runs = m_document.addRecords(m_records);
         m_generation = file->generation();
     }
-    m_window.insertRecords(m_index, m_runs);
+    m_document.insertRecords(m_index, m_runs);
     m_runs.clear();
 }
 
 void RecordRunsEdit::takeOut() {
-    const RecordFile *file = m_window.recordFile();
+    const RecordFile *file = m_document.recordFile();
     m_records.clear();
     for (qint64 record = m_index; file && record < m_index + m_count; ++record)
         m_records << file->record(record);
     m_generation = file ? file->generation() : 0;
-    m_runs = m_window.removeRecords(m_index, m_count);
+    m_runs = m_document.removeRecords(m_index, m_count);
 }

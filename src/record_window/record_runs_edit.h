@@ -5,7 +5,7 @@
 
 #include <QUndoCommand>
 
-class FieldWindow;
+class RecordDocument;
 
 // Records put into a file of records or taken out of it, as one step: an insert undone takes
 // them out again, a delete undone puts the very records back where they were (copies of
@@ -13,22 +13,22 @@ class FieldWindow;
 class RecordRunsEdit : public QUndoCommand {
 public:
     // The records of runs put in before the one at index.
-    static RecordRunsEdit *inserting(FieldWindow &window, qint64 index, RecordFile::Runs runs,
+    static RecordRunsEdit *inserting(RecordDocument &document, qint64 index, RecordFile::Runs runs,
                                      const QString &text, QUndoCommand *parent = nullptr);
     // count records taken out from index on.
-    static RecordRunsEdit *removing(FieldWindow &window, qint64 index, qint64 count,
+    static RecordRunsEdit *removing(RecordDocument &document, qint64 index, qint64 count,
                                     const QString &text, QUndoCommand *parent = nullptr);
 
     void undo() override;
     void redo() override;
 
 private:
-    RecordRunsEdit(FieldWindow &window, bool inserts, qint64 index, qint64 count,
+    RecordRunsEdit(RecordDocument &document, bool inserts, qint64 index, qint64 count,
                    RecordFile::Runs runs, const QString &text, QUndoCommand *parent);
     void putIn();
     void takeOut();
 
-    FieldWindow &m_window;
+    RecordDocument &m_document;
     bool m_inserts;
     qint64 m_index;
     qint64 m_count;

@@ -145,6 +145,11 @@ private slots:
                 << QString::fromLatin1(row.page) << QStringLiteral("PIC N(8) DISPLAY-1")
                 << text + QStringLiteral("\u3000") + text;
         }
+        // One pair that reads as a letter and its combining accent.
+        for (const char *entry : {"PIC G(8)", "PIC N(8) DISPLAY-1"})
+            QTest::addRow("1390 %s, a pair of two characters", entry)
+                << QStringLiteral("1390") << QString::fromLatin1(entry)
+                << QStringLiteral("\u025A\u0300\u3000\u025A\u0300");
     }
     // The double bytes between ICU's shift-out and shift-in, read without shift bytes and
     // written back so, padded with double-byte blanks.
@@ -272,6 +277,23 @@ private slots:
         QTest::newRow("national, half a pair") << "037"
                                                << "PIC N(2)" << QByteArray::fromHex("D83D0041")
                                                << "F at offset 0: not UTF-16 text: D8 3D 00 41";
+        // Pairs that read as a character which writes back as other bytes.
+        QTest::newRow("display-1, a pair read one way")
+            << "1390"
+            << "PIC N(2) DISPLAY-1" << QByteArray::fromHex("42E14040")
+            << "F at offset 0: not double-byte characters of code page 1390: 42 E1 40 40";
+        QTest::newRow("double bytes, a pair read one way")
+            << "937"
+            << "PIC G(2)" << QByteArray::fromHex("4040454A")
+            << "F at offset 0: not double-byte characters of code page 937: 40 40 45 4A";
+        QTest::newRow("mixed, a pair read as a single byte's character")
+            << "1399"
+            << "PIC X(5)" << QByteArray::fromHex("C10E42E10F")
+            << "F at offset 0: not mixed text of code page 1399: C1 0E 42 E1 0F";
+        QTest::newRow("mixed, a pair read as another pair's character")
+            << "1371"
+            << "PIC X(6)" << QByteArray::fromHex("0E4562454A0F")
+            << "F at offset 0: not mixed text of code page 1371: 0E 45 62 45 4A 0F";
         QTest::newRow("double bytes in a single-byte page")
             << "037"
             << "PIC G(1)" << QByteArray::fromHex("4562")
@@ -287,6 +309,31 @@ private slots:
         const Field asNull{field.record, dialect, {.invalidAsNull = true}};
         std::string value;
         QCOMPARE(asNull.codec().decode(bytes.constData(), value, field.where()), ValueKind::Null);
+    }
+
+    void redundantShiftsStillRead_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("an empty shift pair") << "939" << QByteArray::fromHex("C10E0FC2") << "AB"
+                                             << QByteArray::fromHex("C1C2404040");
+        QTest::newRow("a run split in two")
+            << "930" << QByteArray::fromHex("0E45620F0E45660F") << QStringLiteral("日本")
+            << QByteArray::fromHex("0E456245660F4040");
+    }
+    // Shift bytes that change no character read as the text, and write as ICU writes it.
+    void redundantShiftsStillRead() {
+        QFETCH(QString, page);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        const Dialect dialect = dialectOf(page);
+        const Field field{
+            recordOf(QStringLiteral("PIC X(%1)").arg(written.size()), dialect), dialect, {}};
+        const QByteArray padded = bytes + QByteArray(written.size() - bytes.size(), '\x40');
+        QCOMPARE(field.decode(padded), text);
+        QCOMPARE(hexOf(field.encode(text)), hexOf(written));
     }
 
     void usagesAndTheirBytes_data() {

@@ -131,9 +131,10 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // What the GnuCOBOL program reads back of the file: KEY=VALUE lines, record after record.
-    static QStringList readBack(const QString &path) {
+    // The mode says how the records are framed: "read" for fixed-length, "rdw" or "vb".
+    static QStringList readBack(const QString &path, const QString &mode = QStringLiteral("read")) {
         QProcess peer;
-        peer.start(QStringLiteral(LEDGER_PEER), {QStringLiteral("read"), path});
+        peer.start(QStringLiteral(LEDGER_PEER), {mode, path});
         if (!peer.waitForFinished(30000) || peer.exitCode() != 0)
             return {QStringLiteral("(the peer failed)")};
         return QString::fromLatin1(peer.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

@@ -34,7 +34,7 @@ QByteArray newEntry() {
            QByteArray(4, ' ');
 }
 
-// The records of the peer's file, and files of them framed as a spec says: a record's number
+// The records of the peer's file, and files of them framed as a pattern says: a record's number
 // from 0, N for a new one, O for the first overtyped; "|" ends a block of a VB file.
 class Ledger {
 public:
@@ -56,16 +56,16 @@ public:
         }
         return m_records[token.toInt()];
     }
-    QList<QByteArray> records(const QString &spec) const {
+    QList<QByteArray> records(const QString &pattern) const {
         QList<QByteArray> records;
-        for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts))
+        for (const QString &token : pattern.split(u' ', Qt::SkipEmptyParts))
             if (token != "|")
                 records << record(token);
         return records;
     }
-    QByteArray file(const QString &spec, Framing framing) const {
+    QByteArray file(const QString &pattern, Framing framing) const {
         QByteArray bytes;
-        for (const QString &block : spec.split(u'|')) {
+        for (const QString &block : pattern.split(u'|')) {
             QByteArray records;
             for (const QByteArray &record : this->records(block))
                 records += framing == Framing::Fixed ? record : descriptor_words::rdw(record);
@@ -74,10 +74,10 @@ public:
         }
         return bytes;
     }
-    // What the peer displays of the records of the spec; a new one is blank and zero.
-    QStringList lines(const QString &spec) const {
+    // What the peer displays of the records of the pattern; a new one is blank and zero.
+    QStringList lines(const QString &pattern) const {
         QStringList lines;
-        for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts))
+        for (const QString &token : pattern.split(u' ', Qt::SkipEmptyParts))
             if (token != "|")
                 lines += m_lines.mid(token.toInt() * 6, 6);
         return lines;
@@ -146,11 +146,11 @@ class TestRecordOperations : public QObject {
     QString m_path;
 
     // The peer's ledger framed as given, open in the window, the first record shown.
-    bool openFramed(const QString &framing, const QString &spec = QStringLiteral("0 1 | 2")) {
+    bool openFramed(const QString &framing, const QString &pattern = QStringLiteral("0 1 | 2")) {
         m_fixture = std::make_unique<RecordWindowFixture>();
         m_ledger = std::make_unique<Ledger>(*m_fixture);
         m_path = m_fixture->file(QStringLiteral("ledger.") + framing,
-                                 m_ledger->file(spec, framingOf(framing)));
+                                 m_ledger->file(pattern, framingOf(framing)));
         return m_fixture->window->openCopybook(RecordWindowFixture::corpus("ledger_entry.cpy"),
                                                RecordWindowFixture::gnucobol()) &&
                m_fixture->window->openRecords(m_path, framingOf(framing),

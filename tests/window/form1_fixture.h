@@ -73,3 +73,16 @@ public:
 
     Form1 form;
 };
+
+// The bytes of Form1's CommArea buffer.
+inline QByteArray bufferData(Form1Fixture &window) {
+    return window.form.state()
+        .objBuffer.value<automation::Object>()
+        .get(QStringLiteral("Data"))
+        .toByteArray();
+}
+
+// The CommArea line's caption for those bytes.
+inline QString hexLine(const QByteArray &bytes) {
+    return u' ' + QString::fromLatin1(bytes.toHex(' ').toUpper());
+}

@@ -4,9 +4,9 @@
 #include "commarea_menu.h"
 #include "components/buffer.h"
 #include "components/sample.h"
-#include "record_window/field_window.h"
 #include "form1_fixture.h"
 #include "message_box_watcher.h"
+#include "record_window/field_window.h"
 #include "workflow/call_program_dialog.h"
 
 #include <QAction>
@@ -20,13 +20,6 @@
 namespace {
 
 constexpr int kTimeout = 20000;
-
-QByteArray bufferData(Form1Fixture &window) {
-    return window.form.state()
-        .objBuffer.value<automation::Object>()
-        .get(QStringLiteral("Data"))
-        .toByteArray();
-}
 
 } // namespace
 

@@ -74,13 +74,6 @@ private:
         return window.form.findChild<CommAreaActions *>();
     }
 
-    static QByteArray bufferData(Form1Fixture &window) {
-        return window.form.state()
-            .objBuffer.value<automation::Object>()
-            .get(QStringLiteral("Data"))
-            .toByteArray();
-    }
-
     static void expectReadyForObject2(Form1Fixture &window) {
         QVERIFY(!window.enabled("cmdBuildComm"));
         QVERIFY(window.enabled("cmdBuildBO"));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "commarea_menu.h"
+#include "form1_fixture.h"
 #include "record_window/field_model.h"
 #include "record_window/field_window.h"
-#include "form1_fixture.h"
 #include "support/context_menu.h"
 #include "support/own_settings.h"
 #include "workflow/commarea_actions.h"
@@ -18,17 +18,6 @@
 namespace {
 
 const QString kName = QStringLiteral("SAMPLE-COMMAREA.SAMPLE-NAME");
-
-QByteArray bufferData(Form1Fixture &window) {
-    return window.form.state()
-        .objBuffer.value<automation::Object>()
-        .get(QStringLiteral("Data"))
-        .toByteArray();
-}
-
-QString hexLine(const QByteArray &bytes) {
-    return u' ' + QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 void activate(QWidget &window) {
     window.activateWindow();

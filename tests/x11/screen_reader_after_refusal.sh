@@ -9,38 +9,9 @@
 set -euo pipefail
 
 program=$1
-here=$(dirname "$0")
 
-# shellcheck source=eventually.sh
-source "$here/eventually.sh"
-
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "SKIP: a screen reader of this user's own is running"
-    exit 77
-fi
-
-workdir=$(mktemp -d)
-program_pid=
-reader_pid=
-stop() {
-    end_process "$program_pid"
-    end_process "$reader_pid"
-    rm -rf "$workdir"
-}
-trap stop EXIT
-
-spoken=$workdir/spoken
-: >"$spoken"
-fail() {
-    echo "FAIL: $*" >&2
-    echo "what the screen reader said:" >&2
-    cat "$spoken" >&2
-    exit 1
-}
-
-said() {
-    grep -qxF -- "$1" "$spoken"
-}
+# shellcheck source=screen_reader.sh
+source "$(dirname "$0")/screen_reader.sh"
 
 # What was said since the last time the words were said, the words left out.
 said_since() {
@@ -52,34 +23,11 @@ said_since_includes() {
     said_since "$1" | grep -qxF -- "$2"
 }
 
-has_input_focus() {
-    [ "$(xdotool getwindowfocus)" = "$1" ]
-}
-
 is_gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# The screen reader speaks through a server that writes its words down at once: no sound
-# card, no speech service, and no braille display to look for.
-mkdir "$workdir/settings"
-cat >"$workdir/settings/user-settings.conf" <<'SETTINGS'
-{
-    "general": {"speechServerFactory": "written_speech", "enableBraille": false},
-    "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
-                             "keybindings": {}}},
-    "pronunciations": {},
-    "keybindings": {}
-}
-SETTINGS
-
-# The screen reader first, as a user has it: started after a program, it takes for the active
-# window whichever window claims so first, and a window manager's own may.
-WRITTEN_SPEECH=$spoken PYTHONPATH=$(realpath "$here") \
-    orca --user-prefs "$workdir/settings" >"$workdir/reader.log" 2>&1 &
-reader_pid=$!
-eventually said "Screen reader on." ||
-    fail "the screen reader did not start: $(cat "$workdir/reader.log")"
+start_screen_reader
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 program_pid=$!

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "form1_fixture.h"
+#include "framed.h"
+#include "keyboard_steps.h"
 #include "record_window/field_model.h"
 #include "record_window/field_window.h"
 #include "record_window/hex_model.h"
-#include "form1_fixture.h"
-#include "framed.h"
 #include "support/own_settings.h"
 #include "workflow/commarea_actions.h"
 #include "xdotool.h"
@@ -17,6 +18,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,14 +45,20 @@ QPoint centreOf(const QAbstractItemView *view, const QModelIndex &index) {
 }
 
 // Answers the next context menu with real input once it shows: a click on the command, or
-// Esc when none is named. It runs from a timer, since the menu runs an event loop of its own
-// while the test waits beneath it.
+// Esc when none is named, or the key given. It runs from a timer, since the menu runs an event
+// loop of its own while the test waits beneath it.
 class MenuClicker {
 public:
     explicit MenuClicker(QString command, std::function<void()> whileOpen = {})
         : m_command(std::move(command)), m_whileOpen(std::move(whileOpen)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(10);
+    }
+    // A command chosen with the keyboard: its letter, as xdotool names the key.
+    static std::unique_ptr<MenuClicker> byKey(const QString &key) {
+        auto clicker = std::make_unique<MenuClicker>(QString());
+        clicker->m_key = key;
+        return clicker;
     }
 
     bool answered = false;
@@ -66,7 +74,7 @@ private:
             m_whileOpen();
         answered = true;
         if (m_command.isEmpty()) {
-            failed = !xdotool::key(QStringLiteral("Escape"));
+            failed = !xdotool::key(m_key.isEmpty() ? QStringLiteral("Escape") : m_key);
             return;
         }
         for (QAction *action : menu->actions()) {
@@ -80,6 +88,7 @@ private:
     }
 
     QString m_command;
+    QString m_key;
     std::function<void()> m_whileOpen;
     QTimer m_timer;
 };
@@ -107,6 +116,20 @@ private:
         const QModelIndexList rows = fields->tree()->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.first().siblingAtColumn(FieldModel::Name).data().toString()
                                 : QString();
+    }
+
+    // The field window that Show Fields… opened, once it shows where the window manager put
+    // it; null when it does not.
+    static FieldWindow *shownFieldWindow(Form1Fixture &window) {
+        FieldWindow *fields = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                fields = window.form.findChild<CommAreaActions *>()->fieldWindow();
+                return fields && fields->isVisible();
+            },
+            kTimeout);
+        return shown && QTest::qWaitForWindowExposed(fields) && framed(*fields, kTimeout) ? fields
+                                                                                          : nullptr;
     }
 
     static bool marked(FieldWindow *fields, int offset) {
@@ -165,13 +188,8 @@ private slots:
         QVERIFY(rightClickCommArea(window));
         QTRY_VERIFY_WITH_TIMEOUT(menu.answered, kTimeout);
         QVERIFY(!menu.failed);
-        FieldWindow *fields = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (fields = window.form.findChild<CommAreaActions *>()->fieldWindow()) &&
-                fields->isVisible(),
-            kTimeout);
-        QVERIFY(QTest::qWaitForWindowExposed(fields));
-        QVERIFY(framed(*fields, kTimeout));
+        FieldWindow *fields = shownFieldWindow(window);
+        QVERIFY(fields);
         // Beside Form1, to its right or below it, where the screen has room.
         const QRect form = window.form.frameGeometry();
         const QRect beside = fields->frameGeometry();
@@ -203,6 +221,65 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fields->hexModel()->offsetOf(fields->hexView()->currentIndex()),
                                   34, kTimeout);
         QCOMPARE(selectedField(fields), QStringLiteral("SAMPLE-DATE-OF-BIRTH"));
+    }
+
+    // With the keyboard alone: Build CommArea, Tab to the CommArea line, Shift+F10 and F for
+    // Show Fields…, the name edited in the field window, and Build Business Object reads the
+    // edit; Ctrl+Z there takes it back in Form1 too. Esc in either window closes neither.
+    void showFieldsEditReachesTheBusinessObject() {
+        using keyboard_steps::activate;
+        using keyboard_steps::tabTo;
+        Form1Fixture window(m_registry);
+        QVERIFY(framed(window.form, kTimeout));
+        QVERIFY(activate(&window.form));
+        QVERIFY(tabTo(window.control("cmdBuildComm")));
+        QVERIFY(xdotool::key(QStringLiteral("space")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.enabled("cmdBuildBO"), kTimeout);
+        const QByteArray built = bufferData(window);
+        QVERIFY(tabTo(window.control("lblCommAreaContent")));
+        const auto menu = MenuClicker::byKey(QStringLiteral("f"));
+        QVERIFY(xdotool::key(QStringLiteral("shift+F10")));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->answered, kTimeout);
+        QVERIFY(!menu->failed);
+        FieldWindow *fields = shownFieldWindow(window);
+        QVERIFY(fields);
+        QVERIFY(activate(fields));
+
+        // The name is the tree's second row.
+        QTreeView *tree = fields->tree();
+        QVERIFY(tabTo(tree));
+        QVERIFY(keyboard_steps::keys({QStringLiteral("Home"), QStringLiteral("Down")}));
+        QTRY_COMPARE_WITH_TIMEOUT(tree->currentIndex().siblingAtColumn(0), fieldRow(fields, 0),
+                                  kTimeout);
+        QVERIFY(xdotool::key(QStringLiteral("F2")));
+        QTRY_VERIFY_WITH_TIMEOUT(tree->viewport()->isAncestorOf(QApplication::focusWidget()),
+                                 kTimeout);
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+a")));
+        QVERIFY(keyboard_steps::typeText(QStringLiteral("Ann Lee")));
+        QVERIFY(xdotool::key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(bufferData(window) != built, kTimeout);
+        const QByteArray edited = fields->recordBytes();
+        QCOMPARE(bufferData(window), edited);
+        QCOMPARE(window.caption("lblCommAreaContent"), hexLine(edited));
+        QVERIFY(xdotool::key(QStringLiteral("Escape")));
+
+        QVERIFY(activate(&window.form));
+        QVERIFY(xdotool::key(QStringLiteral("Escape")));
+        QVERIFY(tabTo(window.control("cmdBuildBO"), QStringLiteral("shift+Tab")));
+        QVERIFY(xdotool::key(QStringLiteral("space")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.caption("lblBO2Content").startsWith(QStringLiteral("Ann Lee |")), kTimeout);
+
+        QVERIFY(activate(fields));
+        QVERIFY(xdotool::key(QStringLiteral("ctrl+z")));
+        QTRY_COMPARE_WITH_TIMEOUT(bufferData(window), built, kTimeout);
+        QCOMPARE(window.caption("lblCommAreaContent"), hexLine(built));
+        QVERIFY(activate(&window.form));
+        QVERIFY(xdotool::key(QStringLiteral("space")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.caption("lblBO2Content").startsWith(QStringLiteral("Your Name |")), kTimeout);
+        QVERIFY(window.form.isVisible());
+        QVERIFY(fields->isVisible());
     }
 };
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "framed.h"
+#include "keyboard_steps.h"
+#include "message_box_answerer.h"
 #include "record_window/field_model.h"
 #include "record_window/field_window.h"
 #include "record_window/hex_model.h"
 #include "record_window/record_table_model.h"
-#include "framed.h"
-#include "message_box_answerer.h"
 #include "record_window_fixture.h"
 #include "xdotool.h"
 
@@ -18,13 +19,8 @@
 
 namespace {
 
-// Generous: the X server, xdotool and Qt all take their turn.
-constexpr int kTimeout = 10000;
-
-// Text typed as it is, even where it starts with a minus sign.
-bool typeText(const QString &text) {
-    return xdotool::run({QStringLiteral("type"), QStringLiteral("--"), text});
-}
+using keyboard_steps::kTimeout;
+using keyboard_steps::typeText;
 
 QString ledger(const char *field) {
     return QStringLiteral("LEDGER-ENTRY.") + QLatin1StringView(field);
@@ -36,12 +32,6 @@ bool clickAt(const QAbstractItemView *view, const QModelIndex &index) {
                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// The modal dialog the window opened, once it has the keyboard.
-QDialog *activeDialog() {
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    return dialog && dialog->isActiveWindow() && xdotool::focusedWindow() != 0 ? dialog : nullptr;
-}
-
 } // namespace
 
 // The record window on a real X server, driven by real keys and clicks: a copybook of the
@@ -51,30 +41,6 @@ class TestRecordWindowX11 : public QObject {
     Q_OBJECT
 
 private:
-    // Opens a dialog with its keys and types into it once it has the keyboard, its first box
-    // first: from a timer, since the dialog runs an event loop of its own while the test waits
-    // beneath it. "=text" is typed; anything else is a key.
-    static bool answerDialog(const QString &opening, const QStringList &keys) {
-        bool typed = false;
-        bool failed = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (!activeDialog())
-                return;
-            timer.stop();
-            for (const QString &key : keys)
-                failed =
-                    failed || !(key.startsWith(u'=') ? typeText(key.mid(1)) : xdotool::key(key));
-            typed = true;
-        });
-        timer.start(10);
-        if (!xdotool::key(opening))
-            return false;
-        return QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); },
-                               kTimeout) &&
-               !failed;
-    }
-
     // A click on the field's value, F2, the text typed over it, and Enter.
     static bool typeValue(RecordWindowFixture &fixture, const QString &field, const QString &text) {
         QTreeView *tree = fixture.window->tree();
@@ -90,16 +56,6 @@ private:
                QTest::qWaitFor([&] { return tree->indexWidget(value) == nullptr; }, kTimeout);
     }
 
-    // With no window manager nothing gives the window the keyboard back when a dialog closes,
-    // and a window manager hands it back in its own time: until the X server sends the
-    // window keys, they go elsewhere.
-    static bool activate(QWidget *window) {
-        window->activateWindow();
-        return QTest::qWaitFor(
-            [&] { return window->isActiveWindow() && xdotool::focusedWindow() == window->winId(); },
-            kTimeout);
-    }
-
 private slots:
     void editSaveAndReadBackInCobol() {
         RecordWindowFixture fixture;
@@ -107,25 +63,25 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(framed(*window, kTimeout));
-        QVERIFY(activate(window));
+        QVERIFY(keyboard_steps::activate(window));
 
         // The copybook in GnuCOBOL's dialect: path, Browse, format, record, code page, dialect.
-        QVERIFY(
-            answerDialog(QStringLiteral("ctrl+o"),
-                         {QStringLiteral("=") + RecordWindowFixture::corpus("ledger_entry.cpy"),
-                          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                          QStringLiteral("Tab"), QStringLiteral("=latin1"), QStringLiteral("Tab"),
-                          QStringLiteral("=gnucobol"), QStringLiteral("Return")}));
+        QVERIFY(keyboard_steps::answerDialog(
+            QStringLiteral("ctrl+o"),
+            {QStringLiteral("=") + RecordWindowFixture::corpus("ledger_entry.cpy"),
+             QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+             QStringLiteral("Tab"), QStringLiteral("=latin1"), QStringLiteral("Tab"),
+             QStringLiteral("=gnucobol"), QStringLiteral("Return")}));
         QTRY_VERIFY_WITH_TIMEOUT(window->layout()->record(), kTimeout);
         QCOMPARE(window->layout()->choice().dialect, QStringLiteral("gnucobol"));
         QCOMPARE(window->layout()->choice().codePage, QStringLiteral("latin1"));
-        QVERIFY(activate(window));
-        QVERIFY(
-            answerDialog(QStringLiteral("ctrl+shift+o"),
-                         {QStringLiteral("=") + fixture.ledgerPath(), QStringLiteral("Return")}));
+        QVERIFY(keyboard_steps::activate(window));
+        QVERIFY(keyboard_steps::answerDialog(
+            QStringLiteral("ctrl+shift+o"),
+            {QStringLiteral("=") + fixture.ledgerPath(), QStringLiteral("Return")}));
         QTRY_VERIFY_WITH_TIMEOUT(window->recordFile(), kTimeout);
         QCOMPARE(window->recordModel()->rowCount(), 3);
-        QVERIFY(activate(window));
+        QVERIFY(keyboard_steps::activate(window));
 
         // At the first size every column of the tree lies within it.
         const QHeaderView *header = window->tree()->header();
@@ -167,7 +123,7 @@ private slots:
         QCOMPARE(fixture.value(ledger("LEDGER-BRANCH")), QStringLiteral("777"));
 
         // Undo gives the branch its bytes back; redo the edit.
-        QVERIFY(activate(window));
+        QVERIFY(keyboard_steps::activate(window));
         QVERIFY(xdotool::key(QStringLiteral("ctrl+z")));
         QTRY_COMPARE_WITH_TIMEOUT(fixture.value(ledger("LEDGER-BRANCH")), QStringLiteral("102"),
                                   kTimeout);
