@@ -26,7 +26,30 @@ std::optional<JsonProgram> JsonProgram::compile(const RecordPlan &plan) {
     program.flushLiteral();
     if (program.m_tooLarge)
         return std::nullopt;
+    program.m_room = program.boundedRoom();
     return program;
+}
+
+std::size_t JsonProgram::boundedRoom() const {
+    std::size_t room = 0;
+    for (const Step &step : m_steps) {
+        room += std::size_t(step.literalSize);
+        switch (step.kind) {
+        case Kind::Text:
+            room += RecordPlan::jsonTextRoom(step.codec->length());
+            break;
+        case Kind::Packed:
+        case Kind::Binary:
+            room += std::size_t(step.codec->quickNumberRoom());
+            break;
+        case Kind::Literal:
+        case Kind::Value:
+        case Kind::View:
+        case Kind::Filler:
+            break;
+        }
+    }
+    return room;
 }
 
 void JsonProgram::literal(std::string_view text) {
@@ -131,9 +154,17 @@ void JsonProgram::emitOccurrence(copybook::RecordWalk &walk, int item, int base)
         emitGroup(walk, item, base);
         return;
     }
-    Step &step = field(m_plan->plan(item).plainText ? Kind::Text : Kind::Value, item, base,
-                       walk.subscripts());
+    const copybook::FieldCodec &codec = m_plan->field(item);
+    Kind kind = Kind::Value;
+    if (m_plan->plan(item).plainText)
+        kind = Kind::Text;
+    else if (codec.quickNumber() == copybook::FieldCodec::QuickNumber::Packed)
+        kind = Kind::Packed;
+    else if (codec.quickNumber() == copybook::FieldCodec::QuickNumber::Binary)
+        kind = Kind::Binary;
+    Step &step = field(kind, item, base, walk.subscripts());
     step.justifiedRight = entry.justifiedRight;
+    step.codec = &codec;
 }
 
 bool JsonProgram::fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const {
@@ -169,57 +200,81 @@ void JsonProgram::runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                            const ViewFailed &viewFailed) {
     // A view's own steps keep their reasons in the view's slot, the record's in the first.
     ViewReads views(m_plan->record(), m_failures[from == 0 ? 0 : m_steps[from - 1].item]);
+    // Room once for what every step writes the quick way; a step that goes the long way asks
+    // for it again.
+    out.reserveMore(m_room);
+    char *cursor = out.end();
     for (std::size_t at = from; at < to; ++at) {
         const Step &step = m_steps[at];
-        out.append(m_literals.data() + step.literal, std::size_t(step.literalSize));
+        cursor = OutputBuffer::write(cursor, m_literals.data() + step.literal,
+                                     std::size_t(step.literalSize));
+        const char *const bytes = m_record.data() + step.offset;
+        char *written = nullptr;
         switch (step.kind) {
         case Kind::Literal:
             break;
         case Kind::Text:
-            m_plan->appendJsonText(out, m_record.data() + step.offset,
-                                   m_plan->field(step.item).length(), step.justifiedRight);
+            cursor =
+                m_plan->writeJsonText(cursor, bytes, step.codec->length(), step.justifiedRight);
             break;
-        case Kind::Value: {
-            const copybook::FieldCodec &codec = m_plan->field(step.item);
-            const char *const bytes = m_record.data() + step.offset;
-            out.reserveMore(std::size_t(codec.quickNumberRoom()));
-            if (char *const end = codec.writeQuickNumber(bytes, out.end())) {
-                out.setEnd(end);
-                break;
-            }
-            const copybook::Location where{
-                m_plan->record(), step.item, step.offset,
-                std::span<const int>(m_subscripts.data() + step.subscripts,
-                                     std::size_t(step.depth))};
-            m_value.clear();
-            const ValueKind kind = codec.decode(bytes, m_value, where);
-            if (kind == ValueKind::Null) {
-                out.append("null");
-            } else if (kind == ValueKind::Text) {
-                m_text.clear();
-                appendJsonString(m_text, m_value);
-                out.append(m_text);
-            } else {
-                out.append(m_value);
-            }
+        case Kind::Packed:
+            written = step.codec->writeQuickPacked(bytes, cursor);
+            cursor = written ? written : decodeValue(step, cursor, out);
             break;
-        }
+        case Kind::Binary:
+            written = step.codec->writeQuickBinary(bytes, cursor);
+            cursor = written ? written : decodeValue(step, cursor, out);
+            break;
+        case Kind::Value:
+            cursor = decodeValue(step, cursor, out);
+            break;
         case Kind::Filler:
-            m_text.clear();
-            appendHex(m_text, m_record.data() + step.offset, std::size_t(step.end));
-            out.reserveMore(m_text.size() + 2);
-            out.push('"');
-            out.append(m_text);
-            out.push('"');
+            cursor = writeFiller(step, cursor, out);
             break;
         case Kind::View:
+            out.setEnd(cursor);
             views.meet(step.base, step.offset);
             runView(views, step, at, out, viewFailed);
+            out.reserveMore(m_room);
+            cursor = out.end();
             at = std::size_t(step.end) - 1;
             break;
         }
     }
+    out.setEnd(cursor);
     views.close();
+}
+
+char *JsonProgram::decodeValue(const Step &step, char *cursor, OutputBuffer &out) {
+    out.setEnd(cursor);
+    const copybook::Location where{
+        m_plan->record(), step.item, step.offset,
+        std::span<const int>(m_subscripts.data() + step.subscripts, std::size_t(step.depth))};
+    m_value.clear();
+    const ValueKind kind = step.codec->decode(m_record.data() + step.offset, m_value, where);
+    if (kind == ValueKind::Null) {
+        out.append("null");
+    } else if (kind == ValueKind::Text) {
+        m_text.clear();
+        appendJsonString(m_text, m_value);
+        out.append(m_text);
+    } else {
+        out.append(m_value);
+    }
+    out.reserveMore(m_room);
+    return out.end();
+}
+
+char *JsonProgram::writeFiller(const Step &step, char *cursor, OutputBuffer &out) {
+    out.setEnd(cursor);
+    m_text.clear();
+    appendHex(m_text, m_record.data() + step.offset, std::size_t(step.end));
+    out.reserveMore(m_text.size() + 2);
+    out.push('"');
+    out.append(m_text);
+    out.push('"');
+    out.reserveMore(m_room);
+    return out.end();
 }
 
 // Apart from the loop of steps, so that the loop stays small enough for its fields' writers

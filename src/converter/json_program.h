@@ -52,7 +52,9 @@ public:
     bool fieldsInOrder(std::vector<LineField> &fields, std::string_view &after) const;
 
 private:
-    enum class Kind : std::uint8_t { Literal, Text, Value, View, Filler };
+    // Packed and Binary numbers take the codec's writer for their usage straight away; a
+    // Value, and any of them that does not write quickly, the codec's decode.
+    enum class Kind : std::uint8_t { Literal, Text, Packed, Binary, Value, View, Filler };
     // Each step writes its literal (the keys, brackets and commas since the last field),
     // then its field.
     struct Step {
@@ -68,6 +70,7 @@ private:
         int base = 0;       // View: the item that it and its fellow views redefine
         int subscripts = 0; // where its subscripts start in m_subscripts
         int depth = 0;      // how many
+        const copybook::FieldCodec *codec = nullptr; // Text and numbers
     };
 
     explicit JsonProgram(const RecordPlan &plan) : m_plan(&plan) {}
@@ -79,8 +82,15 @@ private:
     void literal(std::string_view text);
     void flushLiteral();
     Step &field(Kind kind, int item, int offset, std::span<const int> subscripts);
+    // The most bytes a record's steps write without asking for room: each step's literal,
+    // and the most its field writes when it takes the quick way.
+    std::size_t boundedRoom() const;
     void runSteps(std::size_t from, std::size_t to, OutputBuffer &out,
                   const ViewFailed &viewFailed);
+    // The field's value the long way, or its FILLER's bytes, from cursor; returns where the
+    // next step writes, with room for m_room bytes again.
+    char *decodeValue(const Step &step, char *cursor, OutputBuffer &out);
+    char *writeFiller(const Step &step, char *cursor, OutputBuffer &out);
     void runView(ViewReads &views, const Step &step, std::size_t at, OutputBuffer &out,
                  const ViewFailed &viewFailed);
     // Writes the view as null in place of what it wrote from mark, and tells why.
@@ -97,6 +107,7 @@ private:
     std::string m_text; // m_value as a JSON string
     // By the view whose steps run (the record's own at 0): why its first view did not read.
     std::vector<QString> m_failures;
+    std::size_t m_room = 0; // boundedRoom()
     bool m_tooLarge = false;
     int m_pendingStart = 0; // the literal not yet written by a step
     int m_pendingSize = 0;

@@ -65,6 +65,11 @@ public:
         m_size += count;
     }
     void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+    // Writes count bytes at cursor, inside room reserved before; returns the end.
+    static char *write(char *cursor, const char *bytes, std::size_t count) {
+        copy(cursor, bytes, count);
+        return cursor + count;
+    }
     void push(char byte) {
         reserveMore(1);
         m_data[m_size++] = byte;

@@ -81,6 +81,11 @@ public:
     // A text field's bytes as a JSON string, its padding cut unless blanks are kept.
     void appendJsonText(OutputBuffer &out, const char *field, int length,
                         bool justifiedRight) const {
+        out.reserveMore(jsonTextRoom(length));
+        out.setEnd(writeJsonText(out.end(), field, length, justifiedRight));
+    }
+    // The same at cursor, which has room for jsonTextRoom(length) bytes; returns the end.
+    char *writeJsonText(char *cursor, const char *field, int length, bool justifiedRight) const {
         const char *begin = field;
         const char *end = field + length;
         if (!m_keepBlanks) {
@@ -92,14 +97,13 @@ public:
                     --end;
             }
         }
-        const auto count = std::size_t(end - begin);
-        out.reserveMore(count * 8 + 2);
-        char *cursor = out.end();
         *cursor++ = '"';
-        cursor = m_jsonText.write(reinterpret_cast<const unsigned char *>(begin), count, cursor);
+        cursor = m_jsonText.write(reinterpret_cast<const unsigned char *>(begin),
+                                  std::size_t(end - begin), cursor);
         *cursor++ = '"';
-        out.setEnd(cursor);
+        return cursor;
     }
+    static std::size_t jsonTextRoom(int length) { return std::size_t(length) * 8 + 2; }
 
     // True for the first caller to find this watched FILLER's bytes other than spaces, so that
     // a run warns of each once, whatever the threads.

@@ -517,15 +517,13 @@ char *FieldCodec::writeScaled(char *out, bool negative, std::uint64_t magnitude)
 }
 
 bool FieldCodec::decodeNumber(const char *bytes, std::string &out, const Location &where) const {
-    std::uint64_t magnitude = 0;
-    bool negative = false;
-    if (quickMagnitude(bytes, magnitude, negative)) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(quickNumberRoom()));
-        const char *end = writeMagnitude(out.data() + at, negative, magnitude);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(quickNumberRoom()));
+    if (const char *end = writeQuickNumber(bytes, out.data() + at)) {
         out.resize(static_cast<size_t>(end - out.data()));
         return true;
     }
+    out.resize(at);
     if (isBlank(bytes)) {
         out += '0';
         return true;

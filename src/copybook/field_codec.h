@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <span>
@@ -29,9 +30,9 @@
 //     codec.encode("0.07", out + offset, {record, i, offset, subscripts});
 //
 // Numbers are decimal text: an optional "-", digits, and as many digits after a "." as the
-// picture's scale ("-123.45", "0.07", "123.00", "12"); floating point in the shortest text that reads back
-// as the same value. Text is UTF-8. Neither direction allocates beyond the caller's string.
-// Errors are FieldError, naming the occurrence, its offset and its bytes (reading) or its
+// picture's scale ("-123.45", "0.07", "123.00", "12"); floating point in the shortest text that
+// reads back as the same value. Text is UTF-8. Neither direction allocates beyond the caller's
+// string. Errors are FieldError, naming the occurrence, its offset and its bytes (reading) or its
 // picture (writing).
 namespace copybook {
 
@@ -106,10 +107,42 @@ public:
     // out has room for quickNumberRoom() characters. Returns the end of what it wrote, or
     // nullptr (with nothing written) for any other field, which takes decode.
     char *writeQuickNumber(const char *bytes, char *out) const {
+        switch (quickNumber()) {
+        case QuickNumber::Packed:
+            return writeQuickPacked(bytes, out);
+        case QuickNumber::Binary:
+            return writeQuickBinary(bytes, out);
+        case QuickNumber::None:
+            break;
+        }
+        return nullptr;
+    }
+    // Which of the two writers below writeQuickNumber takes for this field, so that a caller
+    // that converts many records can choose once per field.
+    enum class QuickNumber : unsigned char { None, Packed, Binary };
+    QuickNumber quickNumber() const {
+        if (m_digits > 18)
+            return QuickNumber::None;
+        if (m_kind == Kind::Binary)
+            return QuickNumber::Binary;
+        return m_kind == Kind::Packed ? QuickNumber::Packed : QuickNumber::None;
+    }
+    // writeQuickNumber of a field whose quickNumber() is Packed: its nibbles straight to
+    // digits when it has no scale, as there is no integer to divide.
+    char *writeQuickPacked(const char *bytes, char *out) const {
+        if (m_scale == 0 && m_length <= kMostPackedDigitBytes)
+            return writePackedDigits(bytes, out);
         std::uint64_t magnitude = 0;
         bool negative = false;
-        return quickMagnitude(bytes, magnitude, negative) ? writeMagnitude(out, negative, magnitude)
-                                                          : nullptr;
+        return quickPacked(bytes, magnitude, negative) ? writeMagnitude(out, negative, magnitude)
+                                                       : nullptr;
+    }
+    // writeQuickNumber of a field whose quickNumber() is Binary.
+    char *writeQuickBinary(const char *bytes, char *out) const {
+        std::uint64_t magnitude = 0;
+        bool negative = false;
+        return quickBinary(bytes, magnitude, negative) ? writeMagnitude(out, negative, magnitude)
+                                                       : nullptr;
     }
 
 private:
@@ -149,6 +182,11 @@ private:
     bool isBlank(const char *bytes) const;
     bool quickInteger(const char *bytes, std::int64_t &value) const;
     bool quickMagnitude(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
+    bool quickBinary(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
+    bool quickPacked(const char *bytes, std::uint64_t &magnitude, bool &negative) const;
+    // The bytes of a packed number whose nibbles writePackedDigits holds at once: 19 digits.
+    static constexpr int kMostPackedDigitBytes = 10;
+    char *writePackedDigits(const char *bytes, char *out) const;
     bool quickEncodeInteger(std::int64_t value, char *bytes) const;
     // A packed or binary number of that magnitude, stored digits without the scale, when
     // the field holds it; false with nothing written otherwise.
@@ -265,42 +303,77 @@ inline bool FieldCodec::quickInteger(const char *bytes, std::int64_t &value) con
 // without its scale.
 inline bool FieldCodec::quickMagnitude(const char *bytes, std::uint64_t &magnitude,
                                        bool &negative) const {
-    if (m_digits > 18)
-        return false;
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
-    const bool isSigned = m_sign != SignPosition::None;
-    magnitude = 0;
-    negative = false;
-    if (m_kind == Kind::Binary) {
-        const std::uint64_t raw = detail::readUnsigned(bytes, m_length, m_order);
-        const int bits = 8 * m_length;
-        negative = isSigned && (raw >> (bits - 1) & 1);
-        magnitude = negative ? (~raw + 1) &
-                                   (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1)
-                             : raw;
-        if (m_limitedToPicture && magnitude >= detail::kPowersOfTen[size_t(m_digits)])
-            return false;
-        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative)
-            return false;
-    } else if (m_kind == Kind::Packed) {
-        for (int i = 0; i < m_length - 1; ++i) {
-            const std::uint8_t pair = detail::kPackedValue[in[i]];
-            if (pair == detail::kNotTwoDigits)
-                return false;
-            magnitude = magnitude * 100 + pair;
-        }
-        const unsigned last = in[m_length - 1] >> 4;
-        const unsigned sign = in[m_length - 1] & 0x0Fu;
-        if (last > 9 || !(sign == 0xF || sign == 0xC || (isSigned && sign == 0xD)))
-            return false;
-        magnitude = magnitude * 10 + last;
-        negative = sign == 0xD;
-        if (magnitude >= detail::kPowersOfTen[size_t(m_digits)])
-            return false;
-    } else {
-        return false;
+    switch (quickNumber()) {
+    case QuickNumber::Packed:
+        return quickPacked(bytes, magnitude, negative);
+    case QuickNumber::Binary:
+        return quickBinary(bytes, magnitude, negative);
+    case QuickNumber::None:
+        break;
     }
-    return true;
+    return false;
+}
+
+inline bool FieldCodec::quickBinary(const char *bytes, std::uint64_t &magnitude,
+                                    bool &negative) const {
+    const std::uint64_t raw = detail::readUnsigned(bytes, m_length, m_order);
+    const int bits = 8 * m_length;
+    negative = m_sign != SignPosition::None && (raw >> (bits - 1) & 1);
+    magnitude = negative
+                    ? (~raw + 1) & (bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1)
+                    : raw;
+    if (m_limitedToPicture && magnitude >= detail::kPowersOfTen[size_t(m_digits)])
+        return false;
+    return magnitude <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) + negative;
+}
+
+inline bool FieldCodec::quickPacked(const char *bytes, std::uint64_t &magnitude,
+                                    bool &negative) const {
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    magnitude = 0;
+    for (int i = 0; i < m_length - 1; ++i) {
+        const std::uint8_t pair = detail::kPackedValue[in[i]];
+        if (pair == detail::kNotTwoDigits)
+            return false;
+        magnitude = magnitude * 100 + pair;
+    }
+    const unsigned last = in[m_length - 1] >> 4;
+    const unsigned sign = in[m_length - 1] & 0x0Fu;
+    if (last > 9 || !(sign == 0xF || sign == 0xC || (m_sign != SignPosition::None && sign == 0xD)))
+        return false;
+    magnitude = magnitude * 10 + last;
+    negative = sign == 0xD;
+    return magnitude < detail::kPowersOfTen[size_t(m_digits)];
+}
+
+// What quickPacked and writeMagnitude give together, for a field of no scale: each nibble
+// becomes its digit, and the leading zeros are passed over.
+inline char *FieldCodec::writePackedDigits(const char *bytes, char *out) const {
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    const int last = m_length - 1;
+    const unsigned sign = in[last] & 0x0Fu;
+    if (!(sign == 0xF || sign == 0xC || (m_sign != SignPosition::None && sign == 0xD)))
+        return nullptr;
+    // Room for a copy of a fixed size from any first digit.
+    char digits[2 * kMostPackedDigitBytes * 2];
+    bool valid = (in[last] >> 4) <= 9;
+    for (int i = 0; i < last; ++i) {
+        valid = valid && detail::kPackedValue[in[i]] != detail::kNotTwoDigits;
+        digits[2 * i] = char('0' + (in[i] >> 4));
+        digits[2 * i + 1] = char('0' + (in[i] & 0x0F));
+    }
+    digits[2 * last] = char('0' + (in[last] >> 4));
+    const int count = 2 * last + 1;
+    int first = 0;
+    while (first < count - 1 && digits[first] == '0')
+        ++first;
+    // A nibble above the picture's digits that is not zero is more than the picture holds.
+    if (!valid || count - first > m_digits)
+        return nullptr;
+    *out = '-';
+    out += sign == 0xD && digits[first] != '0';
+    std::memcpy(out, digits + first, 2 * kMostPackedDigitBytes);
+    return out + (count - first);
 }
 
 inline bool FieldCodec::quickEncodeInteger(std::int64_t value, char *bytes) const {

@@ -428,6 +428,15 @@ private slots:
         row("packed sign F", kPacked5, "ibm", "12345F", "12345");
         row("packed negative zero", kPacked5, "ibm", "00000D", "0");
         row("unsigned packed sign C", kDate, "ibm", "019960101C", "19960101");
+        row("packed all zeros", kDate, "ibm", "000000000F", "0");
+        row("packed leading zero bytes", kPacked5, "ibm", "00012D", "-12");
+        row("packed zero with a leading nibble", kPacked5, "ibm", "00001C", "1");
+        row("packed of 18 digits",
+            Field{"S9(18)", Usage::Packed, 10, 18, 0, SignPosition::TrailingOverpunch}, "ibm",
+            "0123456789012345678D", "-123456789012345678");
+        row("packed of 18 digits, leading zeros",
+            Field{"S9(18)", Usage::Packed, 10, 18, 0, SignPosition::TrailingOverpunch}, "ibm",
+            "0000000000000000007C", "7");
         row("whole money keeps its scale", kMoney, "ibm", "F1F2F3F0C0", "123.00");
         row("money zero keeps its scale", kMoney, "ibm", "F0F0F0F0D0", "0.00");
         row("packed hundredths keep their scale",
@@ -517,6 +526,11 @@ private slots:
         row("packed low-values", kPacked5, "ibm", "000000", "not a packed decimal sign");
         row("packed spaces", kPacked5, "ibm", "404040", "not a packed decimal sign");
         row("unsigned packed sign D", kDate, "ibm", "019960101D", "not an unsigned packed number");
+        row("packed digit nibble in the sign byte", kPacked5, "ibm", "1234AC",
+            "not a packed decimal digit");
+        row("packed nibble after zeros", kPacked5, "ibm", "00F01C", "not a packed decimal digit");
+        row("packed spare nibble of a date", kDate, "ibm", "119960101F",
+            "more digits than the picture holds");
         row("binary beyond the picture", kHalfword, "ibm", "2710",
             "more digits than the picture holds");
         row("packed spare nibble",
