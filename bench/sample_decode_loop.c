@@ -8,6 +8,8 @@
  *
  * TABLES is the 512 bytes that the peers read: X'00' to X'FF', then the ISO-8859-1 byte of
  * each code page 037 byte. */
+#include "json_text_table.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,27 +19,6 @@ enum { RECORD = 37, NAME = 30, BLOCK = 1 << 14, LONGEST_LINE = 512 };
 
 static char text[256][8];
 static unsigned char textLength[256];
-
-static void buildTable(const unsigned char *latin1) {
-    for (int byte = 0; byte < 256; ++byte) {
-        const unsigned c = latin1[byte];
-        char *out = text[byte];
-        int length = 0;
-        if (c == '"' || c == '\\') {
-            length = sprintf(out, "\\%c", c);
-        } else if (c < 0x20) {
-            const char *named = strchr("\b\f\n\r\t", (int)c);
-            length = named && c ? sprintf(out, "\\%c", "bfnrt"[named - "\b\f\n\r\t"])
-                                : sprintf(out, "\\u%04x", c);
-        } else if (c < 0x80) {
-            out[length++] = (char)c;
-        } else {
-            out[length++] = (char)(0xC0 | c >> 6);
-            out[length++] = (char)(0x80 | (c & 0x3F));
-        }
-        textLength[byte] = (unsigned char)length;
-    }
-}
 
 static char *writeInteger(char *out, long value) {
     char digits[24];
@@ -69,7 +50,7 @@ int main(int argc, char **argv) {
         perror("sample_decode_loop");
         return 1;
     }
-    buildTable(tables + 256);
+    buildJsonTextTable(tables + 256, text, textLength);
     unsigned char *records = malloc((size_t)BLOCK * RECORD);
     char *lines = malloc((size_t)BLOCK * LONGEST_LINE);
     size_t got;

@@ -5,6 +5,8 @@
  * nibbles. No checks beyond the shape of the line. */
 #include "sample_loops.h"
 
+#include "json_text_table.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -17,25 +19,9 @@ static unsigned char fromLatin1[256];
 static char pairs[200];
 
 static void buildText(const unsigned char *latin1) {
-    for (int byte = 0; byte < 256; ++byte) {
-        const unsigned c = latin1[byte];
-        char *out = text[byte];
-        int length = 0;
-        if (c == '"' || c == '\\') {
-            length = sprintf(out, "\\%c", c);
-        } else if (c < 0x20) {
-            const char *named = strchr("\b\f\n\r\t", (int)c);
-            length = named && c ? sprintf(out, "\\%c", "bfnrt"[named - "\b\f\n\r\t"])
-                                : sprintf(out, "\\u%04x", c);
-        } else if (c < 0x80) {
-            out[length++] = (char)c;
-        } else {
-            out[length++] = (char)(0xC0 | c >> 6);
-            out[length++] = (char)(0x80 | (c & 0x3F));
-        }
-        textLength[byte] = (unsigned char)length;
-        fromLatin1[c] = (unsigned char)byte;
-    }
+    buildJsonTextTable(latin1, text, textLength);
+    for (int byte = 0; byte < 256; ++byte)
+        fromLatin1[latin1[byte]] = (unsigned char)byte;
 }
 
 void sampleLoopsInit(const unsigned char latin1[256]) {
