@@ -2,12 +2,14 @@
 #include "record_window/record_file.h"
 
 #include "framing/framing_fault.h"
+#include "record_window/record_file_in_order.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -553,6 +555,54 @@ bool RecordFile::writeVariable(QFileDevice &out, QString *error) const {
     if (!writer.overlong.isEmpty())
         *error = QStringLiteral("%1: %2").arg(m_path, writer.overlong);
     return walked && writer.ok && writer.copier.flush();
+}
+
+std::unique_ptr<RecordFile> RecordFile::snapshot() const {
+    std::unique_ptr<RecordFile> copy(new RecordFile);
+    copy->m_path = m_path;
+    copy->m_framing = m_framing;
+    copy->m_recordLength = m_recordLength;
+    copy->m_stamp = m_stamp;
+    copy->m_size = m_size;
+    copy->m_change = m_change;
+    copy->m_readable = m_readable;
+    copy->m_marks = m_marks;
+    copy->m_records = m_records;
+    copy->m_broken = m_broken;
+    copy->m_edits = m_edits;
+    copy->m_order = m_order;
+    copy->m_added = m_added;
+    // The same open file, so that a rename or removal meanwhile does not change what is read.
+    const int handle = m_file.isOpen() ? ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (handle < 0 ||
+        !copy->m_file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (handle >= 0)
+            ::close(handle);
+        copy->m_readable = false;
+        copy->m_change = QStringLiteral("%1: cannot read it again").arg(m_path);
+    }
+    return copy;
+}
+
+// Straight from the file, past the page cache, each read checked against the file's stamp.
+bool RecordFile::forEachRecord(qint64 first, qint64 end, const Visit &visit) const {
+    const RecordFileScan scan(m_file.handle(),
+                              {m_framing, m_recordLength, m_size, m_records, m_marks, m_broken},
+                              m_edits, m_order, m_added, [this] { return unchanged(); });
+    return scan.forEachRecord(first, end, visit);
+}
+
+bool RecordFile::writeInOrder(QFileDevice &out, QString *error) const {
+    const InOrderRecords records{m_path,
+                                 m_framing,
+                                 m_order,
+                                 m_added,
+                                 m_broken,
+                                 m_blocks,
+                                 m_firstOutside,
+                                 [this](qint64 index, QByteArray &bytes) {
+                                     return ownRecord(index, bytes); }};
+    return writeRecordsInOrder(out, records, error);
 }
 
 bool RecordFile::save(QString *error) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "framing/descriptor_word.h"
+#include "record_window/record_file_index.h"
+#include "record_window/record_file_scan.h"
 #include "record_window/record_order.h"
 
 #include <QByteArray>
@@ -77,7 +79,7 @@ public:
     // Calls visit(index, bytes) for each sound record of [first, end) in order, as edited;
     // a record whose framing is broken is passed over. Reads ahead, straight from the file;
     // stops when visit returns false. False when the file can no longer be read.
-    using Visit = std::function<bool(qint64 index, QByteArrayView bytes)>;
+    using Visit = RecordFileScan::Visit;
     bool forEachRecord(qint64 first, qint64 end, const Visit &visit) const;
 
     // How another program changed the file since it was read; empty while it has not. Looked
@@ -107,22 +109,11 @@ private:
         quint64 inode = 0;
         bool operator==(const Stamp &) const = default;
     };
-    struct Broken {
-        qint64 start;
-        qint64 end;
-        QString why;
-    };
-    struct Block {
-        qint64 firstRecord; // of the file's own
-        qint64 length;      // as read, its word included
-    };
-    struct Mark {
-        qint64 at;       // the record's descriptor word
-        qint64 blockEnd; // the file's end for RDW
-    };
+    using Broken = record_index::Broken;
+    using Block = record_index::Block;
+    using Mark = record_index::Mark;
     class Walk;
     friend class Walk;
-    class ReadAhead;
 
     RecordFile() = default;
     bool load(QString *error);
@@ -145,8 +136,6 @@ private:
     bool writeInOrder(QFileDevice &out, QString *error) const;
     // The file's own record's bytes, as edited; false when the file can no longer be read.
     bool ownRecord(qint64 index, QByteArray &bytes) const;
-    // forEachRecord over the file's own records by their index there.
-    bool forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) const;
 
     QString m_path;
     Framing m_framing = Framing::Fixed;
@@ -162,9 +151,7 @@ private:
     static constexpr std::size_t kPagesKept = 64;
     mutable std::map<qint64, QByteArray> m_pages;
     mutable std::vector<qint64> m_pageOrder; // oldest first
-    // Variable records: where every kStride-th record's descriptor word is, so that the index
-    // of a file of tiny records stays small and any record is a few words' hops from a mark.
-    static constexpr qint64 kStride = 64;
+    static constexpr qint64 kStride = record_index::kStride;
     std::vector<Mark> m_marks;
     qint64 m_records = 0;
     std::map<qint64, Broken> m_broken; // by record

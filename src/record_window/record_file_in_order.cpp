@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A file of records written anew in the order the user gave its records.
-#include "record_window/record_file.h"
+#include "record_window/record_file_in_order.h"
 
 #include <algorithm>
 
 namespace {
 
+using framing::Framing;
 using framing::kDescriptorBytes;
+using record_index::Block;
 
 // Gathers the records of a block of a VB file and writes it led by its word.
 class BlockGatherer {
@@ -53,39 +55,40 @@ private:
 
 } // namespace
 
-bool RecordFile::writeInOrder(QFileDevice &out, QString *error) const {
+bool writeRecordsInOrder(QFileDevice &out, const InOrderRecords &file, QString *error) {
     BlockGatherer block(out);
     // A block grows past the largest a mainframe writes only where it was read larger.
-    const auto roomOf = [this](qint64 key) {
+    const auto roomOf = [&file](qint64 key) {
         return std::max(qint64(framing::kMaxBlockBytes),
-                        key >= 0 ? m_blocks[size_t(key)].length : qint64(0));
+                        key >= 0 ? file.blocks[size_t(key)].length : qint64(0));
     };
-    const auto blockOf = [this](qint64 own) {
+    const auto blockOf = [&file](qint64 own) {
         const auto after = std::upper_bound(
-            m_blocks.begin(), m_blocks.end(), own,
+            file.blocks.begin(), file.blocks.end(), own,
             [](qint64 record, const Block &each) { return record < each.firstRecord; });
-        return qint64(after - m_blocks.begin()) - 1;
+        return qint64(after - file.blocks.begin()) - 1;
     };
-    for (qint64 index = 0; index < count(); ++index) {
-        const RecordOrder::Source source = m_order.at(index);
+    for (qint64 index = 0; index < file.order.count(); ++index) {
+        const RecordOrder::Source source = file.order.at(index);
         QByteArray bytes;
         if (source.added)
-            bytes = m_added[size_t(source.index)];
-        else if (!ownRecord(source.index, bytes))
+            bytes = file.added[size_t(source.index)];
+        else if (!file.ownRecord(source.index, bytes))
             return false;
         // A broken record's bytes go back as they were, with no word of their own.
         QByteArray piece;
-        if (m_framing != Framing::Fixed && (source.added || !m_broken.count(source.index)))
+        if (file.framing != Framing::Fixed && (source.added || !file.broken.count(source.index)))
             framing::appendWord(piece, std::size_t(bytes.size()) + kDescriptorBytes);
         piece += bytes;
-        if (m_framing != Framing::Vb || (!source.added && source.index >= m_firstOutside)) {
+        if (file.framing != Framing::Vb || (!source.added && source.index >= file.firstOutside)) {
             if (!block.close() || out.write(piece) != piece.size())
                 return false;
             continue;
         }
         if (piece.size() + qsizetype(kDescriptorBytes) > qsizetype(framing::kMostDescribed)) {
-            *error =
-                QStringLiteral("%1: record %2 would not fit in a block").arg(m_path).arg(index + 1);
+            *error = QStringLiteral("%1: record %2 would not fit in a block")
+                         .arg(file.path)
+                         .arg(index + 1);
             return false;
         }
         const qint64 key = source.added ? (block.isOpen() ? block.key() : BlockGatherer::kNew)

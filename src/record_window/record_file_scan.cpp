@@ -1,38 +1,37 @@
 // SPDX-License-Identifier: MIT
 // A file of records read in order, many at a time, by a reader of its own: what a search of
 // every record takes, without the page cache that the window's table reads through.
-#include "record_window/record_file.h"
+#include "record_window/record_file_scan.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+using framing::Framing;
 using framing::kDescriptorBytes;
 
 // What a scan reads at a time: many records a read, few reads a file.
 constexpr qint64 kScanBytes = 4 * 1024 * 1024;
 
-} // namespace
-
 // Bytes of the file read ahead straight into a buffer of its own, the file's stamp looked at
 // before each read is used.
-class RecordFile::ReadAhead {
+class ReadAhead {
 public:
-    explicit ReadAhead(const RecordFile &file) : m_file(file) {}
+    ReadAhead(int handle, qint64 size, const std::function<bool()> &unchanged)
+        : m_handle(handle), m_size(size), m_unchanged(unchanged) {}
 
     // The bytes [offset, offset + length) of the file; nullptr when they cannot be read as
     // they were indexed.
     const char *bytes(qint64 offset, qint64 length) {
         if (offset < m_start || offset + length > m_start + m_buffer.size()) {
-            if (length < 0 || offset < 0 || offset + length > m_file.m_size || !m_file.unchanged())
+            if (length < 0 || offset < 0 || offset + length > m_size || !m_unchanged())
                 return nullptr;
             m_start = offset;
-            m_buffer.resize(std::min(std::max(length, kScanBytes), m_file.m_size - offset));
-            if (!readAll() || !m_file.unchanged()) {
+            m_buffer.resize(std::min(std::max(length, kScanBytes), m_size - offset));
+            if (!readAll() || !m_unchanged()) {
                 m_buffer.clear();
                 return nullptr;
             }
@@ -44,7 +43,7 @@ private:
     bool readAll() {
         qint64 done = 0;
         while (done < m_buffer.size()) {
-            const ssize_t got = ::pread(m_file.m_file.handle(), m_buffer.data() + done,
+            const ssize_t got = ::pread(m_handle, m_buffer.data() + done,
                                         size_t(m_buffer.size() - done), off_t(m_start + done));
             if (got < 0 && errno == EINTR)
                 continue;
@@ -55,44 +54,27 @@ private:
         return true;
     }
 
-    const RecordFile &m_file;
+    int m_handle;
+    qint64 m_size;
+    const std::function<bool()> &m_unchanged;
     QByteArray m_buffer;
     qint64 m_start = 0;
 };
 
-std::unique_ptr<RecordFile> RecordFile::snapshot() const {
-    std::unique_ptr<RecordFile> copy(new RecordFile);
-    copy->m_path = m_path;
-    copy->m_framing = m_framing;
-    copy->m_recordLength = m_recordLength;
-    copy->m_stamp = m_stamp;
-    copy->m_size = m_size;
-    copy->m_change = m_change;
-    copy->m_readable = m_readable;
-    copy->m_marks = m_marks;
-    copy->m_records = m_records;
-    copy->m_broken = m_broken;
-    copy->m_edits = m_edits;
-    copy->m_order = m_order;
-    copy->m_added = m_added;
-    // The same open file, so that a rename or removal meanwhile does not change what is read.
-    const int handle = m_file.isOpen() ? ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
-    if (handle < 0 ||
-        !copy->m_file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (handle >= 0)
-            ::close(handle);
-        copy->m_readable = false;
-        copy->m_change = QStringLiteral("%1: cannot read it again").arg(m_path);
-    }
-    return copy;
-}
+} // namespace
+
+RecordFileScan::RecordFileScan(int handle, const Index &index, const Edits &edits,
+                               const RecordOrder &order, const std::vector<QByteArray> &added,
+                               std::function<bool()> unchanged)
+    : m_handle(handle), m_index(index), m_edits(edits), m_order(order), m_added(added),
+      m_unchanged(std::move(unchanged)) {}
 
 // In the order the user gave the records: each run of the file's own read ahead as the file
 // holds them, the added ones as they are held.
-bool RecordFile::forEachRecord(qint64 first, qint64 end, const Visit &visit) const {
+bool RecordFileScan::forEachRecord(qint64 first, qint64 end, const Visit &visit) const {
     if (m_order.isFilesOwn())
         return forEachOwnRecord(first, end, visit);
-    end = std::min(end, count());
+    end = std::min(end, m_order.count());
     bool stopped = false;
     qint64 start = 0; // of the run, in the order
     for (const RecordOrder::Run &run : m_order.runs()) {
@@ -115,12 +97,12 @@ bool RecordFile::forEachRecord(qint64 first, qint64 end, const Visit &visit) con
     return true;
 }
 
-bool RecordFile::forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) const {
-    end = std::min(end, m_records);
+bool RecordFileScan::forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) const {
+    end = std::min(end, m_index.records);
     first = std::max<qint64>(first, 0);
     if (first >= end)
         return true;
-    ReadAhead ahead(*this);
+    ReadAhead ahead(m_handle, m_index.size, m_unchanged);
     // A sound record's bytes, as edited.
     const auto take = [&](qint64 index, qint64 start, qint64 length, bool &stop) {
         const auto edited = m_edits.constFind(index);
@@ -133,18 +115,18 @@ bool RecordFile::forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) 
         return bytes != nullptr;
     };
     bool stop = false;
-    if (m_framing == Framing::Fixed) {
+    if (m_index.framing == Framing::Fixed) {
         for (qint64 index = first; index < end && !stop; ++index)
-            if (!m_broken.contains(index) &&
-                !take(index, index * m_recordLength, m_recordLength, stop))
+            if (!m_index.broken.contains(index) &&
+                !take(index, index * m_index.recordLength, m_index.recordLength, stop))
                 return false;
         return true;
     }
     // From the mark before the first record, word by word, as span() hops.
-    Mark mark = m_marks[size_t(first / kStride)];
-    for (qint64 index = first - first % kStride; index < end && !stop; ++index) {
+    record_index::Mark mark = m_index.marks[size_t(first / record_index::kStride)];
+    for (qint64 index = first - first % record_index::kStride; index < end && !stop; ++index) {
         qint64 next = 0;
-        if (const auto broken = m_broken.find(index); broken != m_broken.end()) {
+        if (const auto broken = m_index.broken.find(index); broken != m_index.broken.end()) {
             next = broken->second.end;
         } else {
             const char *word = ahead.bytes(mark.at, kDescriptorBytes);
@@ -158,13 +140,15 @@ bool RecordFile::forEachOwnRecord(qint64 first, qint64 end, const Visit &visit) 
         }
         mark.at = next;
         // Past the end of its block the next record is past the next block's word.
-        while (m_framing == Framing::Vb && mark.at == mark.blockEnd && mark.at < m_size) {
+        while (m_index.framing == Framing::Vb && mark.at == mark.blockEnd &&
+               mark.at < m_index.size) {
             const char *word =
-                ahead.bytes(mark.at, std::min<qint64>(kDescriptorBytes, m_size - mark.at));
+                ahead.bytes(mark.at, std::min<qint64>(kDescriptorBytes, m_index.size - mark.at));
             if (!word)
                 return false;
             char padded[kDescriptorBytes] = {};
-            std::copy(word, word + std::min<qint64>(kDescriptorBytes, m_size - mark.at), padded);
+            std::copy(word, word + std::min<qint64>(kDescriptorBytes, m_index.size - mark.at),
+                      padded);
             mark.blockEnd = mark.at + qint64(framing::step(padded, kDescriptorBytes).length);
             mark.at += qint64(kDescriptorBytes);
         }
