@@ -2,6 +2,7 @@
 #include "workflow/call_program_dialog.h"
 
 #include "record_window/field_layout.h"
+#include "workflow/busy_bar.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/program_choice.h"
@@ -149,15 +150,7 @@ QDialogButtonBox *CallProgramDialog::makeButtons() {
 CallProgramDialog::~CallProgramDialog() = default;
 
 void CallProgramDialog::setUpBusyAndOutcome() {
-    m_busy->setObjectName(QStringLiteral("busy"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    // The dialog keeps its size as a call starts and ends, so that nothing moves under the
-    // pointer on its way to Cancel or Keep.
-    QSizePolicy busyPolicy = m_busy->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    m_busy->setSizePolicy(busyPolicy);
-    m_busy->hide();
+    makeBusyBar(m_busy);
     m_outcome->setObjectName(QStringLiteral("outcome"));
     m_outcome->setWordWrap(true);
     m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -3,6 +3,7 @@
 
 #include "record_window/field_layout.h"
 #include "workflow/background_work.h"
+#include "workflow/busy_bar.h"
 #include "workflow/handler_guard.h"
 #include "workflow/message_box.h"
 #include "workflow/suite_setup.h"
@@ -82,7 +83,6 @@ RunTestsDialog::RunTestsDialog(Host host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_file->setObjectName(QStringLiteral("casesFile"));
     m_timeout->setObjectName(QStringLiteral("timeout"));
-    m_busy->setObjectName(QStringLiteral("busy"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_results->setObjectName(QStringLiteral("results"));
     m_run->setObjectName(QStringLiteral("run"));
@@ -106,12 +106,7 @@ RunTestsDialog::RunTestsDialog(Host host, QWidget *parent)
     form->addRow(fileLabel, fileRow);
     form->addRow(tr("&Timeout:"), m_timeout);
 
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    QSizePolicy busyPolicy = m_busy->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    m_busy->setSizePolicy(busyPolicy);
-    m_busy->hide();
+    makeBusyBar(m_busy);
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_results->setHeaderLabels(
