@@ -16,6 +16,8 @@ import sys
 import time
 from pathlib import Path
 
+from markdown_table import print_markdown_table
+
 CALLS = 500
 DRIVER_CALLS = 200_000
 RUNS = 3
@@ -61,14 +63,7 @@ def main():
         f"{rate:,.0f}",
         f"GnuCOBOL driver with CALL {reference:,.0f}/s: {reference / rate:,.0f}× as many",
     )
-    widths = [max(len(a), len(b)) for a, b in zip(header, row)]
-
-    def line(cells):
-        return "| " + " | ".join(cell.ljust(width) for cell, width in zip(cells, widths)) + " |"
-
-    print(line(header))
-    print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
-    print(line(row))
+    print_markdown_table(header, [row])
     print()
     print(f"Medians of {RUNS} runs: {CALLS} calls through commarea call, each in a process of"
           f" its own, and {DRIVER_CALLS:,} by the driver in one.")

@@ -15,6 +15,8 @@ import sys
 import time
 from pathlib import Path
 
+from markdown_table import print_markdown_table
+
 CASES = 1000
 RUNS = 3
 
@@ -62,14 +64,7 @@ def main():
         f"{rate:,.0f}",
         f"one at a time {reference:,.0f}/s: {rate / reference:,.1f}× as fast",
     )
-    widths = [max(len(a), len(b)) for a, b in zip(header, row)]
-
-    def line(cells):
-        return "| " + " | ".join(cell.ljust(width) for cell, width in zip(cells, widths)) + " |"
-
-    print(line(header))
-    print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
-    print(line(row))
+    print_markdown_table(header, [row])
     print()
     print(f"Medians of {RUNS} runs of the sample program, each case in a process of its own.")
 

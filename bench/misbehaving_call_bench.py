@@ -13,6 +13,8 @@ import subprocess
 import sys
 import time
 
+from markdown_table import print_markdown_table
+
 RUNS = 3
 WINDOW_SECONDS = 3
 GOAL_SECONDS = 3
@@ -60,15 +62,7 @@ def main():
          f"{window_mib:.1f} MiB ({lines:,} lines kept)", f"under {GOAL_MIB} MiB"),
     ]
     header = ("Measure", "Value", "Goal")
-    widths = [max(len(cells[i]) for cells in [header, *rows]) for i in range(3)]
-
-    def line(cells):
-        return "| " + " | ".join(cell.ljust(width) for cell, width in zip(cells, widths)) + " |"
-
-    print(line(header))
-    print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
-    for row in rows:
-        print(line(row))
+    print_markdown_table(header, rows)
     print()
     print(f"Median time and greatest memory of {RUNS} runs each; the converter's memory is"
           " its own and that of the helper and the program it ran.")

@@ -13,6 +13,8 @@ import statistics
 import sys
 from pathlib import Path
 
+from markdown_table import print_markdown_table
+
 KIBIBYTES_PER_MEBIBYTE = 1024
 
 
@@ -137,15 +139,7 @@ def main():
     header = ("Measure", "Measured", "Reference", "Ratio", "Goal", "Met")
     results = Path(sys.argv[1])
     table = [header] + [(*row[:5], "yes" if row[5] else "NO") for row in rows(results)]
-    widths = [max(len(row[column]) for row in table) for column in range(len(header))]
-
-    def line(cells):
-        return "| " + " | ".join(cell.ljust(width) for cell, width in zip(cells, widths)) + " |"
-
-    print(line(header))
-    print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
-    for row in table[1:]:
-        print(line(row))
+    print_markdown_table(header, table[1:])
     print()
     print(runs_summary(results))
 

@@ -11,6 +11,8 @@ import statistics
 import sys
 from pathlib import Path
 
+from markdown_table import print_markdown_table
+
 NANOSECONDS_PER_MILLISECOND = 1_000_000
 OPEN_GOAL_MS = 1000
 LAST_GOAL_MS = 100
@@ -39,11 +41,7 @@ def main():
             took = statistics.median(run[column] for run in measured) / NANOSECONDS_PER_MILLISECOND
             table.append((f"{scan} {name}", f"{took:.0f} ms", f"under {SCAN_GOAL_MS} ms",
                           "yes" if took < SCAN_GOAL_MS else "NO"))
-    widths = [max(len(row[column]) for row in table) for column in range(len(header))]
-    for number, row in enumerate(table):
-        print("| " + " | ".join(cell.ljust(width) for cell, width in zip(row, widths)) + " |")
-        if number == 0:
-            print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
+    print_markdown_table(header, table[1:])
     runs_count = len(next(iter(runs.values())))
     print(f"\nMedians of {runs_count} runs each, the file in the page cache.")
 
